@@ -1,8 +1,8 @@
 // Frame time at 1280×720 offscreen for about 50k triangles in 300 meshes, drawn one by one or merged per material.
-#include "platform/render/MeshBuilders.h"
-#include "platform/render/OffscreenGpu.h"
-#include "platform/render/Renderer.h"
-#include "platform/render/Window.h"
+#include "platform/render/gpu/MeshBuilders.h"
+#include "platform/render/gpu/OffscreenGpu.h"
+#include "platform/render/gpu/Renderer.h"
+#include "platform/render/gpu/Window.h"
 
 #include <benchmark/benchmark.h>
 #include <glm/gtc/matrix_transform.hpp>

@@ -5,8 +5,8 @@
 #include "platform/engine/Engine.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/RenderSystem.h"
-#include "platform/render/Renderer.h"
-#include "platform/render/Window.h"
+#include "platform/render/gpu/Renderer.h"
+#include "platform/render/gpu/Window.h"
 #if BOATGAME_HAS_SDL_INPUT
 #include "platform/input/SdlInputTranslator.h"
 #endif

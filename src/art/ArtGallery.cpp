@@ -1,7 +1,7 @@
 // art_gallery OUTPUT_DIR [NAME...]: renders the code-made models offscreen over a sunlit sea, a grid of all
 // of them (gallery.png) and a four-view sheet of each (NAME.png), for checking the art by eye.
 #include "art/ModelRegistry.h"
-#include "platform/render/OffscreenGpu.h"
+#include "platform/render/gpu/OffscreenGpu.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>

@@ -1,8 +1,8 @@
 // Lets scene files name the code-made models in their mesh filters.
 #pragma once
 
-#include "platform/render/Material.h"
-#include "platform/render/MeshData.h"
+#include "platform/render/gpu/Material.h"
+#include "platform/render/gpu/MeshData.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 // A model made by code: one mesh whose sub-meshes each draw with one named material.
 #pragma once
-#include "platform/render/Material.h"
-#include "platform/render/MeshData.h"
+#include "platform/render/gpu/Material.h"
+#include "platform/render/gpu/MeshData.h"
 
 #include <glm/glm.hpp>
 

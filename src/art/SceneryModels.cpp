@@ -3,7 +3,7 @@
 
 #include "art/ModelBuilder.h"
 #include "art/Shapes.h"
-#include "platform/render/MeshBuilders.h"
+#include "platform/render/gpu/MeshBuilders.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 

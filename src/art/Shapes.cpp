@@ -1,7 +1,7 @@
 // Shapes the code-made art is assembled from, beyond the renderer's primitives: rods, blocks, rings, lofts, lumps.
 #include "art/Shapes.h"
 
-#include "platform/render/MeshBuilders.h"
+#include "platform/render/gpu/MeshBuilders.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 

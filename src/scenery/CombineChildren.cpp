@@ -7,7 +7,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Reflection.h"
 #include "platform/engine/Transform.h"
-#include "platform/render/MeshData.h"
+#include "platform/render/gpu/MeshData.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 

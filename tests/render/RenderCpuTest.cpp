@@ -1,13 +1,13 @@
 // Renderer pieces that need no GL: text decoding and layout, mesh building and merging, cameras, waves, stats.
-#include "platform/render/Camera.h"
-#include "platform/render/FontAtlas.h"
-#include "platform/render/FpsCounter.h"
-#include "platform/render/MeshBuilders.h"
-#include "platform/render/RenderStats.h"
-#include "platform/render/TextLayout.h"
-#include "platform/render/UiBatcher.h"
-#include "platform/render/Utf8.h"
-#include "platform/render/Water.h"
+#include "platform/render/gpu/CameraDesc.h"
+#include "platform/render/gpu/FontAtlas.h"
+#include "platform/render/gpu/FpsCounter.h"
+#include "platform/render/gpu/MeshBuilders.h"
+#include "platform/render/gpu/RenderStats.h"
+#include "platform/render/gpu/TextLayout.h"
+#include "platform/render/gpu/UiBatcher.h"
+#include "platform/render/gpu/Utf8.h"
+#include "platform/render/gpu/Water.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>

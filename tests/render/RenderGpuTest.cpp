@@ -1,10 +1,10 @@
 // Pictures drawn through SDL's offscreen driver and read back from PNG: scene, fog, UI fill, text, water, stats.
 #include "StbImageRead.h"
 
-#include "platform/render/MeshBuilders.h"
-#include "platform/render/OffscreenGpu.h"
-#include "platform/render/Renderer.h"
-#include "platform/render/Window.h"
+#include "platform/render/gpu/MeshBuilders.h"
+#include "platform/render/gpu/OffscreenGpu.h"
+#include "platform/render/gpu/Renderer.h"
+#include "platform/render/gpu/Window.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "SceneRenderFixture.h"
 
 #include "platform/engine/GameObject.h"
-#include "platform/render/MeshBuilders.h"
+#include "platform/render/gpu/MeshBuilders.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshLibrary.h"
 #include "platform/render/MeshRenderer.h"

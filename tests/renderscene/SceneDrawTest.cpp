@@ -4,7 +4,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/CameraComponent.h"
-#include "platform/render/MeshBuilders.h"
+#include "platform/render/gpu/MeshBuilders.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshLibrary.h"
 #include "platform/render/MeshRenderer.h"

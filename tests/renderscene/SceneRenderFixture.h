@@ -1,14 +1,14 @@
 // An engine with the render subsystem drawing into a shared offscreen window, scenes written as JSON into a
 // temporary assets folder, and pictures read back from PNG.
 #pragma once
-#include "platform/render/OffscreenGpu.h"
+#include "platform/render/gpu/OffscreenGpu.h"
 
 #include "PngRead.h"
 
 #include "platform/engine/Engine.h"
 #include "platform/render/RenderSystem.h"
-#include "platform/render/Renderer.h"
-#include "platform/render/Window.h"
+#include "platform/render/gpu/Renderer.h"
+#include "platform/render/gpu/Window.h"
 
 #include <gtest/gtest.h>
 

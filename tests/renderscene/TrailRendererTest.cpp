@@ -4,13 +4,13 @@
 #include "SceneRenderFixture.h"
 
 #include "platform/engine/GameObject.h"
-#include "platform/render/Camera.h"
+#include "platform/render/gpu/CameraDesc.h"
 #include "platform/render/CameraComponent.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/SeaRenderer.h"
 #include "platform/render/TrailRenderer.h"
-#include "platform/render/Water.h"
+#include "platform/render/gpu/Water.h"
 
 #include <algorithm>
 #include <cmath>

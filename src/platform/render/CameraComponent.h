@@ -4,7 +4,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Reflection.h"
-#include "platform/render/Camera.h"
+#include "platform/render/gpu/CameraDesc.h"
 
 #include <cstdint>
 #include <string>

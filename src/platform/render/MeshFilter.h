@@ -2,8 +2,8 @@
 #pragma once
 #include "platform/engine/Component.h"
 #include "platform/engine/Reflection.h"
-#include "platform/render/Material.h"
-#include "platform/render/MeshData.h"
+#include "platform/render/gpu/Material.h"
+#include "platform/render/gpu/MeshData.h"
 
 #include <memory>
 #include <string>

@@ -2,7 +2,7 @@
 #include "platform/render/MeshLibrary.h"
 
 #include "platform/engine/Log.h"
-#include "platform/render/MeshBuilders.h"
+#include "platform/render/gpu/MeshBuilders.h"
 
 #include <set>
 #include <unordered_map>

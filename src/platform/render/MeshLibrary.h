@@ -1,7 +1,7 @@
 // Meshes by name for mesh filters: the built-in primitives, and whatever the game's model resolver can build.
 #pragma once
-#include "platform/render/Material.h"
-#include "platform/render/MeshData.h"
+#include "platform/render/gpu/Material.h"
+#include "platform/render/gpu/MeshData.h"
 
 #include <functional>
 #include <memory>

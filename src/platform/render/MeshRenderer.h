@@ -2,7 +2,7 @@
 #pragma once
 #include "platform/engine/Component.h"
 #include "platform/engine/Reflection.h"
-#include "platform/render/Material.h"
+#include "platform/render/gpu/Material.h"
 
 #include <string>
 #include <vector>

@@ -2,7 +2,7 @@
 #pragma once
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
-#include "platform/render/SceneEnvironment.h"
+#include "platform/render/gpu/SceneEnvironment.h"
 
 namespace eng {
 

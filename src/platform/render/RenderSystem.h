@@ -3,8 +3,8 @@
 #pragma once
 #include "platform/engine/Math.h"
 #include "platform/engine/Subsystem.h"
-#include "platform/render/FpsCounter.h"
-#include "platform/render/Renderer.h"
+#include "platform/render/gpu/FpsCounter.h"
+#include "platform/render/gpu/Renderer.h"
 
 #include <cstdint>
 #include <functional>

@@ -3,7 +3,7 @@
 #pragma once
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
-#include "platform/render/Water.h"
+#include "platform/render/gpu/Water.h"
 
 namespace eng {
 

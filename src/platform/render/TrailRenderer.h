@@ -4,9 +4,9 @@
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
-#include "platform/render/Material.h"
-#include "platform/render/MeshData.h"
-#include "platform/render/Water.h"
+#include "platform/render/gpu/Material.h"
+#include "platform/render/gpu/MeshData.h"
+#include "platform/render/gpu/Water.h"
 
 #include <cstdint>
 #include <memory>

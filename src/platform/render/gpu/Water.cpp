@@ -1,5 +1,5 @@
 // The sea as drawn: a grid around a point, lifted by the water's three waves into a gentle swell around its top.
-#include "platform/render/Water.h"
+#include "platform/render/gpu/Water.h"
 
 #include <algorithm>
 #include <cmath>

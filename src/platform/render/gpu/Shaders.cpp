@@ -1,5 +1,5 @@
 // GLSL bodies of the renderer's programs, written to compile as both GLSL 3.30 core and GLSL ES 3.00.
-#include "platform/render/Shaders.h"
+#include "platform/render/gpu/Shaders.h"
 
 namespace eng::shaders {
 

@@ -1,7 +1,7 @@
 // A window with no display and its renderer, for pictures, tools, tests and benchmarks.
 #pragma once
-#include "platform/render/Renderer.h"
-#include "platform/render/Window.h"
+#include "platform/render/gpu/Renderer.h"
+#include "platform/render/gpu/Window.h"
 
 #include <memory>
 #include <string>

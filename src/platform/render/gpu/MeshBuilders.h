@@ -1,6 +1,6 @@
 // Low-poly primitives for the game's code-made art, centred on the origin, flat normals and one vertex colour.
 #pragma once
-#include "platform/render/MeshData.h"
+#include "platform/render/gpu/MeshData.h"
 
 namespace eng {
 

@@ -1,5 +1,5 @@
 // The game's window and its OpenGL 3.3 core context (SDL2), or the same thing with no display for headless pictures.
-#include "platform/render/Window.h"
+#include "platform/render/gpu/Window.h"
 
 #include <cstring>
 

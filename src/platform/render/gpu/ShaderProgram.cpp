@@ -1,5 +1,5 @@
 // One linked GL program with its uniform locations looked up once. Needs a current GL context.
-#include "platform/render/ShaderProgram.h"
+#include "platform/render/gpu/ShaderProgram.h"
 
 #include <epoxy/gl.h>
 

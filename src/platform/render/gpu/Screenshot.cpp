@@ -1,5 +1,5 @@
 // Reading the framebuffer back into an image, top row first, and writing it as a PNG.
-#include "platform/render/Screenshot.h"
+#include "platform/render/gpu/Screenshot.h"
 
 #include <epoxy/gl.h>
 #include <stb_image_write.h>

@@ -1,5 +1,5 @@
 // Frames per second over a sliding window of real time, for the debug overlay.
-#include "platform/render/FpsCounter.h"
+#include "platform/render/gpu/FpsCounter.h"
 
 namespace eng {
 

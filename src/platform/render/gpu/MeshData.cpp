@@ -1,5 +1,5 @@
 // Mesh data on the CPU side: vertices, indices and the index ranges of sub-meshes, plus merging pieces into one.
-#include "platform/render/MeshData.h"
+#include "platform/render/gpu/MeshData.h"
 
 #include <cassert>
 

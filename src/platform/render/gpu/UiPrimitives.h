@@ -1,6 +1,6 @@
 // What the UI hands the renderer: textured, tinted quads and text boxes, in pixels with the origin bottom-left.
 #pragma once
-#include "platform/render/RenderIds.h"
+#include "platform/render/gpu/RenderIds.h"
 
 #include <glm/glm.hpp>
 

@@ -1,5 +1,5 @@
 // Low-poly primitives for the game's code-made art, centred on the origin, flat normals and one vertex colour.
-#include "platform/render/MeshBuilders.h"
+#include "platform/render/gpu/MeshBuilders.h"
 
 #include <algorithm>
 #include <cmath>

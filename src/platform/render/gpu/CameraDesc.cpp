@@ -1,5 +1,5 @@
 // A camera as the renderer sees it: placement, projection, the part of the target it fills and how it clears.
-#include "platform/render/Camera.h"
+#include "platform/render/gpu/CameraDesc.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 

@@ -1,5 +1,5 @@
 // Where the renderer reports runtime failures; the engine points this at its own log.
-#include "platform/render/RenderLog.h"
+#include "platform/render/gpu/RenderLog.h"
 
 #include <cstdio>
 #include <mutex>

@@ -1,6 +1,6 @@
 // How a mesh is shaded. Materials are identified by name: the renderer groups draws by it.
 #pragma once
-#include "platform/render/RenderIds.h"
+#include "platform/render/gpu/RenderIds.h"
 
 #include <glm/glm.hpp>
 

@@ -1,6 +1,6 @@
 // A camera as the renderer sees it: placement, projection, the part of the target it fills and how it clears.
 #pragma once
-#include "platform/render/RenderIds.h"
+#include "platform/render/gpu/RenderIds.h"
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>

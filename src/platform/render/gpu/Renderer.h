@@ -1,13 +1,13 @@
 // The GL renderer: owns meshes, textures and render targets, queues a frame's 3D items and UI, draws them per camera.
 #pragma once
-#include "platform/render/Camera.h"
-#include "platform/render/MeshData.h"
-#include "platform/render/Material.h"
-#include "platform/render/RenderIds.h"
-#include "platform/render/RenderStats.h"
-#include "platform/render/SceneEnvironment.h"
-#include "platform/render/UiElements.h"
-#include "platform/render/Water.h"
+#include "platform/render/gpu/CameraDesc.h"
+#include "platform/render/gpu/MeshData.h"
+#include "platform/render/gpu/Material.h"
+#include "platform/render/gpu/RenderIds.h"
+#include "platform/render/gpu/RenderStats.h"
+#include "platform/render/gpu/SceneEnvironment.h"
+#include "platform/render/gpu/UiPrimitives.h"
+#include "platform/render/gpu/Water.h"
 
 #include <glm/glm.hpp>
 

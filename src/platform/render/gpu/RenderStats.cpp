@@ -1,5 +1,5 @@
 // What the last frame cost the GPU side, for the debug overlay.
-#include "platform/render/RenderStats.h"
+#include "platform/render/gpu/RenderStats.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 // Slot storage behind the renderer's handles; a slot's generation rises on every free so old handles go stale.
 #pragma once
-#include "platform/render/RenderIds.h"
+#include "platform/render/gpu/RenderIds.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 // Lays UTF-8 text out into glyph quads inside a rect: line breaks, word wrap, alignment.
 #pragma once
-#include "platform/render/FontAtlas.h"
-#include "platform/render/UiElements.h"
+#include "platform/render/gpu/FontAtlas.h"
+#include "platform/render/gpu/UiPrimitives.h"
 
 #include <string>
 #include <vector>

@@ -1,5 +1,5 @@
 // A TrueType font found through fontconfig, rasterised per pixel size into glyph atlases (CPU side).
-#include "platform/render/FontAtlas.h"
+#include "platform/render/gpu/FontAtlas.h"
 
 #include <fontconfig/fontconfig.h>
 #include <stb_rect_pack.h>

@@ -1,5 +1,5 @@
 // UTF-8 to code points for text drawing; broken bytes become U+FFFD instead of stopping the text.
-#include "platform/render/Utf8.h"
+#include "platform/render/gpu/Utf8.h"
 
 namespace eng {
 

@@ -1,5 +1,5 @@
 // Collects the frame's UI triangles in submission order and merges neighbours that share a texture into one draw.
-#include "platform/render/UiBatcher.h"
+#include "platform/render/gpu/UiBatcher.h"
 
 namespace eng {
 

@@ -1,15 +1,15 @@
 // The GL renderer: owns meshes, textures and render targets, queues a frame's 3D items and UI, draws them per camera.
-#include "platform/render/Renderer.h"
+#include "platform/render/gpu/Renderer.h"
 
-#include "platform/render/FontAtlas.h"
-#include "platform/render/HandlePool.h"
-#include "platform/render/RenderLog.h"
-#include "platform/render/Screenshot.h"
-#include "platform/render/ShaderProgram.h"
-#include "platform/render/Shaders.h"
-#include "platform/render/TextLayout.h"
-#include "platform/render/UiBatcher.h"
-#include "platform/render/Window.h"
+#include "platform/render/gpu/FontAtlas.h"
+#include "platform/render/gpu/HandlePool.h"
+#include "platform/render/gpu/RenderLog.h"
+#include "platform/render/gpu/Screenshot.h"
+#include "platform/render/gpu/ShaderProgram.h"
+#include "platform/render/gpu/Shaders.h"
+#include "platform/render/gpu/TextLayout.h"
+#include "platform/render/gpu/UiBatcher.h"
+#include "platform/render/gpu/Window.h"
 
 #include <epoxy/gl.h>
 #include <glm/gtc/type_ptr.hpp>

@@ -1,7 +1,7 @@
 // Lays UTF-8 text out into glyph quads inside a rect: line breaks, word wrap, alignment.
-#include "platform/render/TextLayout.h"
+#include "platform/render/gpu/TextLayout.h"
 
-#include "platform/render/Utf8.h"
+#include "platform/render/gpu/Utf8.h"
 
 #include <algorithm>
 #include <cmath>
