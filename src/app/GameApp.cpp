@@ -35,7 +35,7 @@ namespace fs = std::filesystem;
 class GameApp::AdsPump : public eng::Subsystem {
 public:
     AdsPump(eng::Ads& inAds, eng::Engine& inEngine) : mAds(inAds), mEngine(inEngine) {}
-    void ProcessInput() override { mAds.Update(mEngine.GetClock().unscaledTime); }
+    void BeforeUpdate() override { mAds.Update(mEngine.GetClock().unscaledTime); }
 
 private:
     eng::Ads& mAds;

@@ -183,7 +183,7 @@ struct PhaseProbe : eng::Subsystem {
     }
     void BeforeFixedStep() override { Note("BeforeFixedStep"); }
     void FixedStep() override { Note("FixedStep"); }
-    void ProcessInput() override { Note("ProcessInput"); }
+    void BeforeUpdate() override { Note("BeforeUpdate"); }
     void AfterLateUpdate(double inUnscaledFrameTime) override
     {
         afterLateUpdateTime = inUnscaledFrameTime;
@@ -207,7 +207,7 @@ TEST_F(HookOrder, PhasesOfOneFrame)
     Recorder* a = MakeRecorder("A");
     Recorder* c = MakeRecorder("C");
     probe.actions["BeforeFixedStep"] = [] { EngineTest::MakeRecorder("Early"); };
-    probe.actions["ProcessInput"] = [] { EngineTest::MakeRecorder("Input"); };
+    probe.actions["BeforeUpdate"] = [] { EngineTest::MakeRecorder("Input"); };
     a->Invoke("Ping", 0.0);
     a->StartCoroutine(JournalNextFrame("co.Resume"));
     a->actions["LateUpdate"] = [c](Recorder& self) {
@@ -220,7 +220,7 @@ TEST_F(HookOrder, PhasesOfOneFrame)
         "A.Start", "C.Start",                                  // starts
         "sys.BeforeFixedStep", "Early.Awake", "Early.OnEnable", // the fixed step
         "Early.Start", "A.FixedUpdate", "C.FixedUpdate", "Early.FixedUpdate", "sys.FixedStep",
-        "sys.ProcessInput", "Input.Awake", "Input.OnEnable",   // input
+        "sys.BeforeUpdate", "Input.Awake", "Input.OnEnable",   // input
         "Input.Start",                                          // starts
         "A.Update", "C.Update", "Early.Update", "Input.Update", // Update
         "A.Ping", "co.Resume",                                  // delayed calls, then coroutines

@@ -1,6 +1,7 @@
 // The frame loop and object lifetimes (see the engine rules in the architecture notes).
 #include "platform/engine/Engine.h"
 
+#include "platform/base/Report.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Reflection.h"
 #include "platform/engine/SceneManager.h"
@@ -21,6 +22,9 @@ Engine::Engine(const EngineSettings& inSettings)
     if (!inSettings.logFile.empty())
         mLog.SetFile(inSettings.logFile);
     mScenes = std::make_unique<SceneManager>(*this);
+    // Platform services report their runtime failures into this engine's log, each once per engine.
+    base::ResetReportOnce();
+    base::SetReportSink([this](const std::string& inLine) { mLog.Write(inLine); });
 }
 
 Engine::~Engine()
@@ -31,6 +35,7 @@ Engine::~Engine()
     mBehaviours.clear();
     mRoots.clear();
     mScenes.reset();
+    base::SetReportSink({});
     sEngine = nullptr;
 }
 
@@ -137,7 +142,7 @@ void Engine::Frame(double inUnscaledFrameTime)
     mClock.frameTime = scaled;
 
     for (Subsystem* s : mSubsystems)
-        s->ProcessInput();
+        s->BeforeUpdate();
 
     RunStarts();
     ForEachLiveBehaviour([](Behaviour& b) { b.Update(); });

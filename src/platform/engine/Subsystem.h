@@ -10,8 +10,9 @@ public:
     virtual void BeforeFixedStep() {}
     // After FixedUpdate: advance the simulation one step and deliver its callbacks.
     virtual void FixedStep() {}
-    // Pointer, key and touch events of the frame, before Update.
-    virtual void ProcessInput() {}
+    // After the fixed steps, before Update: the frame's pointer, key and touch events, the poses
+    // interpolated between steps, and services polled once a frame (ads).
+    virtual void BeforeUpdate() {}
     // After LateUpdate, with unscaled frame time (tweens keep playing while the game is paused).
     virtual void AfterLateUpdate(double inUnscaledFrameTime) {}
     virtual void Render() {}

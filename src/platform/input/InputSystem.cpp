@@ -304,7 +304,7 @@ bool InputSystem::Apply(const InputEvent& inEvent, std::optional<InputEvent>& ou
     return true;
 }
 
-void InputSystem::ProcessInput()
+void InputSystem::BeforeUpdate()
 {
     RollFrame();
     if (mReleaseAll) {

@@ -65,7 +65,7 @@ public:
     bool GetMouseButtonUp(int inButton) const;
 
     void BeforeFixedStep() override;
-    void ProcessInput() override;
+    void BeforeUpdate() override;
 
     // Raw state for tests and the dump: held keys, the frame's touch list.
     const std::vector<Touch>& FrameTouches() const { return mFrameTouches; }

@@ -349,7 +349,7 @@ void PhysicsSystem::BeforeFixedStep() {
 // Between steps the transforms of interpolating bodies hold the pose between their last two steps, so
 // what is drawn, and what the camera follows, moves smoothly whatever the frame rate. Game code that
 // sets such a transform still moves the body there at the next step.
-void PhysicsSystem::ProcessInput() { ShowInterpolatedPoses(); }
+void PhysicsSystem::BeforeUpdate() { ShowInterpolatedPoses(); }
 
 void PhysicsSystem::ShowInterpolatedPoses() {
     for (Rigidbody* r : mRigidbodies) {

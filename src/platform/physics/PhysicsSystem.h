@@ -43,7 +43,7 @@ public:
     void BeforeFixedStep() override;
     void FixedStep() override;
     // After the frame's steps: interpolating bodies show the pose between their last two steps.
-    void ProcessInput() override;
+    void BeforeUpdate() override;
     void AfterLateUpdate(double inUnscaledFrameTime) override;
     void SceneChanged() override;
 
