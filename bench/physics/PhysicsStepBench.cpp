@@ -13,13 +13,13 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "LevelWorld.h"
-#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/world/PhysicsWorld.h"
 
 namespace bench {
 
 // Shared with the component benchmark.
 const LevelWorld& Level() {
-    static const LevelWorld world = LoadLevelWorld({BG_LEVEL_WORLD_CSV, BG_LEVEL_WORLD_FALLBACK_CSV});
+    static const LevelWorld world = LoadLevelWorld({BG_LEVEL_WORLD_CSV});
     return world;
 }
 

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "PhysicsTestHelpers.h"
-#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/world/PhysicsWorld.h"
 
 namespace eng::test {
 namespace {

@@ -4,7 +4,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
-#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/world/PhysicsWorld.h"
 
 namespace eng::test {
 

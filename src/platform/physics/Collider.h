@@ -8,9 +8,9 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
-#include "platform/physics/BodyId.h"
 #include "platform/physics/Bounds.h"
-#include "platform/physics/ShapeDesc.h"
+#include "platform/physics/world/BodyId.h"
+#include "platform/physics/world/ShapeDesc.h"
 
 namespace eng {
 

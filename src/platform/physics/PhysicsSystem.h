@@ -8,9 +8,9 @@
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Subsystem.h"
-#include "platform/physics/BodyId.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/physics/WorldSettings.h"
+#include "platform/physics/world/BodyId.h"
+#include "platform/physics/world/PhysicsWorld.h"
+#include "platform/physics/world/WorldSettings.h"
 
 namespace eng {
 

@@ -4,7 +4,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
-#include "platform/physics/BodyId.h"
+#include "platform/physics/world/BodyId.h"
 
 namespace eng {
 

@@ -9,13 +9,13 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
-#include "platform/physics/Aabb.h"
-#include "platform/physics/BodyDesc.h"
-#include "platform/physics/BodyId.h"
-#include "platform/physics/ContactBegin.h"
-#include "platform/physics/ShapeDesc.h"
-#include "platform/physics/TriggerPair.h"
-#include "platform/physics/WorldSettings.h"
+#include "platform/physics/world/Aabb.h"
+#include "platform/physics/world/BodyDesc.h"
+#include "platform/physics/world/BodyId.h"
+#include "platform/physics/world/ContactBegin.h"
+#include "platform/physics/world/ShapeDesc.h"
+#include "platform/physics/world/TriggerPair.h"
+#include "platform/physics/world/WorldSettings.h"
 
 namespace eng {
 

@@ -7,7 +7,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
-#include "platform/physics/ShapeDesc.h"
+#include "platform/physics/world/ShapeDesc.h"
 
 namespace eng {
 

@@ -1,5 +1,5 @@
 // Builds and owns the Bullet collision shapes of one body.
-#include "platform/physics/BodyShape.h"
+#include "platform/physics/world/bullet/BodyShape.h"
 
 #include <algorithm>
 #include <cassert>
@@ -12,7 +12,7 @@
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
 #include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
 
-#include "platform/physics/BulletMath.h"
+#include "platform/physics/world/bullet/BulletMath.h"
 
 namespace eng {
 namespace {

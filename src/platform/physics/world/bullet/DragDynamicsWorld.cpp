@@ -1,6 +1,6 @@
 // Bullet's discrete world with the engine's drag applied before positions are integrated,
 // and collision detection at the poses after the step.
-#include "platform/physics/DragDynamicsWorld.h"
+#include "platform/physics/world/bullet/DragDynamicsWorld.h"
 
 #include <algorithm>
 #include <cassert>

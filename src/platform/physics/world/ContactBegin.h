@@ -3,7 +3,7 @@
 
 #include <glm/vec3.hpp>
 
-#include "platform/physics/BodyId.h"
+#include "platform/physics/world/BodyId.h"
 
 namespace eng {
 

@@ -12,7 +12,7 @@
 #include <BulletCollision/CollisionShapes/btStridingMeshInterface.h>
 #include <LinearMath/btTransform.h>
 
-#include "platform/physics/ShapeDesc.h"
+#include "platform/physics/world/ShapeDesc.h"
 
 namespace eng {
 

@@ -1,6 +1,6 @@
 // The rigid-body world on Bullet: body records behind checked ids, the fixed step, and the
 // trigger and contact events read from the dispatcher's manifolds after each step.
-#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/world/PhysicsWorld.h"
 
 #include <algorithm>
 #include <cassert>
@@ -14,9 +14,9 @@
 #include <BulletDynamics/ConstraintSolver/btSequentialImpulseConstraintSolver.h>
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 
-#include "platform/physics/BodyShape.h"
-#include "platform/physics/BulletMath.h"
-#include "platform/physics/DragDynamicsWorld.h"
+#include "platform/physics/world/bullet/BodyShape.h"
+#include "platform/physics/world/bullet/BulletMath.h"
+#include "platform/physics/world/bullet/DragDynamicsWorld.h"
 
 namespace eng {
 namespace {

@@ -1,7 +1,7 @@
 // One overlap between a trigger and another body during the last step.
 #pragma once
 
-#include "platform/physics/BodyId.h"
+#include "platform/physics/world/BodyId.h"
 
 namespace eng {
 
