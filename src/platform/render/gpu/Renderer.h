@@ -1,4 +1,5 @@
 // The GL renderer: owns meshes, textures and render targets, queues a frame's 3D items and UI, draws them per camera.
+// Its inside is split by pass; RendererImpl.h lists where each part lives.
 #pragma once
 #include "platform/render/gpu/CameraDesc.h"
 #include "platform/render/gpu/MeshData.h"
@@ -98,7 +99,6 @@ private:
 	explicit Renderer(Window& inWindow);
 	Window& mWindow;
 	std::unique_ptr<Impl> mImpl;
-	RenderStats mStats;
 	RenderStats mLastStats;
 };
 

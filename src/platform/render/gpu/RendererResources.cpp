@@ -1,0 +1,181 @@
+// The GPU resources behind the renderer's ids: meshes, textures and render targets in checked pools.
+#include "platform/render/gpu/MeshData.h"
+#include "platform/render/gpu/RenderLog.h"
+#include "platform/render/gpu/RendererImpl.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cstddef>
+
+namespace eng {
+
+GLuint Renderer::Impl::GlTexture(TextureId inTexture) const
+{
+	const GpuTexture* t = textures.Get(inTexture);
+	return t != nullptr ? t->id : whiteTexture;
+}
+
+MeshId Renderer::CreateMesh(const MeshData& inMesh)
+{
+	std::string error;
+	if (inMesh.vertices.empty() || inMesh.indices.empty())
+		error = "no triangles";
+	else
+		ValidateMesh(inMesh, &error);
+	if (!error.empty())
+	{
+		RenderLogOnce("mesh:" + error, "render: mesh not created: " + error);
+		return {};
+	}
+
+	GpuMesh gpu;
+	gpu.subMeshes = inMesh.subMeshes.empty() ? std::vector<SubMesh>{SubMesh{0, uint32_t(inMesh.indices.size())}} : inMesh.subMeshes;
+	glm::vec3 lo(inMesh.vertices[0].position), hi(lo);
+	for (const Vertex& v : inMesh.vertices)
+	{
+		lo = glm::min(lo, v.position);
+		hi = glm::max(hi, v.position);
+	}
+	gpu.boundsCenter = 0.5f * (lo + hi);
+	gpu.boundsRadius = 0.5f * glm::length(hi - lo);
+
+	glGenVertexArrays(1, &gpu.vao);
+	glGenBuffers(1, &gpu.vbo);
+	glGenBuffers(1, &gpu.ibo);
+	glBindVertexArray(gpu.vao);
+	glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+	glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(inMesh.vertices.size() * sizeof(Vertex)), inMesh.vertices.data(), GL_STATIC_DRAW);
+	glEnableVertexAttribArray(0);
+	glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
+	glEnableVertexAttribArray(1);
+	glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
+	glEnableVertexAttribArray(2);
+	glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, color)));
+	glEnableVertexAttribArray(3);
+	glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
+	glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
+	glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(inMesh.indices.size() * sizeof(uint32_t)), inMesh.indices.data(), GL_STATIC_DRAW);
+	glBindVertexArray(0);
+	return mImpl->meshes.Add(std::move(gpu));
+}
+
+void Renderer::DestroyMesh(MeshId inMesh)
+{
+	GpuMesh gpu;
+	if (!mImpl->meshes.Remove(inMesh, &gpu))
+		return;
+	glDeleteVertexArrays(1, &gpu.vao);
+	glDeleteBuffers(1, &gpu.vbo);
+	glDeleteBuffers(1, &gpu.ibo);
+}
+
+bool Renderer::IsAlive(MeshId inMesh) const
+{
+	return mImpl->meshes.Get(inMesh) != nullptr;
+}
+
+TextureId Renderer::CreateTexture(int inWidth, int inHeight, const uint8_t* inRgba, const TextureSettings& inSettings)
+{
+	GLint maxSize = 0;
+	glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+	if (inWidth <= 0 || inHeight <= 0 || inWidth > maxSize || inHeight > maxSize)
+	{
+		RenderLog("render: texture not created: size " + std::to_string(inWidth) + "x" + std::to_string(inHeight) +
+			" is outside 1.." + std::to_string(maxSize));
+		return {};
+	}
+	// Pictures arrive top row first; GL wants the bottom row first so uv (0, 0) is the bottom-left.
+	std::vector<uint8_t> flipped;
+	if (inRgba != nullptr)
+	{
+		const size_t rowBytes = size_t(inWidth) * 4;
+		flipped.resize(rowBytes * size_t(inHeight));
+		for (int y = 0; y < inHeight; ++y)
+			std::copy_n(inRgba + size_t(inHeight - 1 - y) * rowBytes, rowBytes, flipped.data() + size_t(y) * rowBytes);
+	}
+	GpuTexture tex;
+	tex.size = {inWidth, inHeight};
+	glGenTextures(1, &tex.id);
+	glBindTexture(GL_TEXTURE_2D, tex.id);
+	glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+	glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, inWidth, inHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.empty() ? nullptr : flipped.data());
+	GLint mag = inSettings.smooth ? GL_LINEAR : GL_NEAREST;
+	GLint min = inSettings.mipmaps ? (inSettings.smooth ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST) : mag;
+	GLint wrap = inSettings.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+	glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
+	glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
+	glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+	glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+	if (inSettings.mipmaps)
+		glGenerateMipmap(GL_TEXTURE_2D);
+	return mImpl->textures.Add(tex);
+}
+
+void Renderer::DestroyTexture(TextureId inTexture)
+{
+	const GpuTexture* t = mImpl->textures.Get(inTexture);
+	assert((t == nullptr || !t->ownedByTarget) && "a render target's texture goes with DestroyRenderTarget");
+	if (t == nullptr || t->ownedByTarget)
+		return;
+	GpuTexture tex;
+	mImpl->textures.Remove(inTexture, &tex);
+	glDeleteTextures(1, &tex.id);
+}
+
+bool Renderer::IsAlive(TextureId inTexture) const
+{
+	return mImpl->textures.Get(inTexture) != nullptr;
+}
+
+RenderTargetId Renderer::CreateRenderTarget(int inWidth, int inHeight)
+{
+	TextureId color = CreateTexture(inWidth, inHeight, nullptr);
+	if (color.IsEmpty())
+		return {};
+	GpuTexture* tex = mImpl->textures.Get(color);
+	tex->ownedByTarget = true;
+
+	GpuTarget target;
+	target.color = color;
+	target.size = {inWidth, inHeight};
+	glGenRenderbuffers(1, &target.depth);
+	glBindRenderbuffer(GL_RENDERBUFFER, target.depth);
+	glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, inWidth, inHeight);
+	glGenFramebuffers(1, &target.fbo);
+	glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
+	glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex->id, 0);
+	glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, target.depth);
+	GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+	glBindFramebuffer(GL_FRAMEBUFFER, 0);
+	if (status != GL_FRAMEBUFFER_COMPLETE)
+	{
+		RenderLog("render: render target " + std::to_string(inWidth) + "x" + std::to_string(inHeight) + " is incomplete (status " +
+			std::to_string(status) + ")");
+		glDeleteFramebuffers(1, &target.fbo);
+		glDeleteRenderbuffers(1, &target.depth);
+		tex->ownedByTarget = false;
+		DestroyTexture(color);
+		return {};
+	}
+	return mImpl->targets.Add(target);
+}
+
+void Renderer::DestroyRenderTarget(RenderTargetId inTarget)
+{
+	GpuTarget target;
+	if (!mImpl->targets.Remove(inTarget, &target))
+		return;
+	glDeleteFramebuffers(1, &target.fbo);
+	glDeleteRenderbuffers(1, &target.depth);
+	if (GpuTexture* tex = mImpl->textures.Get(target.color))
+		tex->ownedByTarget = false;
+	DestroyTexture(target.color);
+}
+
+TextureId Renderer::RenderTargetTexture(RenderTargetId inTarget) const
+{
+	const GpuTarget* target = mImpl->targets.Get(inTarget);
+	return target != nullptr ? target->color : TextureId{};
+}
+
+} // namespace eng
