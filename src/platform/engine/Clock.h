@@ -22,17 +22,7 @@ public:
     double frameGameTime = 0.0; // game time of the frame itself
 };
 
-// Game-facing clock, read like a static class.
-namespace Time {
-float time();
-float deltaTime();
-float fixedDeltaTime();
-float unscaledTime();
-float unscaledDeltaTime();
-float timeScale();
-void SetTimeScale(float inScale);
-float fixedTime();
-uint64_t frameCount();
-} // namespace Time
-
 } // namespace eng
+
+// Time:: is declared beside the clock for callers that include only this header.
+#include "platform/engine/Time.h"

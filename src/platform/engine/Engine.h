@@ -4,6 +4,7 @@
 #include "platform/engine/Clock.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Random.h"
 #include "platform/engine/Scheduler.h"
 #include "platform/engine/Subsystem.h"
 
@@ -169,12 +170,5 @@ std::vector<T*> FindObjectsOfType()
     });
     return out;
 }
-
-// Random numbers from the engine's seeded generator.
-namespace Random {
-int Range(int inMin, int inMaxExclusive);
-float Range(float inMin, float inMax);
-float value();
-} // namespace Random
 
 } // namespace eng
