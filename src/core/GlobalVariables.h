@@ -60,60 +60,65 @@ inline constexpr const char* PageCount = "PageCount";
 inline constexpr const char* videoCount = "videoCount";
 } // namespace StoreKeys
 
-struct GlobalVariables {
-    static inline std::string sSceneToBeLoaded = "GameUI";
-    static inline std::string sTotalUnlockedLevels = "UnloackedLevelsCount";
-    static inline int iCurrentLevel = 1;
-    static inline int iTotalLevels = 11;
-    static inline int iTotalTrainsAvalaiable = 8;
-    static inline int i_CurrentTrainSelected = 0;
-    static inline e_CAMERA_MODE mCameraMode = e_CAMERA_MODE::FreeHandView;
-    static inline eGAME_STATE mGameState = eGAME_STATE::InitialDelay;
-    static inline eCURRENT_SCENE mCurrentScene = eCURRENT_SCENE::GamePlay;
-    static inline int iMenuEnableIndex = 0;
-    static inline bool isBackNavigation = true;
-    static inline std::string isSubscribed = "isSubscribed";
+// Every field once: type, name, first value. Declaration, reset and dump are made from this list.
+#define BOATGAME_GLOBAL_VARIABLES(X) \
+    X(std::string, sSceneToBeLoaded, "GameUI") \
+    X(std::string, sTotalUnlockedLevels, "UnloackedLevelsCount") \
+    X(int, iCurrentLevel, 1) \
+    X(int, iTotalLevels, 11) \
+    X(int, iTotalTrainsAvalaiable, 8) \
+    X(int, i_CurrentTrainSelected, 0) \
+    X(e_CAMERA_MODE, mCameraMode, e_CAMERA_MODE::FreeHandView) \
+    X(eGAME_STATE, mGameState, eGAME_STATE::InitialDelay) \
+    X(eCURRENT_SCENE, mCurrentScene, eCURRENT_SCENE::GamePlay) \
+    X(int, iMenuEnableIndex, 0) \
+    X(bool, isBackNavigation, true) \
+    X(std::string, isSubscribed, "isSubscribed") \
+    /* declared for the shared vocabulary; nothing reads or writes the fields below */ \
+    X(e_INSTRUCTION_TRIGGER, mInsTrigger, e_INSTRUCTION_TRIGGER::NoTrigger) \
+    X(e_INSTRUCTION_STATE, mInsState, e_INSTRUCTION_STATE::NoInstruction) \
+    X(e_INSTRUCTION_STATE, mInsSubState, e_INSTRUCTION_STATE::CameraFreeHandMode) \
+    X(std::string, sSoundsString, "CheckForSounds") \
+    X(std::string, sTotalTrainsUnlocked, "UnlockedTrainCount") \
+    X(std::string, sTrainsUnlockedString, "UnlockedTrainString") \
+    X(std::string, sTotalCoinsAvaliable, "CoinsAvalaibleInGame") \
+    X(std::string, sTotalScoreInGame, "GameScoreforLeaderboard") \
+    X(std::string, sTotalStarsGained, "TotalStarsGainedInAllLevels") \
+    X(std::string, sStarsGainedInEachLevel, "StarsGainedInEachLevel") \
+    X(std::string, loadScene, "FreeMode-Unlimited") \
+    X(std::string, _sRatingString, "DoneWithRating") \
+    X(std::string, _sRatingCancel, "CanclRatingForCurrentGame") \
+    X(int, iVisibleLayer, 0) \
+    X(int, iInvisibleLayer, 31) \
+    X(int, iNextLevelToUnlock, 0) \
+    X(int, i_CurrentTrainOppSelected, 1) \
+    X(bool, isEndlessMode, false) \
+    X(int, iRequiredCoinsForLevel6, 10000) \
+    X(int, iRequiredCoinsForLevel11, 25000) \
+    X(int, iRequiredCoinsForLevel16, 50000) \
+    X(int, iRequiredCoinsForLevel21, 100000) \
+    X(int, iRequiredCoinsForLevel26, 150000) \
+    X(int, iRequiredCoinsForLevel31, 200000) \
+    X(int, iRequiredCoinsForLevel36, 250000) \
+    X(int, iRequiredCoinsForLevel41, 300000) \
+    X(int, iRequiredCoinsForLevel46, 350000) \
+    X(int, iRequiredStarsForLevel6, 0) \
+    X(int, iRequiredStarsForLevel11, 23) \
+    X(int, iRequiredStarsForLevel16, 33) \
+    X(int, iRequiredStarsForLevel21, 42) \
+    X(int, iRequiredStarsForLevel26, 52) \
+    X(int, iRequiredStarsForLevel31, 65) \
+    X(int, iRequiredStarsForLevel36, 73) \
+    X(int, iRequiredStarsForLevel41, 82) \
+    X(int, iRequiredStarsForLevel46, 92)
 
-    // Declared for the shared vocabulary; nothing reads or writes them.
-    static inline e_INSTRUCTION_TRIGGER mInsTrigger = e_INSTRUCTION_TRIGGER::NoTrigger;
-    static inline e_INSTRUCTION_STATE mInsState = e_INSTRUCTION_STATE::NoInstruction;
-    static inline e_INSTRUCTION_STATE mInsSubState = e_INSTRUCTION_STATE::CameraFreeHandMode;
-    static inline std::string sSoundsString = "CheckForSounds";
-    static inline std::string sTotalTrainsUnlocked = "UnlockedTrainCount";
-    static inline std::string sTrainsUnlockedString = "UnlockedTrainString";
-    static inline std::string sTotalCoinsAvaliable = "CoinsAvalaibleInGame";
-    static inline std::string sTotalScoreInGame = "GameScoreforLeaderboard";
-    static inline std::string sTotalStarsGained = "TotalStarsGainedInAllLevels";
-    static inline std::string sStarsGainedInEachLevel = "StarsGainedInEachLevel";
-    static inline std::string loadScene = "FreeMode-Unlimited";
-    static inline std::string _sRatingString = "DoneWithRating";
-    static inline std::string _sRatingCancel = "CanclRatingForCurrentGame";
-    static inline int iVisibleLayer = 0;
-    static inline int iInvisibleLayer = 31;
-    static inline int iNextLevelToUnlock = 0;
-    static inline int i_CurrentTrainOppSelected = 1;
-    static inline bool isEndlessMode = false;
-    static inline int iRequiredCoinsForLevel6 = 10000;
-    static inline int iRequiredCoinsForLevel11 = 25000;
-    static inline int iRequiredCoinsForLevel16 = 50000;
-    static inline int iRequiredCoinsForLevel21 = 100000;
-    static inline int iRequiredCoinsForLevel26 = 150000;
-    static inline int iRequiredCoinsForLevel31 = 200000;
-    static inline int iRequiredCoinsForLevel36 = 250000;
-    static inline int iRequiredCoinsForLevel41 = 300000;
-    static inline int iRequiredCoinsForLevel46 = 350000;
-    static inline int iRequiredStarsForLevel6 = 0;
-    static inline int iRequiredStarsForLevel11 = 23;
-    static inline int iRequiredStarsForLevel16 = 33;
-    static inline int iRequiredStarsForLevel21 = 42;
-    static inline int iRequiredStarsForLevel26 = 52;
-    static inline int iRequiredStarsForLevel31 = 65;
-    static inline int iRequiredStarsForLevel36 = 73;
-    static inline int iRequiredStarsForLevel41 = 82;
-    static inline int iRequiredStarsForLevel46 = 92;
+struct GlobalVariables {
+#define BOATGAME_DECLARE_GLOBAL(inType, inName, inInitial) static inline inType inName = inInitial;
+    BOATGAME_GLOBAL_VARIABLES(BOATGAME_DECLARE_GLOBAL)
+#undef BOATGAME_DECLARE_GLOBAL
 
     // Back to the values of a fresh process (tests; an app restart gets them anyway).
     static void ResetToDefaults();
-    // Every field by name, for the automation dump.
+    // Every field by name, for the automation dump (enumerations as their numbers).
     static nlohmann::json ToJson();
 };
