@@ -7,61 +7,61 @@ namespace eng {
 
 int Input::touchCount()
 {
-    InputSystem* s = InputSystem::Current();
+    InputSystem* s = InputSystem::TryGet();
     return s ? s->TouchCount() : 0;
 }
 
 Touch Input::GetTouch(int inIndex)
 {
-    InputSystem* s = InputSystem::Current();
+    InputSystem* s = InputSystem::TryGet();
     return s ? s->GetTouch(inIndex) : Touch{};
 }
 
 bool Input::GetKey(Key inKey)
 {
-    InputSystem* s = InputSystem::Current();
+    InputSystem* s = InputSystem::TryGet();
     return s && s->GetKey(inKey);
 }
 
 bool Input::GetKeyDown(Key inKey)
 {
-    InputSystem* s = InputSystem::Current();
+    InputSystem* s = InputSystem::TryGet();
     return s && s->GetKeyDown(inKey);
 }
 
 bool Input::GetKeyUp(Key inKey)
 {
-    InputSystem* s = InputSystem::Current();
+    InputSystem* s = InputSystem::TryGet();
     return s && s->GetKeyUp(inKey);
 }
 
 float Input::GetAxis(const std::string& inName)
 {
-    InputSystem* s = InputSystem::Current();
+    InputSystem* s = InputSystem::TryGet();
     return s ? s->GetAxis(inName) : 0.0f;
 }
 
 Vec2 Input::mousePosition()
 {
-    InputSystem* s = InputSystem::Current();
+    InputSystem* s = InputSystem::TryGet();
     return s ? s->MousePosition() : Vec2(0.0f);
 }
 
 bool Input::GetMouseButton(int inButton)
 {
-    InputSystem* s = InputSystem::Current();
+    InputSystem* s = InputSystem::TryGet();
     return s && s->GetMouseButton(inButton);
 }
 
 bool Input::GetMouseButtonDown(int inButton)
 {
-    InputSystem* s = InputSystem::Current();
+    InputSystem* s = InputSystem::TryGet();
     return s && s->GetMouseButtonDown(inButton);
 }
 
 bool Input::GetMouseButtonUp(int inButton)
 {
-    InputSystem* s = InputSystem::Current();
+    InputSystem* s = InputSystem::TryGet();
     return s && s->GetMouseButtonUp(inButton);
 }
 

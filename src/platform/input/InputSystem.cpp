@@ -32,7 +32,7 @@ InputSystem::~InputSystem()
         sCurrent = nullptr;
 }
 
-InputSystem* InputSystem::Current() { return sCurrent; }
+InputSystem* InputSystem::TryGet() { return sCurrent; }
 
 void InputSystem::Push(const InputEvent& inEvent) { mQueue.push_back(inEvent); }
 

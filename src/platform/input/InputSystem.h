@@ -32,7 +32,7 @@ public:
     InputSystem& operator=(const InputSystem&) = delete;
 
     // The input system the game-facing Input calls read; nullptr when none exists.
-    static InputSystem* Current();
+    static InputSystem* TryGet();
 
     // Queues a raw event for the next input step. One edge per finger and per key is applied per frame;
     // a second edge (a tap's release in the same frame as its press) waits for the following frame, so

@@ -26,7 +26,7 @@ void Throttle::SetValue(float inValue)
 {
     mValue = std::clamp(inValue, -1.0f, 1.0f);
     PlaceKnob(mValue);
-    InputSystem* input = InputSystem::Current();
+    InputSystem* input = InputSystem::TryGet();
     std::optional<Axis> a = AxisFromName(axis);
     if (!a) {
         if (!mReported)
@@ -47,7 +47,7 @@ void Throttle::PlaceKnob(float inValue)
 
 void Throttle::LateUpdate()
 {
-    InputSystem* input = InputSystem::Current();
+    InputSystem* input = InputSystem::TryGet();
     std::optional<Axis> a = AxisFromName(axis);
     if (input && a)
         PlaceKnob(input->GetAxis(*a));
