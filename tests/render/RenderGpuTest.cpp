@@ -369,11 +369,11 @@ TEST_F(RenderGpuTest, DestroyedIdsReadAsGone)
 	R().EndFrame();
 	EXPECT_EQ(R().Stats().meshDraws, 0);
 
-	EXPECT_TRUE(R().CreateMesh(MeshData{}).IsEmpty());
+	EXPECT_TRUE(R().CreateMesh(MeshData{}).IsNull());
 	MeshData broken = MakeBox(glm::vec3(1.0f));
 	broken.indices[0] = 12345;
-	EXPECT_TRUE(R().CreateMesh(broken).IsEmpty());
-	EXPECT_TRUE(R().CreateTexture(0, 4, nullptr).IsEmpty());
+	EXPECT_TRUE(R().CreateMesh(broken).IsNull());
+	EXPECT_TRUE(R().CreateTexture(0, 4, nullptr).IsNull());
 	R().DestroyMesh(reused);
 }
 

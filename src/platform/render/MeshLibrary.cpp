@@ -1,10 +1,9 @@
 // Meshes by name for mesh filters: the built-in primitives, and whatever the game's model resolver can build.
 #include "platform/render/MeshLibrary.h"
 
-#include "platform/engine/Log.h"
+#include "platform/base/Report.h"
 #include "platform/render/gpu/MeshBuilders.h"
 
-#include <set>
 #include <unordered_map>
 
 namespace eng {
@@ -15,7 +14,6 @@ struct LibraryState
 {
 	MeshResolver resolver;
 	std::unordered_map<std::string, LibraryMesh> cache;
-	std::set<std::string> reported;
 };
 
 LibraryState& State()
@@ -57,7 +55,6 @@ bool MeshLibrary::IsBuiltIn(const std::string& inName)
 void MeshLibrary::ClearCache()
 {
 	State().cache.clear();
-	State().reported.clear();
 }
 
 bool MeshLibrary::Find(const std::string& inName, LibraryMesh& outMesh)
@@ -80,14 +77,12 @@ bool MeshLibrary::Find(const std::string& inName, LibraryMesh& outMesh)
 	std::string error;
 	if (found && !ValidateMesh(*mesh, &error))
 	{
-		if (state.reported.insert(inName).second)
-			Debug::LogError("render: mesh \"" + inName + "\" is broken: " + error);
+		base::ReportOnce("render:mesh name:" + inName, "render: mesh \"" + inName + "\" is broken: " + error);
 		return false;
 	}
 	if (!found)
 	{
-		if (state.reported.insert(inName).second)
-			Debug::LogError("render: no mesh named \"" + inName + "\"; the object draws nothing");
+		base::ReportOnce("render:mesh name:" + inName, "render: no mesh named \"" + inName + "\"; the object draws nothing");
 		return false;
 	}
 	LibraryMesh entry{std::move(mesh), std::move(materials)};

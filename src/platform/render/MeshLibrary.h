@@ -28,7 +28,7 @@ public:
 	// Replaces the resolver (empty: built-ins only) and forgets what was built before.
 	static void SetResolver(MeshResolver inResolver);
 
-	// The shared mesh of a name, built once; false (reported once per name) when nobody knows it.
+	// The shared mesh of a name, built once; false (reported once per name and engine) when nobody knows it.
 	static bool Find(const std::string& inName, LibraryMesh& outMesh);
 
 	static bool IsBuiltIn(const std::string& inName);

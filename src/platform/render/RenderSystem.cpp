@@ -1,6 +1,7 @@
 // The render subsystem: cameras in depth order (meshes, sea), then the UI of every canvas in scene order.
 #include "platform/render/RenderSystem.h"
 
+#include "platform/base/Report.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
@@ -407,11 +408,9 @@ void RenderSystem::QueueUi(GameObject& inObject, FrameScene& ioScene)
 		if (!image->sprite.empty())
 		{
 			quad.texture = FindTexture(image->sprite);
-			if (!quad.texture && std::find(mReportedSprites.begin(), mReportedSprites.end(), image->sprite) == mReportedSprites.end())
-			{
-				mReportedSprites.push_back(image->sprite);
-				Debug::LogWarning("render: no picture named \"" + image->sprite + "\" (" + inObject.Path() + "); drawn in its colour");
-			}
+			if (!quad.texture)
+				base::ReportOnce("render:picture:" + image->sprite,
+					"render: no picture named \"" + image->sprite + "\" (" + inObject.Path() + "); drawn in its colour");
 		}
 		const Button* button = inObject.GetComponent<Button>();
 		if (button != nullptr && button->interactable &&

@@ -107,7 +107,6 @@ private:
 	std::unordered_map<const MeshData*, CachedMesh> mMeshes;
 	std::unordered_map<std::string, NamedTexture> mTextures;
 	std::unordered_map<std::string, NamedTarget> mTargets;
-	std::vector<std::string> mReportedSprites;
 	FpsCounter mFps;
 	RenderStats mLastStats;
 	uint64_t mFramesDrawn = 0;

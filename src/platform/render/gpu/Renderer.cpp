@@ -2,7 +2,7 @@
 // (see RendererImpl.h).
 #include "platform/render/gpu/Renderer.h"
 
-#include "platform/render/gpu/RenderLog.h"
+#include "platform/base/Report.h"
 #include "platform/render/gpu/RendererImpl.h"
 #include "platform/render/gpu/Screenshot.h"
 #include "platform/render/gpu/Shaders.h"
@@ -38,13 +38,13 @@ void LightingUniforms::Set(const LightDesc& inLight, const FogDesc& inFog, const
 
 Renderer::Impl::~Impl()
 {
-	meshes.ForEach([](GpuMesh& m) {
+	meshes.ForEach([](MeshId, GpuMesh& m) {
 		glDeleteVertexArrays(1, &m.vao);
 		glDeleteBuffers(1, &m.vbo);
 		glDeleteBuffers(1, &m.ibo);
 	});
-	textures.ForEach([](GpuTexture& t) { glDeleteTextures(1, &t.id); });
-	targets.ForEach([](GpuTarget& t) {
+	textures.ForEach([](TextureId, GpuTexture& t) { glDeleteTextures(1, &t.id); });
+	targets.ForEach([](RenderTargetId, GpuTarget& t) {
 		glDeleteFramebuffers(1, &t.fbo);
 		glDeleteRenderbuffers(1, &t.depth);
 	});
@@ -196,7 +196,7 @@ bool Renderer::SaveScreenshot(const std::string& inPngPath, std::string* outErro
 	std::string error;
 	if (!WritePng(inPngPath, image, &error))
 	{
-		RenderLog("render: " + error);
+		base::Report("render: " + error);
 		if (outError != nullptr)
 			*outError = error;
 		return false;

@@ -3,7 +3,7 @@
 // creation, the frame's start and end and screenshots stay in Renderer.cpp. Only those files include this.
 #pragma once
 #include "platform/render/gpu/FontAtlas.h"
-#include "platform/render/gpu/HandlePool.h"
+#include "platform/base/Pool.h"
 #include "platform/render/gpu/Renderer.h"
 #include "platform/render/gpu/ShaderProgram.h"
 #include "platform/render/gpu/TextLayout.h"
@@ -116,9 +116,9 @@ struct Renderer::Impl
 	GLuint emptyVao = 0;
 
 	// GPU resources behind the public ids (RendererResources.cpp).
-	HandlePool<GpuMesh, MeshTag> meshes;
-	HandlePool<GpuTexture, TextureTag> textures;
-	HandlePool<GpuTarget, RenderTargetTag> targets;
+	base::Pool<GpuMesh, MeshTag> meshes;
+	base::Pool<GpuTexture, TextureTag> textures;
+	base::Pool<GpuTarget, RenderTargetTag> targets;
 	GLuint whiteTexture = 0;
 
 	// The frame queue (RendererQueue.cpp).

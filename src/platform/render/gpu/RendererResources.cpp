@@ -1,6 +1,6 @@
 // The GPU resources behind the renderer's ids: meshes, textures and render targets in checked pools.
 #include "platform/render/gpu/MeshData.h"
-#include "platform/render/gpu/RenderLog.h"
+#include "platform/base/Report.h"
 #include "platform/render/gpu/RendererImpl.h"
 
 #include <algorithm>
@@ -24,7 +24,7 @@ MeshId Renderer::CreateMesh(const MeshData& inMesh)
 		ValidateMesh(inMesh, &error);
 	if (!error.empty())
 	{
-		RenderLogOnce("mesh:" + error, "render: mesh not created: " + error);
+		base::ReportOnce("render:mesh:" + error, "render: mesh not created: " + error);
 		return {};
 	}
 
@@ -80,7 +80,7 @@ TextureId Renderer::CreateTexture(int inWidth, int inHeight, const uint8_t* inRg
 	glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
 	if (inWidth <= 0 || inHeight <= 0 || inWidth > maxSize || inHeight > maxSize)
 	{
-		RenderLog("render: texture not created: size " + std::to_string(inWidth) + "x" + std::to_string(inHeight) +
+		base::Report("render: texture not created: size " + std::to_string(inWidth) + "x" + std::to_string(inHeight) +
 			" is outside 1.." + std::to_string(maxSize));
 		return {};
 	}
@@ -130,7 +130,7 @@ bool Renderer::IsAlive(TextureId inTexture) const
 RenderTargetId Renderer::CreateRenderTarget(int inWidth, int inHeight)
 {
 	TextureId color = CreateTexture(inWidth, inHeight, nullptr);
-	if (color.IsEmpty())
+	if (color.IsNull())
 		return {};
 	GpuTexture* tex = mImpl->textures.Get(color);
 	tex->ownedByTarget = true;
@@ -149,7 +149,7 @@ RenderTargetId Renderer::CreateRenderTarget(int inWidth, int inHeight)
 	glBindFramebuffer(GL_FRAMEBUFFER, 0);
 	if (status != GL_FRAMEBUFFER_COMPLETE)
 	{
-		RenderLog("render: render target " + std::to_string(inWidth) + "x" + std::to_string(inHeight) + " is incomplete (status " +
+		base::Report("render: render target " + std::to_string(inWidth) + "x" + std::to_string(inHeight) + " is incomplete (status " +
 			std::to_string(status) + ")");
 		glDeleteFramebuffers(1, &target.fbo);
 		glDeleteRenderbuffers(1, &target.depth);

@@ -55,7 +55,7 @@ bool Renderer::Impl::BindCameraTarget(const CameraDesc& inCamera, glm::ivec2 inS
 {
 	GLuint fbo = 0;
 	glm::ivec2 targetSize = inScreen;
-	if (!inCamera.target.IsEmpty())
+	if (!inCamera.target.IsNull())
 	{
 		const GpuTarget* target = targets.Get(inCamera.target);
 		if (target == nullptr)

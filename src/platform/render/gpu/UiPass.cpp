@@ -1,6 +1,6 @@
 // The UI pass: quads and text in drawable pixels, batched by texture in submission order and drawn over
 // everything at the frame's end; the font and its atlas textures.
-#include "platform/render/gpu/RenderLog.h"
+#include "platform/base/Report.h"
 #include "platform/render/gpu/RendererImpl.h"
 
 #include <algorithm>
@@ -19,7 +19,7 @@ bool Renderer::Impl::EnsureFont()
 		path = FontAtlas::FindFontFile(settings.fontFamily, &error);
 	if (path.empty() || !font.LoadFile(path, &error))
 	{
-		RenderLog("render: no font, text is not drawn: " + error);
+		base::Report("render: no font, text is not drawn: " + error);
 		return false;
 	}
 	return true;
