@@ -2,6 +2,7 @@
 // look-around and the crash view's slow circling.
 #include "boat/CameraSmoothFollowWithRotation.h"
 
+#include "platform/base/Report.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -10,6 +11,7 @@
 #include "platform/input/Input.h"
 
 #include <cmath>
+#include <optional>
 #include <string>
 
 CameraSmoothFollowWithRotation* CameraSmoothFollowWithRotation::Instance()
@@ -40,20 +42,19 @@ void CameraSmoothFollowWithRotation::OnStartResetCameraValues() { GlobalVariable
 
 void CameraSmoothFollowWithRotation::FindObjectsAtStartForPsotions()
 {
-    eng::Transform* view = FindAnchor("View", mReportedNoView);
+    eng::Transform* view = FindAnchor("View");
     target = view;
     _tFreeHandView = view;
 }
 
-eng::Transform* CameraSmoothFollowWithRotation::FindAnchor(const char* inName, bool& ioReported)
+eng::Transform* CameraSmoothFollowWithRotation::FindAnchor(const char* inName)
 {
     if (eng::GameObject* o = eng::GameObject::Find(inName))
         return o->transform();
-    if (!ioReported) {
-        ioReported = true;
-        eng::Debug::LogError(std::string("CameraSmoothFollowWithRotation on \"") + gameObject()->Path() + "\": no active object named \"" +
-                             inName + "\"; the camera has nothing to follow and stays where it is");
-    }
+    // Once per camera and name: the look-up repeats whenever the mode is set again.
+    base::ReportOnce("camera-anchor:" + std::to_string(GetHandle().Pack()) + ":" + inName,
+                     std::string("CameraSmoothFollowWithRotation on \"") + gameObject()->Path() + "\": no active object named \"" +
+                         inName + "\"; the camera has nothing to follow and stays where it is");
     return nullptr;
 }
 
@@ -66,40 +67,61 @@ void CameraSmoothFollowWithRotation::PlaceAtTarget()
     transform()->SetRotation(t->rotation());
 }
 
+namespace {
+using Self = CameraSmoothFollowWithRotation;
+
+// What each follow mode sets; an empty entry keeps the controller's current value.
+struct FollowMode {
+    e_CAMERA_MODE mode;
+    eng::Ref<eng::Transform> Self::*target;
+    std::optional<float> distance, height;
+    std::optional<eng::Vec3> rotationOffSet;
+    std::optional<float> rotationDamping, heightDamping;
+};
+
+const FollowMode cFollowModes[] = {
+    {e_CAMERA_MODE::FreeDoorView, &Self::_tFreeDoorView, 10.0f, 3.5f, eng::Vec3(0.0f, -310.0f, 0.0f), 3.0f, 2.0f},
+    {e_CAMERA_MODE::FreeHandView, &Self::_tFreeHandView, 30.0f, 3.5f, eng::Vec3(0.0f), 3.0f, 2.0f},
+    {e_CAMERA_MODE::DriverView, &Self::_tDriverView, 1.0f, 0.0f, eng::Vec3(0.0f), 100.0f, 100.0f},
+    {e_CAMERA_MODE::StationView, nullptr, 10.0f, 5.0f, {}, {}, {}},
+    // The target is the crash anchor, looked up below.
+    {e_CAMERA_MODE::CrashView, nullptr, 15.0f, 15.0f, eng::Vec3(0.0f), 1.0f, 2.0f},
+    {e_CAMERA_MODE::TrainFullView, &Self::_tTrainFullView, {}, {}, eng::Vec3(0.0f), {}, {}},
+    // The target is the object named "TrainFrontView", looked up below.
+    {e_CAMERA_MODE::FrontView, nullptr, 10.0f, 5.0f, {}, {}, {}},
+};
+
+template <class T>
+void SetIfGiven(T& ioValue, const std::optional<T>& inGiven)
+{
+    if (inGiven)
+        ioValue = *inGiven;
+}
+} // namespace
+
 void CameraSmoothFollowWithRotation::SetTargetForCameraToFollow()
 {
-    using M = e_CAMERA_MODE;
-    switch (GlobalVariables::mCameraMode) {
-    case M::FreeDoorView:
-        target = _tFreeDoorView;
-        distance = 10.0f;
-        height = 3.5f;
-        rotationOffSet = eng::Vec3(0.0f, -310.0f, 0.0f);
-        rotationDamping = 3.0f;
-        heightDamping = 2.0f;
-        break;
-    case M::FreeHandView:
-        target = _tFreeHandView;
-        distance = 30.0f;
-        height = 3.5f;
-        rotationOffSet = eng::Vec3(0.0f);
-        rotationDamping = 3.0f;
-        heightDamping = 2.0f;
-        break;
-    case M::DriverView:
-        target = _tDriverView;
-        distance = 1.0f;
-        height = 0.0f;
-        rotationOffSet = eng::Vec3(0.0f);
-        rotationDamping = 100.0f;
-        heightDamping = 100.0f;
+    const e_CAMERA_MODE mode = GlobalVariables::mCameraMode;
+    const FollowMode* entry = nullptr;
+    for (const FollowMode& m : cFollowModes)
+        if (m.mode == mode)
+            entry = &m;
+    if (!entry)
+        return; // InitialView, LevelCompleteView, BridgeView_1, OnPlaceView: no follow settings
+
+    if (entry->target)
+        target = this->*(entry->target);
+    SetIfGiven(distance, entry->distance);
+    SetIfGiven(height, entry->height);
+    SetIfGiven(rotationOffSet, entry->rotationOffSet);
+    SetIfGiven(rotationDamping, entry->rotationDamping);
+    SetIfGiven(heightDamping, entry->heightDamping);
+
+    switch (mode) {
+    case e_CAMERA_MODE::DriverView:
         PlaceAtTarget();
         break;
-    case M::StationView:
-        distance = 10.0f;
-        height = 5.0f;
-        break;
-    case M::CrashView:
+    case e_CAMERA_MODE::CrashView:
         if (eng::GameObject* crash = eng::GameObject::Find("LevelFailedCameraView")) {
             _tLevelFailedView = crash->transform();
             target = _tLevelFailedView;
@@ -107,25 +129,11 @@ void CameraSmoothFollowWithRotation::SetTargetForCameraToFollow()
             // Levels without a crash anchor circle the boat's follow point instead.
             target = _tFreeHandView;
         }
-        distance = 15.0f;
-        height = 15.0f;
-        rotationOffSet = eng::Vec3(0.0f);
-        rotationDamping = 1.0f;
-        heightDamping = 2.0f;
         break;
-    case M::TrainFullView:
-        target = _tTrainFullView;
-        rotationOffSet = eng::Vec3(0.0f);
+    case e_CAMERA_MODE::FrontView:
+        target = FindAnchor("TrainFrontView");
         break;
-    case M::FrontView:
-        target = FindAnchor("TrainFrontView", mReportedNoFrontView);
-        distance = 10.0f;
-        height = 5.0f;
-        break;
-    case M::InitialView:
-    case M::LevelCompleteView:
-    case M::BridgeView_1:
-    case M::OnPlaceView:
+    default:
         break;
     }
 }

@@ -71,9 +71,7 @@ private:
     void PlaceAtTarget();
     bool InsideTouchArea(const eng::Vec3& inPos) const; // edges included
     // The transform of the active object named inName; an absence is reported once per name.
-    eng::Transform* FindAnchor(const char* inName, bool& ioReported);
+    eng::Transform* FindAnchor(const char* inName);
 
     static inline eng::Ref<CameraSmoothFollowWithRotation> _instance;
-    bool mReportedNoView = false;
-    bool mReportedNoFrontView = false;
 };
