@@ -1,7 +1,9 @@
-// The standard level world built from engine objects with Rigidbody and Collider components and
-// stepped through the engine (PhysicsSystem as subsystem, one fixed step per frame), beside
+// The level world built from engine objects with Rigidbody and Collider components and stepped
+// through the engine (PhysicsSystem as subsystem, one fixed step per frame), beside
 // BM_PhysicsWorldStep and BM_RawBulletStep: the difference is what the component layer costs.
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -13,6 +15,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Collision.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/Rigidbody.h"
 
@@ -22,25 +25,35 @@ const LevelWorld& Level();  // PhysicsStepBench.cpp
 
 namespace {
 
-constexpr int cSteps = 20000;  // the same run as the other two
-
 glm::quat Yaw(float inRadians) { return glm::angleAxis(inRadians, glm::vec3(0.0f, 1.0f, 0.0f)); }
+
+// What every boat heard, for the counters.
+struct Heard {
+    size_t callbacks = 0;
+    Checksum events;
+};
 
 // The boat's buoyancy, as in the other variants; it also hears the boat's callbacks, as game code would.
 class Floater : public eng::Behaviour {
 public:
     eng::Rigidbody* body = nullptr;
     eng::PhysicsSystem* physics = nullptr;
-    size_t callbacks = 0;
+    Heard* heard = nullptr;
 
     void FixedUpdate() override {
         const glm::vec3 p = transform()->position();
         body->AddForceAtPosition(glm::vec3(0.0f, BuoyancyForce(p.y, physics->gravity().y), 0.0f), p);
     }
-    void OnTriggerEnter(eng::Collider*) override { ++callbacks; }
-    void OnTriggerStay(eng::Collider*) override { ++callbacks; }
-    void OnTriggerExit(eng::Collider*) override { ++callbacks; }
-    void OnCollisionEnter(const eng::Collision&) override { ++callbacks; }
+    void OnTriggerEnter(eng::Collider* inOther) override { Hear(1, inOther); }
+    void OnTriggerStay(eng::Collider*) override { ++heard->callbacks; }
+    void OnTriggerExit(eng::Collider* inOther) override { Hear(2, inOther); }
+    void OnCollisionEnter(const eng::Collision& inCollision) override { Hear(3, inCollision.collider); }
+
+private:
+    void Hear(uint64_t inKind, const eng::Collider* inOther) {
+        ++heard->callbacks;
+        heard->events.Add(inKind << 32 | std::hash<std::string>{}(inOther->gameObject()->name));
+    }
 };
 
 // A shark moved by its transform each fixed step, like the kinematic movers of the other variants.
@@ -62,13 +75,16 @@ eng::BoxCollider* AddBox(eng::GameObject* ioObject, glm::vec3 inHalfExtents, boo
     return box;
 }
 
-void BM_ComponentStep(benchmark::State& ioState) {
-    const LevelWorld& level = Level();
+}  // namespace
+
+void BM_ComponentStep(benchmark::State& ioState, const WorldScale& inScale) {
+    const LevelWorld level = Scaled(Level(), inScale);
     if (!level.error.empty()) {
         ioState.SkipWithError(level.error.c_str());
         return;
     }
-    const std::vector<glm::vec3> waypoints = SharkWaypoints(level);
+    const std::vector<std::vector<glm::vec3>> waypoints = SharkWaypoints(level);
+    std::vector<size_t> sharksInTile(waypoints.size(), 0);
 
     eng::EngineSettings settings;
     settings.logToStderr = false;
@@ -76,24 +92,25 @@ void BM_ComponentStep(benchmark::State& ioState) {
     eng::PhysicsSystem physics;
     engine.AddSubsystem(&physics);
 
-    eng::GameObject* boat = nullptr;
-    Floater* floater = nullptr;
-    size_t sharkCount = 0;
+    std::vector<eng::GameObject*> boats;
+    Heard heard;
+    size_t serial = 0;
     for (const LevelObject& object : level.objects) {
-        eng::GameObject* o = eng::GameObject::Create(object.kind);
+        eng::GameObject* o = eng::GameObject::Create(object.kind + std::to_string(serial++));
         o->transform()->localPosition = object.position;
         o->transform()->localRotation = Yaw(object.yaw);
         if (object.kind == "boat") {
-            boat = o;
+            boats.push_back(o);
             AddBox(o, cBoatHalfExtents, false);
             auto* body = o->AddComponent<eng::Rigidbody>();
             body->mass = cBoatMass;
             body->drag = cBoatDrag;
             body->angularDrag = cBoatAngularDrag;
             body->SetCenterOfMass(cBoatCenterOfMass);
-            floater = o->AddComponent<Floater>();
+            auto* floater = o->AddComponent<Floater>();
             floater->body = body;
             floater->physics = &physics;
+            floater->heard = &heard;
             // The catch net: a trigger under the boat that follows it.
             eng::GameObject* net = eng::GameObject::Create("Net", o->transform());
             net->transform()->localPosition = cNetOffset;
@@ -105,28 +122,39 @@ void BM_ComponentStep(benchmark::State& ioState) {
         } else if (object.kind == "shark") {
             AddBox(o, object.halfExtents, true);
             o->AddComponent<eng::Rigidbody>()->isKinematic = true;
-            o->AddComponent<Swimmer>()->steering = std::make_unique<SharkSteering>(object, waypoints, sharkCount++);
+            const auto tile = size_t(object.tile);
+            o->AddComponent<Swimmer>()->steering =
+                std::make_unique<SharkSteering>(object, waypoints[tile], sharksInTile[tile]++);
         }
     }
-    if (!boat) {
+    if (boats.empty()) {
         ioState.SkipWithError("the level world has no boat");
         return;
     }
     physics.SyncBodies();
 
     size_t pairs = 0;
+    Checksum poses;
     for (auto _ : ioState) {
         engine.Frame(eng::Clock::cFixedStep);
         pairs += physics.OverlapCount();
+        for (const eng::GameObject* boat : boats) {
+            const glm::vec3 p = boat->transform()->position();
+            const glm::quat r = boat->transform()->rotation();
+            for (int i = 0; i < 3; ++i)
+                poses.Add(p[i]);
+            for (int i = 0; i < 4; ++i)
+                poses.Add(r[i]);
+        }
         benchmark::DoNotOptimize(pairs);
     }
     if (engine.GetClock().fixedStepCount != uint64_t(ioState.iterations()))
         ioState.SkipWithError("a frame did not run exactly one fixed step");
     ioState.counters["pairs/step"] = double(pairs) / double(ioState.iterations());
-    ioState.counters["boatCallbacks"] = double(floater->callbacks);
-    ioState.counters["boatY"] = boat->transform()->position().y;
+    ioState.counters["boatCallbacks"] = double(heard.callbacks);
+    ioState.counters["boatY"] = boats[0]->transform()->position().y;
+    ioState.counters["poses"] = poses.Value();
+    ioState.counters["events"] = heard.events.Value();
 }
-BENCHMARK(BM_ComponentStep)->Iterations(cSteps)->Unit(benchmark::kMicrosecond);
 
-}  // namespace
 }  // namespace bench

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -42,32 +43,84 @@ bool ParseLine(const std::string& inLine, LevelObject& outObject) {
 
 }  // namespace
 
-LevelWorld LoadLevelWorld(const std::vector<std::string>& inPaths) {
+LevelWorld LoadLevelWorld(const std::string& inPath) {
     LevelWorld world;
-    for (const std::string& path : inPaths) {
-        std::ifstream file(path);
-        if (!file)
-            continue;
-        std::string line;
-        int lineNumber = 0;
-        while (std::getline(file, line)) {
-            ++lineNumber;
-            if (line.empty() || line[0] == '#')
-                continue;
-            LevelObject object;
-            if (ParseLine(line, object))
-                world.objects.push_back(object);
-            else
-                std::cerr << path << ":" << lineNumber << ": not kind,x,y,z,hx,hy,hz,yaw,speed; line skipped\n";
-        }
-        if (world.objects.empty())
-            world.error = path + ": no objects";
+    std::ifstream file(inPath);
+    if (!file) {
+        world.error = "level world not found at " + inPath;
         return world;
     }
-    world.error = "level world not found";
-    for (const std::string& path : inPaths)
-        world.error += " at " + path;
+    std::string line;
+    int lineNumber = 0;
+    while (std::getline(file, line)) {
+        ++lineNumber;
+        if (line.empty() || line[0] == '#')
+            continue;
+        LevelObject object;
+        if (ParseLine(line, object))
+            world.objects.push_back(object);
+        else
+            std::cerr << inPath << ":" << lineNumber << ": not kind,x,y,z,hx,hy,hz,yaw,speed; line skipped\n";
+    }
+    if (file.bad())
+        world.error = inPath + ": read failed";
+    else if (world.objects.empty())
+        world.error = inPath + ": no objects";
     return world;
+}
+
+const std::vector<WorldScale>& Scales() {
+    static const std::vector<WorldScale> scales = {
+        {"standard", 1, 1},
+        {"tiled2x2", 2, 1},
+        {"tiled4x4", 4, 1},
+        {"dense4", 1, 4},
+    };
+    return scales;
+}
+
+int StepsFor(const WorldScale& inScale) {
+    constexpr int cStandardSteps = 20000;  // 400 s of game time
+    return std::max(1000, cStandardSteps / (inScale.side * inScale.side * inScale.density));
+}
+
+LevelWorld Scaled(const LevelWorld& inWorld, const WorldScale& inScale) {
+    LevelWorld out;
+    out.error = inWorld.error;
+    glm::vec3 lo(INFINITY), hi(-INFINITY);
+    for (const LevelObject& object : inWorld.objects) {
+        lo = glm::min(lo, object.position - object.halfExtents);
+        hi = glm::max(hi, object.position + object.halfExtents);
+    }
+    if (inWorld.objects.empty())
+        return out;
+    // Tiles sit a boat's length apart, so their edges barely meet, as a bigger level's would.
+    const glm::vec3 span = hi - lo + glm::vec3(10.0f);
+    out.tiles = inScale.side * inScale.side;
+    uint32_t seed = 12345u;
+    auto unit = [&seed]() {
+        seed = seed * 1664525u + 1013904223u;
+        return float(seed >> 8) / float(1u << 24);
+    };
+    for (int tz = 0; tz < inScale.side; ++tz)
+        for (int tx = 0; tx < inScale.side; ++tx)
+            for (const LevelObject& object : inWorld.objects) {
+                LevelObject copy = object;
+                copy.tile = tz * inScale.side + tx;
+                copy.position += glm::vec3(span.x * float(tx), 0.0f, span.z * float(tz));
+                out.objects.push_back(copy);
+                if (object.kind == "boat")
+                    continue;
+                // The extra objects of a denser world: anywhere over the same ground, turned anyhow.
+                for (int extra = 1; extra < inScale.density; ++extra) {
+                    LevelObject more = copy;
+                    more.position.x = lo.x + (hi.x - lo.x) * unit() + span.x * float(tx);
+                    more.position.z = lo.z + (hi.z - lo.z) * unit() + span.z * float(tz);
+                    more.yaw = (unit() * 2.0f - 1.0f) * cPi;
+                    out.objects.push_back(more);
+                }
+            }
+    return out;
 }
 
 float BuoyancyForce(float inBoatY, float inGravity) {
@@ -75,14 +128,29 @@ float BuoyancyForce(float inBoatY, float inGravity) {
     return cBoatVolume * k * std::fabs(inGravity);
 }
 
-std::vector<glm::vec3> SharkWaypoints(const LevelWorld& inWorld) {
-    std::vector<glm::vec3> points;
+std::vector<std::vector<glm::vec3>> SharkWaypoints(const LevelWorld& inWorld) {
+    std::vector<std::vector<glm::vec3>> points(size_t(std::max(1, inWorld.tiles)));
     for (const LevelObject& object : inWorld.objects)
-        if (object.kind == "trigger")
-            points.emplace_back(object.position.x, cSharkDepth, object.position.z);
-    if (points.empty())
-        points.emplace_back(0.0f, cSharkDepth, 0.0f);
+        if (object.kind == "trigger" && object.tile >= 0 && size_t(object.tile) < points.size())
+            points[size_t(object.tile)].emplace_back(object.position.x, cSharkDepth, object.position.z);
+    for (auto& tile : points)
+        if (tile.empty())
+            tile.emplace_back(0.0f, cSharkDepth, 0.0f);
     return points;
+}
+
+void Checksum::Add(uint64_t inValue) {
+    // FNV-1a over the value's bytes.
+    for (int i = 0; i < 8; ++i) {
+        mHash ^= (inValue >> (8 * i)) & 0xffu;
+        mHash *= 1099511628211ull;
+    }
+}
+
+void Checksum::Add(float inValue) {
+    uint32_t bits;
+    std::memcpy(&bits, &inValue, sizeof(bits));
+    Add(uint64_t(bits));
 }
 
 SharkSteering::SharkSteering(const LevelObject& inShark, const std::vector<glm::vec3>& inWaypoints, size_t inFirst)

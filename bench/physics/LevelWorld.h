@@ -1,10 +1,13 @@
-// The standard level-sized world for physics benchmarks, read from level-world.csv, and the
-// scripted motion (shark steering, boat buoyancy) that both benchmark variants share.
+// The standard level-sized world for physics benchmarks, read from level-world.csv, its scaled
+// versions (tiled, denser), and the scripted motion (shark steering, boat buoyancy) that every
+// benchmark variant shares.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include <glm/common.hpp>
 #include <glm/vec3.hpp>
 
 namespace bench {
@@ -15,15 +18,29 @@ struct LevelObject {
     glm::vec3 halfExtents{0.0f};
     float yaw = 0.0f;  // radians about +y; 0 faces +z
     float speed = 0.0f;
+    int tile = 0;  // which copy of the standard world it belongs to; sharks steer within their tile
 };
 
 struct LevelWorld {
     std::vector<LevelObject> objects;
+    int tiles = 1;
     std::string error;  // empty when the file was read
 };
 
-// Reads the first of the paths that opens; malformed lines are reported on stderr and skipped.
-LevelWorld LoadLevelWorld(const std::vector<std::string>& inPaths);
+// Reads the file; malformed lines are reported on stderr and skipped.
+LevelWorld LoadLevelWorld(const std::string& inPath);
+
+// How a benchmark grows the standard world, so cost growth is measured rather than guessed.
+struct WorldScale {
+    const char* name;
+    int side = 1;     // side x side copies of the world next to each other, each with its own boat
+    int density = 1;  // this many obstacles, triggers and sharks for each one, in the same area, one boat
+};
+// The scales every physics benchmark runs at: the standard world first.
+const std::vector<WorldScale>& Scales();
+LevelWorld Scaled(const LevelWorld& inWorld, const WorldScale& inScale);
+// Steps per run: the same game time at every scale would take too long, the same work per variant matters.
+int StepsFor(const WorldScale& inScale);
 
 constexpr float cStep = 0.02f;
 constexpr float cBoatMass = 3000.0f;
@@ -55,7 +72,19 @@ private:
     float mSpeed;
 };
 
-// Waypoints for the sharks: the trigger zones, at the sharks' depth.
-std::vector<glm::vec3> SharkWaypoints(const LevelWorld& inWorld);
+// Waypoints for the sharks of each tile: that tile's trigger zones, at the sharks' depth.
+std::vector<std::vector<glm::vec3>> SharkWaypoints(const LevelWorld& inWorld);
+
+// Folds values into a checksum, so runs of different builds can show they moved the same way.
+// Six decimal digits, so the console's counter column shows all of it.
+class Checksum {
+public:
+    void Add(float inValue);
+    void Add(uint64_t inValue);
+    double Value() const { return double(mHash % 1000000u); }
+
+private:
+    uint64_t mHash = 1469598103934665603ull;
+};
 
 }  // namespace bench

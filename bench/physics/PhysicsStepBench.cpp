@@ -1,9 +1,12 @@
-// One fixed physics step of the standard level world: through PhysicsWorld, and the same
-// world on raw Bullet calls (stepSimulation plus the manifold scan), to see what our layer costs
-// (ComponentStepBench.cpp adds the same world through the engine's components).
-// Both run the same fixed number of steps from the same start, so they do the same work.
-// The machine is often shared: compare with --benchmark_repetitions=10
-// --benchmark_enable_random_interleaving=true and read the medians.
+// One fixed physics step of the standard level world, and of it tiled and made denser: on raw
+// Bullet calls (stepSimulation plus the manifold scan), through PhysicsWorld, and through the
+// engine's components (ComponentStepBench.cpp), to see what each layer costs.
+// The variants of one scale run the same number of steps from the same start, so they do the
+// same work. The machine is often shared: compare with
+//   bench_physics --benchmark_repetitions=10 --benchmark_enable_random_interleaving=true
+//                 --benchmark_report_aggregates_only=true
+// and read the medians as ratios. The poses and events counters are checksums of every boat's
+// pose and every event of the run: equal values mean two builds simulated the same thing.
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -17,30 +20,37 @@
 
 namespace bench {
 
-// Shared with the component benchmark.
 const LevelWorld& Level() {
-    static const LevelWorld world = LoadLevelWorld({BG_LEVEL_WORLD_CSV});
+    static const LevelWorld world = LoadLevelWorld(BG_LEVEL_WORLD_CSV);
     return world;
 }
 
-namespace {
+void BM_ComponentStep(benchmark::State& ioState, const WorldScale& inScale);  // ComponentStepBench.cpp
 
-constexpr int cSteps = 20000;  // 400 s of game time per run
+namespace {
 
 glm::quat Yaw(float inRadians) { return glm::angleAxis(inRadians, glm::vec3(0.0f, 1.0f, 0.0f)); }
 
+void AddPose(Checksum& ioSum, const glm::vec3& inPosition, const glm::quat& inRotation) {
+    for (int i = 0; i < 3; ++i)
+        ioSum.Add(inPosition[i]);
+    for (int i = 0; i < 4; ++i)
+        ioSum.Add(inRotation[i]);
+}
+
 // ---- Through the physics layer ----
 
-void BM_PhysicsWorldStep(benchmark::State& ioState) {
-    const LevelWorld& level = Level();
+void BM_PhysicsWorldStep(benchmark::State& ioState, const WorldScale& inScale) {
+    const LevelWorld level = Scaled(Level(), inScale);
     if (!level.error.empty()) {
         ioState.SkipWithError(level.error.c_str());
         return;
     }
-    const std::vector<glm::vec3> waypoints = SharkWaypoints(level);
+    const std::vector<std::vector<glm::vec3>> waypoints = SharkWaypoints(level);
+    std::vector<size_t> sharksInTile(waypoints.size(), 0);
 
     eng::PhysicsWorld world;
-    eng::BodyId boat, net;
+    std::vector<eng::BodyId> boats, nets;
     std::vector<eng::BodyId> sharkIds;
     std::vector<SharkSteering> sharks;
     for (const LevelObject& object : level.objects) {
@@ -57,7 +67,7 @@ void BM_PhysicsWorldStep(benchmark::State& ioState) {
             desc.angularDrag = cBoatAngularDrag;
             desc.centerOfMass = cBoatCenterOfMass;
             desc.shapes.push_back(box);
-            boat = world.CreateBody(desc);
+            boats.push_back(world.CreateBody(desc));
             eng::BodyDesc netDesc;
             netDesc.type = eng::BodyType::Kinematic;
             netDesc.isTrigger = true;
@@ -66,7 +76,7 @@ void BM_PhysicsWorldStep(benchmark::State& ioState) {
             eng::ShapeDesc netBox;
             netBox.halfExtents = cNetHalfExtents;
             netDesc.shapes.push_back(netBox);
-            net = world.CreateBody(netDesc);
+            nets.push_back(world.CreateBody(netDesc));
             continue;
         }
         desc.shapes.push_back(box);
@@ -75,7 +85,8 @@ void BM_PhysicsWorldStep(benchmark::State& ioState) {
         } else if (object.kind == "shark") {
             desc.type = eng::BodyType::Kinematic;
             desc.isTrigger = true;
-            sharks.emplace_back(object, waypoints, sharkIds.size());
+            const auto tile = size_t(object.tile);
+            sharks.emplace_back(object, waypoints[tile], sharksInTile[tile]++);
             sharkIds.push_back(world.CreateBody(desc));
             continue;
         }
@@ -83,28 +94,37 @@ void BM_PhysicsWorldStep(benchmark::State& ioState) {
     }
 
     size_t pairs = 0, enters = 0, contacts = 0;
+    Checksum poses, events;
     for (auto _ : ioState) {
         for (size_t i = 0; i < sharks.size(); ++i) {
             sharks[i].Advance(cStep);
             world.SetPose(sharkIds[i], sharks[i].Position(), Yaw(sharks[i].Yaw()));
         }
-        const glm::vec3 p = world.GetPosition(boat);
-        const glm::quat r = world.GetRotation(boat);
-        world.AddForceAtPosition(boat, glm::vec3(0.0f, BuoyancyForce(p.y, world.GetGravity().y), 0.0f), p);
-        world.SetPose(net, p + r * cNetOffset, r);
+        for (size_t i = 0; i < boats.size(); ++i) {
+            const glm::vec3 p = world.GetPosition(boats[i]);
+            const glm::quat r = world.GetRotation(boats[i]);
+            world.AddForceAtPosition(boats[i], glm::vec3(0.0f, BuoyancyForce(p.y, world.GetGravity().y), 0.0f), p);
+            world.SetPose(nets[i], p + r * cNetOffset, r);
+        }
         world.Step();
         pairs += world.TriggerPairs().size();
-        for (const eng::TriggerPair& pair : world.TriggerPairs())
+        for (const eng::TriggerPair& pair : world.TriggerPairs()) {
             enters += pair.entered ? 1 : 0;
+            if (pair.entered)
+                events.Add(uint64_t(pair.trigger.index) << 32 | pair.other.index);
+        }
         contacts += world.ContactBegins().size();
+        for (const eng::BodyId boat : boats)
+            AddPose(poses, world.GetPosition(boat), world.GetRotation(boat));
         benchmark::DoNotOptimize(pairs);
     }
     ioState.counters["pairs/step"] = double(pairs) / double(ioState.iterations());
     ioState.counters["enters"] = double(enters);
     ioState.counters["contacts"] = double(contacts);
-    ioState.counters["boatY"] = world.GetPosition(boat).y;
+    ioState.counters["boatY"] = world.GetPosition(boats.at(0)).y;
+    ioState.counters["poses"] = poses.Value();
+    ioState.counters["events"] = events.Value();
 }
-BENCHMARK(BM_PhysicsWorldStep)->Iterations(cSteps)->Unit(benchmark::kMicrosecond);
 
 // ---- The same world on raw Bullet ----
 
@@ -158,13 +178,14 @@ btTransform RawPose(const glm::vec3& inPosition, float inYaw) {
     return btTransform(btQuaternion(btVector3(0, 1, 0), inYaw), btVector3(inPosition.x, inPosition.y, inPosition.z));
 }
 
-void BM_RawBulletStep(benchmark::State& ioState) {
-    const LevelWorld& level = Level();
+void BM_RawBulletStep(benchmark::State& ioState, const WorldScale& inScale) {
+    const LevelWorld level = Scaled(Level(), inScale);
     if (!level.error.empty()) {
         ioState.SkipWithError(level.error.c_str());
         return;
     }
-    const std::vector<glm::vec3> waypoints = SharkWaypoints(level);
+    const std::vector<std::vector<glm::vec3>> waypoints = SharkWaypoints(level);
+    std::vector<size_t> sharksInTile(waypoints.size(), 0);
     const int all = cStaticSolid | cStaticTrigger | cDynamic | cKinematicTrigger;
     const int noResponse = btCollisionObject::CF_NO_CONTACT_RESPONSE;
     const int kinematic = btCollisionObject::CF_KINEMATIC_OBJECT | noResponse;
@@ -173,8 +194,7 @@ void BM_RawBulletStep(benchmark::State& ioState) {
     const btVector3 zero(0, 0, 0);
 
     RawWorld raw;
-    btRigidBody* boat = nullptr;
-    btRigidBody* net = nullptr;
+    std::vector<btRigidBody*> boats, nets;
     std::vector<btRigidBody*> sharkBodies;
     std::vector<SharkSteering> sharks;
     for (const LevelObject& object : level.objects) {
@@ -189,19 +209,20 @@ void BM_RawBulletStep(benchmark::State& ioState) {
             hull->calculateLocalInertia(cBoatMass, inertia);
             btTransform comPose = pose;
             comPose.setOrigin(pose * com);
-            boat = raw.Add(std::move(compound), comPose, cBoatMass, inertia, 0, cDynamic, all);
+            boats.push_back(raw.Add(std::move(compound), comPose, cBoatMass, inertia, 0, cDynamic, all));
             raw.Keep(std::move(hull));
             btTransform netPose = pose;
             netPose.setOrigin(pose * netOffset);
-            net = raw.Add(std::make_unique<btBoxShape>(btVector3(cNetHalfExtents.x, cNetHalfExtents.y, cNetHalfExtents.z)),
-                          netPose, 0, zero, kinematic, cKinematicTrigger, all);
+            nets.push_back(raw.Add(std::make_unique<btBoxShape>(btVector3(cNetHalfExtents.x, cNetHalfExtents.y, cNetHalfExtents.z)),
+                          netPose, 0, zero, kinematic, cKinematicTrigger, all));
         } else if (object.kind == "obstacle") {
             raw.Add(std::make_unique<btBoxShape>(half), pose, 0, zero, 0, cStaticSolid, cDynamic | cKinematicTrigger);
         } else if (object.kind == "trigger") {
             raw.Add(std::make_unique<btBoxShape>(half), pose, 0, zero, noResponse, cStaticTrigger,
                     cDynamic | cKinematicTrigger);
         } else if (object.kind == "shark") {
-            sharks.emplace_back(object, waypoints, sharkBodies.size());
+            const auto tile = size_t(object.tile);
+            sharks.emplace_back(object, waypoints[tile], sharksInTile[tile]++);
             sharkBodies.push_back(
                 raw.Add(std::make_unique<btBoxShape>(half), pose, 0, zero, kinematic, cKinematicTrigger, all));
         }
@@ -216,18 +237,23 @@ void BM_RawBulletStep(benchmark::State& ioState) {
             sharks[i].Advance(cStep);
             sharkBodies[i]->getMotionState()->setWorldTransform(RawPose(sharks[i].Position(), sharks[i].Yaw()));
         }
-        const btTransform& comPose = boat->getWorldTransform();
-        btTransform visible = comPose;
-        visible.setOrigin(comPose * (-com));
-        const btScalar lift = BuoyancyForce(float(visible.getOrigin().y()), float(world.getGravity().y()));
-        boat->applyForce(btVector3(0, lift, 0), visible.getOrigin() - comPose.getOrigin());
-        btTransform netPose = visible;
-        netPose.setOrigin(visible * netOffset);
-        net->getMotionState()->setWorldTransform(netPose);
+        for (size_t i = 0; i < boats.size(); ++i) {
+            btRigidBody* boat = boats[i];
+            const btTransform& comPose = boat->getWorldTransform();
+            btTransform visible = comPose;
+            visible.setOrigin(comPose * (-com));
+            const btScalar lift = BuoyancyForce(float(visible.getOrigin().y()), float(world.getGravity().y()));
+            boat->applyForce(btVector3(0, lift, 0), visible.getOrigin() - comPose.getOrigin());
+            btTransform netPose = visible;
+            netPose.setOrigin(visible * netOffset);
+            nets[i]->getMotionState()->setWorldTransform(netPose);
+        }
 
         world.stepSimulation(cStep, 0);
-        boat->setLinearVelocity(boat->getLinearVelocity() * (1 - cBoatDrag * cStep));
-        boat->setAngularVelocity(boat->getAngularVelocity() * (1 - cBoatAngularDrag * cStep));
+        for (btRigidBody* boat : boats) {
+            boat->setLinearVelocity(boat->getLinearVelocity() * (1 - cBoatDrag * cStep));
+            boat->setAngularVelocity(boat->getAngularVelocity() * (1 - cBoatAngularDrag * cStep));
+        }
 
         touching.clear();
         for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
@@ -257,12 +283,32 @@ void BM_RawBulletStep(benchmark::State& ioState) {
     ioState.counters["pairs/step"] = double(pairs) / double(ioState.iterations());
     ioState.counters["enters"] = double(enters);
     ioState.counters["solidTouching"] = double(contacts);
-    btTransform visible = boat->getWorldTransform();
+    btTransform visible = boats.at(0)->getWorldTransform();
     ioState.counters["boatY"] = double((visible * (-com)).y());
 }
-BENCHMARK(BM_RawBulletStep)->Iterations(cSteps)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace bench
 
-BENCHMARK_MAIN();
+// Each scale's three variants side by side: raw Bullet, our physics layer, the whole engine frame.
+int main(int argc, char** argv) {
+    for (const bench::WorldScale& scale : bench::Scales()) {
+        const std::string suffix = std::string("/") + scale.name;
+        const int steps = bench::StepsFor(scale);
+        benchmark::RegisterBenchmark(("RawBulletStep" + suffix).c_str(), bench::BM_RawBulletStep, scale)
+            ->Iterations(steps)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("PhysicsWorldStep" + suffix).c_str(), bench::BM_PhysicsWorldStep, scale)
+            ->Iterations(steps)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("ComponentStep" + suffix).c_str(), bench::BM_ComponentStep, scale)
+            ->Iterations(steps)
+            ->Unit(benchmark::kMicrosecond);
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
