@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "PhysicsTestHelpers.h"
+#include "platform/base/Report.h"
 #include "platform/physics/world/PhysicsWorld.h"
 
 namespace eng::test {
@@ -190,9 +191,12 @@ TEST(PhysicsBodies, MassSetsTheResponseToAForce) {
 
 TEST(PhysicsBodies, BadInputIsReportedOnceAndGivesSafeValues) {
     std::vector<std::string> messages;
-    WorldSettings settings;
-    settings.reportError = [&](const std::string& inMessage) { messages.push_back(inMessage); };
-    PhysicsWorld world(settings);
+    base::ResetReportOnce();
+    base::SetReportSink([&](const std::string& inMessage) { messages.push_back(inMessage); });
+    struct RestoreSink {
+        ~RestoreSink() { base::SetReportSink({}); }
+    } restore;
+    PhysicsWorld world;
 
     ShapeDesc broken = Tetrahedron();
     broken.indices = {0, 1, 7};

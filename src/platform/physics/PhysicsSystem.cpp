@@ -21,24 +21,10 @@ namespace {
 
 PhysicsSystem* sInstance = nullptr;
 
-// A body's user data is its collider's handle, so events find the collider or nothing.
-uint64_t PackHandle(Handle inHandle) { return (uint64_t(inHandle.generation) << 32) | inHandle.index; }
-Handle UnpackHandle(uint64_t inValue) { return Handle{uint32_t(inValue & 0xffffffffu), uint32_t(inValue >> 32)}; }
-
-WorldSettings WithReporter(WorldSettings inSettings) {
-    if (!inSettings.reportError)
-        inSettings.reportError = [](const std::string& inMessage) {
-            if (Engine::TryGet())
-                Debug::LogError("physics: " + inMessage);
-            else
-                std::cerr << "physics: " << inMessage << "\n";
-        };
-    return inSettings;
-}
 
 }  // namespace
 
-PhysicsSystem::PhysicsSystem(const WorldSettings& inSettings) : mWorld(WithReporter(inSettings)) {
+PhysicsSystem::PhysicsSystem(const WorldSettings& inSettings) : mWorld(inSettings) {
     assert(!sInstance && "only one physics system at a time");
     sInstance = this;
     // Components enabled before the system existed join now.
@@ -174,7 +160,7 @@ void PhysicsSystem::BuildOwnBody(Collider& ioCollider) {
     desc.position = t->position();
     desc.rotation = t->rotation();
     desc.shapes.push_back(ioCollider.MakeShape(t->lossyScale()));
-    desc.userData = PackHandle(ioCollider.GetHandle());
+    desc.userData = ioCollider.GetHandle().Pack();
     ioCollider.mBody = mWorld.CreateBody(desc);
     ioCollider.mPushedPosition = desc.position;
     ioCollider.mPushedRotation = desc.rotation;
@@ -213,7 +199,7 @@ void PhysicsSystem::BuildRigidbody(Rigidbody& ioBody) {
         if (!first)
             first = c;
     }
-    desc.userData = first ? PackHandle(first->GetHandle()) : 0;
+    desc.userData = first ? first->GetHandle().Pack() : 0;
     ioBody.mBody = mWorld.CreateBody(desc);
     if (hadBody && !ioBody.isKinematic) {
         mWorld.SetVelocity(ioBody.mBody, velocity);
@@ -250,8 +236,8 @@ void PhysicsSystem::SyncBodies() {
 }
 
 Collider* PhysicsSystem::ColliderOf(BodyId inBody) const {
-    // The handle is generation-checked and only ever names a collider.
-    return static_cast<Collider*>(HandleTable::Resolve(UnpackHandle(mWorld.GetUserData(inBody))));
+    // A body's user data is its collider's handle: generation-checked, and only ever a collider's.
+    return static_cast<Collider*>(HandleTable::Resolve(Handle::Unpack(mWorld.GetUserData(inBody))));
 }
 
 // ---- before the step ----

@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
-#include <iostream>
-#include <unordered_set>
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
@@ -14,6 +12,8 @@
 #include <BulletDynamics/ConstraintSolver/btSequentialImpulseConstraintSolver.h>
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 
+#include "platform/base/Finite.h"
+#include "platform/base/Report.h"
 #include "platform/physics/world/bullet/BodyShape.h"
 #include "platform/physics/world/bullet/BulletMath.h"
 #include "platform/physics/world/bullet/DragDynamicsWorld.h"
@@ -21,11 +21,7 @@
 namespace eng {
 namespace {
 
-bool IsFinite(float inV) { return std::isfinite(inV); }
-bool IsFinite(const glm::vec3& inV) { return std::isfinite(inV.x) && std::isfinite(inV.y) && std::isfinite(inV.z); }
-bool IsFinite(const glm::quat& inQ) {
-    return std::isfinite(inQ.x) && std::isfinite(inQ.y) && std::isfinite(inQ.z) && std::isfinite(inQ.w);
-}
+using base::IsFinite;
 
 struct Pose {
     glm::vec3 position{0.0f};
@@ -61,8 +57,7 @@ uint32_t KeySecond(uint64_t inKey) { return uint32_t(inKey & 0xffffffffu); }
 
 struct PhysicsWorld::Impl {
     struct Body {
-        uint32_t generation = 1;
-        bool alive = false;
+        BodyId id;
         BodyType type = BodyType::Static;
         bool trigger = false;
         bool enabled = true;
@@ -81,8 +76,15 @@ struct PhysicsWorld::Impl {
         std::unique_ptr<btRigidBody> body;
     };
 
+    struct TriggerTouch {
+        uint64_t key;
+        BodyId trigger;
+        BodyId other;
+    };
     struct SolidTouch {
         uint64_t key;
+        BodyId a;
+        BodyId b;
         glm::vec3 point;
         glm::vec3 normal;
         float separation;
@@ -95,19 +97,17 @@ struct PhysicsWorld::Impl {
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
     std::unique_ptr<DragDynamicsWorld> world;
 
-    std::vector<std::unique_ptr<Body>> bodies;
-    std::vector<uint32_t> freeSlots;
-    size_t liveCount = 0;
+    // Records are held by pointer, so they never move: Bullet's user pointer points into them.
+    base::Pool<std::unique_ptr<Body>, BodyTag> bodies;
 
     // Pairs touching in the last step, sorted: (trigger, other) and (lower, higher) indices.
     std::vector<uint64_t> triggerKeys;
     std::vector<uint64_t> solidKeys;
-    std::vector<uint64_t> newTriggerKeys;
+    std::vector<uint64_t> newKeys;
+    std::vector<TriggerTouch> newTriggers;
     std::vector<SolidTouch> newSolid;
     std::vector<TriggerPair> triggerPairs;
     std::vector<ContactBegin> contactBegins;
-
-    std::unordered_set<std::string> reported;
 
     explicit Impl(const WorldSettings& inSettings) : settings(inSettings) {
         config = std::make_unique<btDefaultCollisionConfiguration>();
@@ -122,8 +122,7 @@ struct PhysicsWorld::Impl {
     }
 
     ~Impl() {
-        for (auto& body : bodies)
-            ReleaseBullet(*body);
+        bodies.ForEach([this](BodyId, std::unique_ptr<Body>& ioBody) { ReleaseBullet(*ioBody); });
         world.reset();
         solver.reset();
         broadphase.reset();
@@ -131,14 +130,10 @@ struct PhysicsWorld::Impl {
         config.reset();
     }
 
-    void Report(const std::string& inMessage) {
-        if (!reported.insert(inMessage).second)
-            return;
+    // Each distinct problem once: the message names the call and the body.
+    static void Report(const std::string& inMessage) {
         const std::string line = "physics: " + inMessage;
-        if (settings.reportError)
-            settings.reportError(line);
-        else
-            std::cerr << line << '\n';
+        base::ReportOnce(line, line);
     }
 
     std::string Where(const char* inCall, const Body& inBody) const {
@@ -146,13 +141,14 @@ struct PhysicsWorld::Impl {
     }
 
     Body* Find(BodyId inId) const {
-        if (inId.index >= bodies.size())
-            return nullptr;
-        Body* body = bodies[inId.index].get();
-        return body->alive && body->generation == inId.generation ? body : nullptr;
+        const std::unique_ptr<Body>* body = bodies.Get(inId);
+        return body ? body->get() : nullptr;
     }
 
-    BodyId IdOf(uint32_t inIndex) const { return BodyId{inIndex, bodies[inIndex]->generation}; }
+    // Bullet's objects carry their body's id: the index and the generation.
+    static BodyId IdOf(const btCollisionObject& inObject) {
+        return BodyId{uint32_t(inObject.getUserIndex()), uint32_t(inObject.getUserIndex2())};
+    }
 
     // The centre-of-mass frame only matters for dynamic bodies; the others use the pose as is.
     static glm::vec3 ComOffset(const Body& inBody) {
@@ -173,14 +169,13 @@ struct PhysicsWorld::Impl {
     }
 
     // Builds the Bullet side of a record from its description fields and adds it if enabled.
-    void BuildBullet(uint32_t inIndex) {
-        Body& b = *bodies[inIndex];
+    void BuildBullet(Body& b) {
         const bool dynamic = b.type == BodyType::Dynamic;
         BodyShape::BuildSettings shapeSettings;
         shapeSettings.staticMesh = b.type == BodyType::Static;
         shapeSettings.alwaysCompound = dynamic;
         shapeSettings.offset = -ToBt(ComOffset(b));
-        b.shape.Build(b.shapes, shapeSettings, Where("CreateBody", b), [this](const std::string& m) { Report(m); });
+        b.shape.Build(b.shapes, shapeSettings, Where("CreateBody", b), [](const std::string& m) { Report(m); });
 
         const btScalar mass = dynamic ? btScalar(b.mass) : btScalar(0);
         const btVector3 inertia = dynamic ? b.shape.CalculateLocalInertia(mass) : btVector3(0, 0, 0);
@@ -204,7 +199,8 @@ struct PhysicsWorld::Impl {
         // applyForce does not wake a sleeping body, so moving bodies never sleep.
         if (b.type != BodyType::Static)
             rb.setActivationState(DISABLE_DEACTIVATION);
-        rb.setUserIndex(int(inIndex));
+        rb.setUserIndex(int(b.id.index));
+        rb.setUserIndex2(int(b.id.generation));
         rb.setUserPointer(&b.drag);
         AddToWorld(b);
     }
@@ -232,13 +228,12 @@ struct PhysicsWorld::Impl {
         ioBody.inWorld = true;
     }
 
-    void RemoveFromWorld(uint32_t inIndex) {
-        Body& b = *bodies[inIndex];
+    void RemoveFromWorld(Body& b) {
         if (!b.inWorld)
             return;
         world->removeRigidBody(b.body.get());
         b.inWorld = false;
-        ForgetPairs(inIndex);
+        ForgetPairs(b.id.index);
     }
 
     void ReleaseBullet(Body& ioBody) {
@@ -250,13 +245,12 @@ struct PhysicsWorld::Impl {
     }
 
     // Rebuilds the Bullet body after a change of kind, keeping pose and (if still dynamic) velocity.
-    void Rebuild(uint32_t inIndex, bool inWasDynamic) {
-        Body& b = *bodies[inIndex];
+    void Rebuild(Body& b, bool inWasDynamic) {
         const btVector3 velocity = b.body->getLinearVelocity();
         const btVector3 angular = b.body->getAngularVelocity();
-        RemoveFromWorld(inIndex);
+        RemoveFromWorld(b);
         ReleaseBullet(b);
-        BuildBullet(inIndex);
+        BuildBullet(b);
         if (inWasDynamic && b.type == BodyType::Dynamic) {
             b.body->setLinearVelocity(velocity);
             b.body->setAngularVelocity(angular);
@@ -272,7 +266,7 @@ struct PhysicsWorld::Impl {
     }
 
     void ScanEvents() {
-        newTriggerKeys.clear();
+        newTriggers.clear();
         newSolid.clear();
         const int count = dispatcher->getNumManifolds();
         for (int i = 0; i < count; ++i) {
@@ -286,15 +280,19 @@ struct PhysicsWorld::Impl {
                     break;
                 }
             }
-            const auto i0 = uint32_t(o0->getUserIndex());
-            const auto i1 = uint32_t(o1->getUserIndex());
-            assert(i0 < bodies.size() && i1 < bodies.size() && "every collision object in the world is one of ours");
-            if (!o0->hasContactResponse() || !o1->hasContactResponse()) {
+            const BodyId id0 = IdOf(*o0);
+            const BodyId id1 = IdOf(*o1);
+            assert(bodies.Contains(id0) && bodies.Contains(id1) && "every collision object in the world is one of ours");
+            // Triggers are the bodies without contact response.
+            const bool t0 = !o0->hasContactResponse();
+            const bool t1 = !o1->hasContactResponse();
+            if (t0 || t1) {
                 if (touching >= 0) {
-                    const bool t0 = bodies[i0]->trigger;
-                    const bool t1 = bodies[i1]->trigger;
-                    const bool firstIsTrigger = t0 && (!t1 || i0 < i1);
-                    newTriggerKeys.push_back(firstIsTrigger ? PairKey(i0, i1) : PairKey(i1, i0));
+                    const bool firstIsTrigger = t0 && (!t1 || id0.index < id1.index);
+                    if (firstIsTrigger)
+                        newTriggers.push_back({PairKey(id0.index, id1.index), id0, id1});
+                    else
+                        newTriggers.push_back({PairKey(id1.index, id0.index), id1, id0});
                 }
                 // A stale point would hold the overlap one step past its end.
                 manifold->clearManifold();
@@ -305,22 +303,27 @@ struct PhysicsWorld::Impl {
             const btManifoldPoint& point = manifold->getContactPoint(touching);
             // Bullet's normal points from body1 to body0; ours from b to a, with a the lower index.
             const float separation = float(point.getDistance());
-            if (i0 < i1)
-                newSolid.push_back(
-                    {PairKey(i0, i1), ToGlm(point.getPositionWorldOnB()), ToGlm(point.m_normalWorldOnB), separation});
+            if (id0.index < id1.index)
+                newSolid.push_back({PairKey(id0.index, id1.index), id0, id1, ToGlm(point.getPositionWorldOnB()),
+                                    ToGlm(point.m_normalWorldOnB), separation});
             else
-                newSolid.push_back(
-                    {PairKey(i1, i0), ToGlm(point.getPositionWorldOnA()), -ToGlm(point.m_normalWorldOnB), separation});
+                newSolid.push_back({PairKey(id1.index, id0.index), id1, id0, ToGlm(point.getPositionWorldOnA()),
+                                    -ToGlm(point.m_normalWorldOnB), separation});
         }
 
-        std::sort(newTriggerKeys.begin(), newTriggerKeys.end());
-        newTriggerKeys.erase(std::unique(newTriggerKeys.begin(), newTriggerKeys.end()), newTriggerKeys.end());
+        std::sort(newTriggers.begin(), newTriggers.end(),
+                  [](const TriggerTouch& l, const TriggerTouch& r) { return l.key < r.key; });
+        newTriggers.erase(std::unique(newTriggers.begin(), newTriggers.end(),
+                                      [](const TriggerTouch& l, const TriggerTouch& r) { return l.key == r.key; }),
+                          newTriggers.end());
         triggerPairs.clear();
-        for (uint64_t key : newTriggerKeys) {
-            const bool entered = !std::binary_search(triggerKeys.begin(), triggerKeys.end(), key);
-            triggerPairs.push_back({IdOf(KeyFirst(key)), IdOf(KeySecond(key)), entered});
+        newKeys.clear();
+        for (const TriggerTouch& touch : newTriggers) {
+            const bool entered = !std::binary_search(triggerKeys.begin(), triggerKeys.end(), touch.key);
+            triggerPairs.push_back({touch.trigger, touch.other, entered});
+            newKeys.push_back(touch.key);
         }
-        std::swap(triggerKeys, newTriggerKeys);
+        std::swap(triggerKeys, newKeys);
 
         // A compound has one manifold per child: keep the first of each pair.
         std::stable_sort(newSolid.begin(), newSolid.end(),
@@ -329,25 +332,24 @@ struct PhysicsWorld::Impl {
                                    [](const SolidTouch& l, const SolidTouch& r) { return l.key == r.key; }),
                        newSolid.end());
         contactBegins.clear();
-        newTriggerKeys.clear();  // reused for the solid keys of this step
+        newKeys.clear();
         for (const SolidTouch& touch : newSolid) {
-            newTriggerKeys.push_back(touch.key);
+            newKeys.push_back(touch.key);
             if (!std::binary_search(solidKeys.begin(), solidKeys.end(), touch.key))
-                contactBegins.push_back({IdOf(KeyFirst(touch.key)), IdOf(KeySecond(touch.key)), touch.point,
-                                         touch.normal, touch.separation});
+                contactBegins.push_back({touch.a, touch.b, touch.point, touch.normal, touch.separation});
         }
-        std::swap(solidKeys, newTriggerKeys);
+        std::swap(solidKeys, newKeys);
     }
 };
 
 PhysicsWorld::PhysicsWorld(const WorldSettings& inSettings) : mImpl(std::make_unique<Impl>(inSettings)) {
     if (!(mImpl->settings.fixedStep > 0.0f) || !IsFinite(mImpl->settings.fixedStep)) {
-        mImpl->Report("WorldSettings: fixed step " + std::to_string(mImpl->settings.fixedStep) +
+        Impl::Report("WorldSettings: fixed step " + std::to_string(mImpl->settings.fixedStep) +
                       " is not a positive time; using 0.02");
         mImpl->settings.fixedStep = 0.02f;
     }
     if (!IsFinite(mImpl->settings.gravity)) {
-        mImpl->Report("WorldSettings: gravity is not finite; using (0, -9.81, 0)");
+        Impl::Report("WorldSettings: gravity is not finite; using (0, -9.81, 0)");
         SetGravity(glm::vec3(0.0f, -9.81f, 0.0f));
     }
 }
@@ -356,16 +358,9 @@ PhysicsWorld::~PhysicsWorld() = default;
 
 BodyId PhysicsWorld::CreateBody(const BodyDesc& inDesc) {
     Impl& w = *mImpl;
-    uint32_t index;
-    if (!w.freeSlots.empty()) {
-        index = w.freeSlots.back();
-        w.freeSlots.pop_back();
-    } else {
-        index = uint32_t(w.bodies.size());
-        w.bodies.push_back(std::make_unique<Impl::Body>());
-    }
-    Impl::Body& b = *w.bodies[index];
-    b.alive = true;
+    const BodyId id = w.bodies.Add(std::make_unique<Impl::Body>());
+    Impl::Body& b = *w.Find(id);
+    b.id = id;
     b.type = inDesc.type;
     b.trigger = inDesc.isTrigger;
     b.enabled = true;
@@ -375,13 +370,13 @@ BodyId PhysicsWorld::CreateBody(const BodyDesc& inDesc) {
 
     b.mass = inDesc.mass;
     if (!IsFinite(b.mass) || b.mass <= 0.0f) {
-        w.Report(w.Where("CreateBody", b) + ": mass " + std::to_string(inDesc.mass) + " is not positive; using 1");
+        Impl::Report(w.Where("CreateBody", b) + ": mass " + std::to_string(inDesc.mass) + " is not positive; using 1");
         b.mass = 1.0f;
     }
     b.drag.linear = inDesc.drag;
     b.drag.angular = inDesc.angularDrag;
     if (!IsFinite(inDesc.drag) || inDesc.drag < 0.0f || !IsFinite(inDesc.angularDrag) || inDesc.angularDrag < 0.0f) {
-        w.Report(w.Where("CreateBody", b) + ": drag or angular drag is negative or not finite; using 0");
+        Impl::Report(w.Where("CreateBody", b) + ": drag or angular drag is negative or not finite; using 0");
         if (!IsFinite(inDesc.drag) || inDesc.drag < 0.0f)
             b.drag.linear = 0;
         if (!IsFinite(inDesc.angularDrag) || inDesc.angularDrag < 0.0f)
@@ -389,20 +384,19 @@ BodyId PhysicsWorld::CreateBody(const BodyDesc& inDesc) {
     }
     b.centerOfMass = inDesc.centerOfMass;
     if (!IsFinite(b.centerOfMass)) {
-        w.Report(w.Where("CreateBody", b) + ": centre of mass is not finite; using the origin");
+        Impl::Report(w.Where("CreateBody", b) + ": centre of mass is not finite; using the origin");
         b.centerOfMass = glm::vec3(0.0f);
     }
     b.current = Pose{inDesc.position, inDesc.rotation};
     if (!IsFinite(inDesc.position) || !IsFinite(inDesc.rotation) || glm::length(inDesc.rotation) < 1e-6f) {
-        w.Report(w.Where("CreateBody", b) + ": pose is not finite; placed at the origin");
+        Impl::Report(w.Where("CreateBody", b) + ": pose is not finite; placed at the origin");
         b.current = Pose{};
     }
     b.current.rotation = glm::normalize(b.current.rotation);
     b.previous = b.current;
 
-    w.BuildBullet(index);
-    ++w.liveCount;
-    return w.IdOf(index);
+    w.BuildBullet(b);
+    return id;
 }
 
 void PhysicsWorld::DestroyBody(BodyId inId) {
@@ -410,18 +404,14 @@ void PhysicsWorld::DestroyBody(BodyId inId) {
     Impl::Body* b = w.Find(inId);
     if (!b)
         return;
-    w.RemoveFromWorld(inId.index);
+    w.RemoveFromWorld(*b);
     w.ReleaseBullet(*b);
-    b->alive = false;
-    b->shapes.clear();
-    b->generation = b->generation == UINT32_MAX ? 1 : b->generation + 1;
-    w.freeSlots.push_back(inId.index);
-    --w.liveCount;
+    w.bodies.Remove(inId);
 }
 
 bool PhysicsWorld::IsValid(BodyId inId) const { return mImpl->Find(inId) != nullptr; }
 
-size_t PhysicsWorld::GetBodyCount() const { return mImpl->liveCount; }
+size_t PhysicsWorld::GetBodyCount() const { return mImpl->bodies.Size(); }
 
 void PhysicsWorld::SetEnabled(BodyId inId, bool inEnabled) {
     Impl::Body* b = mImpl->Find(inId);
@@ -431,7 +421,7 @@ void PhysicsWorld::SetEnabled(BodyId inId, bool inEnabled) {
     if (inEnabled)
         mImpl->AddToWorld(*b);
     else
-        mImpl->RemoveFromWorld(inId.index);
+        mImpl->RemoveFromWorld(*b);
 }
 
 bool PhysicsWorld::IsEnabled(BodyId inId) const {
@@ -445,7 +435,7 @@ void PhysicsWorld::SetType(BodyId inId, BodyType inType) {
         return;
     const bool wasDynamic = b->type == BodyType::Dynamic;
     b->type = inType;
-    mImpl->Rebuild(inId.index, wasDynamic);
+    mImpl->Rebuild(*b, wasDynamic);
 }
 
 void PhysicsWorld::SetTrigger(BodyId inId, bool inIsTrigger) {
@@ -453,7 +443,7 @@ void PhysicsWorld::SetTrigger(BodyId inId, bool inIsTrigger) {
     if (!b || b->trigger == inIsTrigger)
         return;
     b->trigger = inIsTrigger;
-    mImpl->Rebuild(inId.index, b->type == BodyType::Dynamic);
+    mImpl->Rebuild(*b, b->type == BodyType::Dynamic);
 }
 
 BodyType PhysicsWorld::GetType(BodyId inId) const {
@@ -472,7 +462,7 @@ void PhysicsWorld::SetPose(BodyId inId, glm::vec3 inPosition, glm::quat inRotati
     if (!b)
         return;
     if (!IsFinite(inPosition) || !IsFinite(inRotation) || glm::length(inRotation) < 1e-6f) {
-        w.Report(w.Where("SetPose", *b) + ": pose is not finite; ignored");
+        Impl::Report(w.Where("SetPose", *b) + ": pose is not finite; ignored");
         return;
     }
     b->current = Pose{inPosition, glm::normalize(inRotation)};
@@ -521,7 +511,7 @@ void PhysicsWorld::SetMass(BodyId inId, float inMass) {
     if (!b)
         return;
     if (!IsFinite(inMass) || inMass <= 0.0f) {
-        w.Report(w.Where("SetMass", *b) + ": mass " + std::to_string(inMass) + " is not positive; ignored");
+        Impl::Report(w.Where("SetMass", *b) + ": mass " + std::to_string(inMass) + " is not positive; ignored");
         return;
     }
     b->mass = inMass;
@@ -542,7 +532,7 @@ void PhysicsWorld::SetDrag(BodyId inId, float inDrag) {
     if (!b)
         return;
     if (!IsFinite(inDrag) || inDrag < 0.0f) {
-        w.Report(w.Where("SetDrag", *b) + ": drag " + std::to_string(inDrag) + " is negative; ignored");
+        Impl::Report(w.Where("SetDrag", *b) + ": drag " + std::to_string(inDrag) + " is negative; ignored");
         return;
     }
     b->drag.linear = inDrag;
@@ -559,7 +549,7 @@ void PhysicsWorld::SetAngularDrag(BodyId inId, float inAngularDrag) {
     if (!b)
         return;
     if (!IsFinite(inAngularDrag) || inAngularDrag < 0.0f) {
-        w.Report(w.Where("SetAngularDrag", *b) + ": angular drag " + std::to_string(inAngularDrag) +
+        Impl::Report(w.Where("SetAngularDrag", *b) + ": angular drag " + std::to_string(inAngularDrag) +
                  " is negative; ignored");
         return;
     }
@@ -577,7 +567,7 @@ void PhysicsWorld::SetCenterOfMass(BodyId inId, glm::vec3 inLocal) {
     if (!b)
         return;
     if (!IsFinite(inLocal)) {
-        w.Report(w.Where("SetCenterOfMass", *b) + ": centre of mass is not finite; ignored");
+        Impl::Report(w.Where("SetCenterOfMass", *b) + ": centre of mass is not finite; ignored");
         return;
     }
     const glm::vec3 oldOffset = Impl::ComOffset(*b);
@@ -673,7 +663,7 @@ glm::vec3 PhysicsWorld::GetGravity() const { return ToGlm(mImpl->world->getGravi
 
 void PhysicsWorld::SetGravity(glm::vec3 inGravity) {
     if (!IsFinite(inGravity)) {
-        mImpl->Report("SetGravity: gravity is not finite; ignored");
+        Impl::Report("SetGravity: gravity is not finite; ignored");
         return;
     }
     mImpl->settings.gravity = inGravity;
@@ -685,16 +675,15 @@ float PhysicsWorld::GetFixedStep() const { return mImpl->settings.fixedStep; }
 
 void PhysicsWorld::Step() {
     Impl& w = *mImpl;
-    for (auto& body : w.bodies)
-        if (body->alive)
-            body->previous = body->current;
+    w.bodies.ForEach([](BodyId, std::unique_ptr<Impl::Body>& ioBody) { ioBody->previous = ioBody->current; });
 
     // maxSubSteps 0: exactly one step of this length, whatever the call's timing.
     w.world->stepSimulation(btScalar(w.settings.fixedStep), 0);
 
-    for (auto& body : w.bodies)
-        if (body->alive && body->inWorld && body->type == BodyType::Dynamic)
-            body->current = Impl::VisiblePose(*body, body->body->getWorldTransform());
+    w.bodies.ForEach([](BodyId, std::unique_ptr<Impl::Body>& ioBody) {
+        if (ioBody->inWorld && ioBody->type == BodyType::Dynamic)
+            ioBody->current = Impl::VisiblePose(*ioBody, ioBody->body->getWorldTransform());
+    });
     w.ScanEvents();
 }
 

@@ -1,8 +1,6 @@
-// Settings of a PhysicsWorld; the defaults are the game's.
+// Settings of a PhysicsWorld; the defaults are the game's. Runtime problems (bad mesh data, bad
+// values) are reported once each through base::ReportOnce.
 #pragma once
-
-#include <functional>
-#include <string>
 
 #include <glm/vec3.hpp>
 
@@ -11,8 +9,6 @@ namespace eng {
 struct WorldSettings {
     glm::vec3 gravity{0.0f, -9.81f, 0.0f};
     float fixedStep = 0.02f;  // seconds simulated by one Step
-    // Receives each distinct runtime problem once (bad mesh data, bad values); empty: stderr.
-    std::function<void(const std::string&)> reportError;
 };
 
 }  // namespace eng

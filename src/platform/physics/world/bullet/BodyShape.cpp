@@ -12,6 +12,7 @@
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
 #include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
 
+#include "platform/base/Finite.h"
 #include "platform/physics/world/bullet/BulletMath.h"
 
 namespace eng {
@@ -23,11 +24,7 @@ constexpr btScalar cDefaultMargin = btScalar(0.04);
 
 float SafeSize(float inValue) { return std::max(std::fabs(inValue), cMinSize); }
 
-bool IsFinite(const glm::vec3& inV) { return std::isfinite(inV.x) && std::isfinite(inV.y) && std::isfinite(inV.z); }
-
-bool IsFinite(const glm::quat& inQ) {
-    return std::isfinite(inQ.x) && std::isfinite(inQ.y) && std::isfinite(inQ.z) && std::isfinite(inQ.w);
-}
+using base::IsFinite;
 
 // Triangle data that Bullet reads in place; it lives as long as the shape that uses it.
 class OwnedTriangleMesh final : public btTriangleIndexVertexArray {
@@ -147,14 +144,14 @@ std::unique_ptr<btCollisionShape> BodyShape::MakeLeafShape(const ShapeDesc& inDe
             return box;
         }
         case ShapeType::Sphere: {
-            if (!std::isfinite(inDesc.radius)) {
+            if (!IsFinite(inDesc.radius)) {
                 inReport(inWhere + ": radius is not finite; shape left out");
                 return nullptr;
             }
             return std::make_unique<btSphereShape>(SafeSize(inDesc.radius));
         }
         case ShapeType::Capsule: {
-            if (!std::isfinite(inDesc.radius) || !std::isfinite(inDesc.height)) {
+            if (!IsFinite(inDesc.radius) || !IsFinite(inDesc.height)) {
                 inReport(inWhere + ": radius or height is not finite; shape left out");
                 return nullptr;
             }
