@@ -114,6 +114,8 @@ bool GameApp::Setup(std::string& outError)
     mEngine = std::make_unique<eng::Engine>(settings);
     eng::Engine& engine = *mEngine;
     auto log = [&engine](const std::string& inLine) { engine.GetLog().Write(inLine); };
+    engine.GetScenes().SetLoadFailedHandler(
+        [this](const std::string& inScene, const std::string& inError) { mLoadFailures.push_back({inScene, inError}); });
 
     mStore = eng::SqliteStore::Open(mDataDir / "settings.db", log);
     if (!mStore) {
@@ -378,6 +380,21 @@ int GameApp::Run()
         for (auto& path : sPictures.pendingShots)
             takeShot(path);
         sPictures.pendingShots.clear();
+        if (!mLoadFailures.empty()) {
+            // Nobody is there to see a message: the run has failed. A player is told and sent back.
+            for (auto& f : mLoadFailures) {
+                if (realTime)
+                    mLoadNotice.Handle(f, *mEngine);
+                else
+                    std::fprintf(stderr, "boatgame: %s\n", f.error.c_str());
+            }
+            mLoadFailures.clear();
+            if (!realTime) {
+                status = 1;
+                break;
+            }
+        }
+        mLoadNotice.AfterFrame(*mEngine);
         if (sPictures.runner)
             sPictures.runner->Present();
         if (quit || mEngine->QuitRequested())

@@ -3,6 +3,7 @@
 
 #include "app/AutomationScript.h"
 #include "app/CommandLine.h"
+#include "app/LoadFailure.h"
 
 #include <filesystem>
 #include <memory>
@@ -23,7 +24,8 @@ class GameApp {
 public:
     explicit GameApp(CommandLine inOptions);
     ~GameApp();
-    // Returns the process exit status: 0 normal end, 2 bad script, 1 internal error.
+    // Returns the process exit status: 0 normal end, 2 bad script, 1 internal error, output that could not be
+    // written, or a scene that could not be loaded in a run without a player.
     int Run();
 
     // Where assets/ is: next to the binary, in the install prefix's share folder, or in the source tree.
@@ -56,4 +58,6 @@ private:
     std::unique_ptr<AdsPump> mAdsPump;
     std::vector<std::string> mPendingDumps;
     bool mDumpFailed = false;
+    std::vector<SceneLoadFailure> mLoadFailures; // told by the scene manager, handled after the frame
+    LoadFailureNotice mLoadNotice;
 };

@@ -31,15 +31,19 @@ GameRun::~GameRun()
     fs::remove_all(mDir, ec);
 }
 
-RunResult GameRun::Run(const std::vector<std::string>& inArgs) const
+RunResult GameRun::Run(const std::vector<std::string>& inArgs) const { return RunWith("", inArgs, ""); }
+
+RunResult GameRun::RunWith(const std::string& inWrapper, const std::vector<std::string>& inArgs, const std::string& inStdout) const
 {
     fs::path outFile = mDir / "stdout.txt", errFile = mDir / "stderr.txt";
     // A hung run fails the test instead of stalling the suite.
-    std::string cmd = "env HOME=" + Quote(Home().string()) + " XDG_DATA_HOME=" + Quote((Home() / "xdg").string()) +
-                      " timeout 30 " + Quote(BOATGAME_BINARY);
+    std::string cmd = "env HOME=" + Quote(Home().string()) + " XDG_DATA_HOME=" + Quote((Home() / "xdg").string()) + " " +
+                      inWrapper + " timeout 30 " + Quote(mBinary.string());
     for (auto& a : inArgs)
         cmd += " " + Quote(a);
-    cmd += " >" + Quote(outFile.string()) + " 2>" + Quote(errFile.string());
+    cmd += (inStdout.empty() ? " >" + Quote(outFile.string()) : " " + inStdout) + " 2>" + Quote(errFile.string());
+    std::error_code ec;
+    fs::remove(outFile, ec);
     int raw = std::system(cmd.c_str());
     RunResult r;
     r.status = raw != -1 && WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -55,12 +59,42 @@ RunResult GameRun::RunHeadless(const std::vector<std::string>& inArgs) const
     return Run(args);
 }
 
+RunResult GameRun::RunHeadlessWithStdout(const std::vector<std::string>& inArgs, const std::string& inStdoutRedirect) const
+{
+    std::vector<std::string> args = {"--headless", "--data-dir", Data().string()};
+    args.insert(args.end(), inArgs.begin(), inArgs.end());
+    return RunWith("", args, inStdoutRedirect);
+}
+
+RunResult GameRun::RunInWindow(const std::vector<std::string>& inArgs) const
+{
+    std::vector<std::string> args = {"--data-dir", Data().string()};
+    args.insert(args.end(), inArgs.begin(), inArgs.end());
+    return RunWith("env -u SDL_VIDEODRIVER xvfb-run -a -s '-screen 0 1280x720x24'", args, "");
+}
+
+bool GameRun::HasVirtualDisplay() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
+
 fs::path GameRun::Write(const std::string& inName, const std::string& inText) const
 {
     fs::path p = mDir / inName;
     fs::create_directories(p.parent_path());
     std::ofstream(p, std::ios::binary) << inText;
     return p;
+}
+
+fs::path GameRun::UseOwnAssets()
+{
+    const fs::path game = mDir / "game";
+    fs::create_directories(game);
+    // The game finds assets/ beside its own file; a hard link is a copy of the binary that costs nothing.
+    std::error_code ec;
+    fs::create_hard_link(BOATGAME_BINARY, game / "boatgame", ec);
+    if (ec)
+        fs::copy_file(BOATGAME_BINARY, game / "boatgame");
+    fs::copy(fs::path(BOATGAME_SOURCE_DIR) / "assets", game / "assets", fs::copy_options::recursive);
+    mBinary = game / "boatgame";
+    return game / "assets";
 }
 
 std::string GameRun::ReadBytes(const fs::path& inPath)

@@ -29,6 +29,11 @@ public:
     RunResult Run(const std::vector<std::string>& inArgs) const;
     // The usual headless run: --headless --data-dir Data() plus inArgs.
     RunResult RunHeadless(const std::vector<std::string>& inArgs) const;
+    // A run in a window on a virtual display (xvfb-run), as played by hand: --data-dir Data() plus inArgs.
+    RunResult RunInWindow(const std::vector<std::string>& inArgs) const;
+    static bool HasVirtualDisplay();
+    // Runs with stdout sent as inStdoutRedirect says (such as ">/dev/full" or ">&-") instead of captured.
+    RunResult RunHeadlessWithStdout(const std::vector<std::string>& inArgs, const std::string& inStdoutRedirect) const;
 
     std::filesystem::path Write(const std::string& inName, const std::string& inText) const;
     static std::string ReadBytes(const std::filesystem::path& inPath);
@@ -36,8 +41,15 @@ public:
     static nlohmann::json ReadJson(const std::filesystem::path& inPath);
     std::filesystem::path Home() const { return mDir / "home"; }
 
+    // From now on runs a copy of the game in Dir()/game with its own assets folder beside it, a copy of the
+    // game's, which the caller may then change (a damaged scene). Returns that assets folder.
+    std::filesystem::path UseOwnAssets();
+
 private:
+    RunResult RunWith(const std::string& inWrapper, const std::vector<std::string>& inArgs, const std::string& inStdout) const;
+
     std::filesystem::path mDir;
+    std::filesystem::path mBinary = BOATGAME_BINARY;
 };
 
 bool Contains(const std::string& inText, const std::string& inPart);

@@ -69,7 +69,7 @@ bool SceneManager::SceneExists(const std::string& inName) const
 void SceneManager::LoadScene(const std::string& inName)
 {
     if (!SceneExists(inName)) {
-        Debug::LogError("Scene '" + inName + "' couldn't be loaded: there is no such scene in the build");
+        Failed(inName, "Scene '" + inName + "' couldn't be loaded: there is no such scene in the build");
         return;
     }
     mRequested = inName;
@@ -78,7 +78,7 @@ void SceneManager::LoadScene(const std::string& inName)
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& inName)
 {
     if (!SceneExists(inName)) {
-        Debug::LogError("Scene '" + inName + "' couldn't be loaded: there is no such scene in the build");
+        Failed(inName, "Scene '" + inName + "' couldn't be loaded: there is no such scene in the build");
         return nullptr;
     }
     mRequested.reset(); // the last request of a frame wins
@@ -129,17 +129,24 @@ bool SceneManager::BuildScene(const std::string& inName, std::vector<std::unique
 bool SceneManager::LoadSceneNow(const std::string& inName)
 {
     if (!SceneExists(inName)) {
-        Debug::LogError("Scene '" + inName + "' couldn't be loaded: there is no such scene in the build");
+        Failed(inName, "Scene '" + inName + "' couldn't be loaded: there is no such scene in the build");
         return false;
     }
     std::vector<std::unique_ptr<GameObject>> roots;
     std::string error;
     if (!BuildScene(inName, roots, error)) {
-        Debug::LogError("Scene load failed, keeping the current scene: " + error);
+        Failed(inName, "Scene load failed, keeping the current scene: " + error);
         return false;
     }
     Replace(inName, std::move(roots));
     return true;
+}
+
+void SceneManager::Failed(const std::string& inName, const std::string& inLogLine)
+{
+    Debug::LogError(inLogLine);
+    if (mOnLoadFailed)
+        mOnLoadFailed(inName, inLogLine);
 }
 
 void SceneManager::Replace(const std::string& inName, std::vector<std::unique_ptr<GameObject>> inRoots)
@@ -160,7 +167,7 @@ void SceneManager::EndOfFrame()
             mAsync.reset(); // a direct load supersedes one in progress
             Replace(name, std::move(roots));
         } else {
-            Debug::LogError("Scene load failed, keeping the current scene: " + error);
+            Failed(name, "Scene load failed, keeping the current scene: " + error);
         }
         return;
     }
@@ -170,10 +177,12 @@ void SceneManager::EndOfFrame()
     // One unit of work per frame: parse, then build in about four slices, then finish on a later frame.
     AsyncLoad& a = *mAsync;
     auto fail = [&](const std::string& inError) {
-        Debug::LogError("Scene load failed, keeping the current scene: " + inError);
-        a.op->mFailed = true;
-        a.op->mProgress = 0.0f;
+        const std::string line = "Scene load failed, keeping the current scene: " + inError; // inError may live in the builder
+        std::shared_ptr<AsyncOperation> op = a.op;
+        op->mFailed = true;
+        op->mProgress = 0.0f;
         mAsync.reset();
+        Failed(op->mScene, line);
     };
     switch (a.stage) {
     case AsyncLoad::Stage::Parse: {

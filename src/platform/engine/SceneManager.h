@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -52,6 +53,11 @@ public:
     // Called by the engine at the end of each frame.
     void EndOfFrame();
 
+    // Told of every load that failed (after it is logged; the current scene stays), so the app can tell the
+    // player or fail a scripted run instead of sitting on the old screen.
+    using LoadFailedFn = std::function<void(const std::string& inScene, const std::string& inError)>;
+    void SetLoadFailedHandler(LoadFailedFn inHandler) { mOnLoadFailed = std::move(inHandler); }
+
     // Builds objects (not live) from a scene document; false with a message naming file, object and field.
     bool BuildFromJson(const nlohmann::json& inDoc, const std::string& inSourceName,
                        std::vector<std::unique_ptr<GameObject>>& outRoots, std::string& outError);
@@ -60,11 +66,13 @@ private:
     struct AsyncLoad;
     void Replace(const std::string& inName, std::vector<std::unique_ptr<GameObject>> inRoots);
     bool BuildScene(const std::string& inName, std::vector<std::unique_ptr<GameObject>>& outRoots, std::string& outError);
+    void Failed(const std::string& inName, const std::string& inLogLine);
 
     Engine& mEngine;
     std::string mActive;
     std::optional<std::string> mRequested;
     std::unique_ptr<AsyncLoad> mAsync;
+    LoadFailedFn mOnLoadFailed;
 };
 
 namespace SceneManagement {
