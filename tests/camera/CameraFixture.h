@@ -8,6 +8,8 @@
 #include "platform/engine/Math.h"
 #include "platform/input/InputSystem.h"
 
+#include "TestWorld.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -21,21 +23,18 @@ protected:
     static constexpr float cMidX = 500.0f;
     static constexpr float cMidY = 300.0f;
 
-    CameraTest()
-    {
-        GlobalVariables::ResetToDefaults();
-        eng::EngineSettings s;
-        s.logToStderr = false;
-        engine = std::make_unique<eng::Engine>(s);
-        input = std::make_unique<eng::InputSystem>();
-        engine->AddSubsystem(input.get());
-    }
+    CameraTest() : world(Settings()), engine(&world.Engine()), input(&world.Input()) {}
     ~CameraTest() override
     {
-        engine.reset();
-        input.reset();
         CameraSmoothFollowWithRotation::SetInstance(nullptr);
         GlobalVariables::ResetToDefaults();
+    }
+    static TestWorldSettings Settings()
+    {
+        GlobalVariables::ResetToDefaults();
+        TestWorldSettings s;
+        s.input = true;
+        return s;
     }
 
     // The follow point at inPos facing inHeading, and a camera resting where the free-hand view keeps it.
@@ -69,18 +68,10 @@ protected:
         return o;
     }
 
-    void Frame(int inFrames = 1, double inDt = cDt)
-    {
-        for (int i = 0; i < inFrames; ++i)
-            engine->Frame(inDt);
-    }
-    void Push(eng::InputEvent::Type inType, float inX, float inY, int inFinger = 0)
-    {
-        input->Push(eng::InputEvent::Pointer(inType, inFinger, eng::Vec2(inX, inY)));
-    }
-    void Down(float inX, float inY, int inFinger = 0) { Push(eng::InputEvent::Type::PointerDown, inX, inY, inFinger); }
-    void Move(float inX, float inY, int inFinger = 0) { Push(eng::InputEvent::Type::PointerMove, inX, inY, inFinger); }
-    void Up(float inX, float inY, int inFinger = 0) { Push(eng::InputEvent::Type::PointerUp, inX, inY, inFinger); }
+    void Frame(int inFrames = 1, double inDt = cDt) { world.Frames(inFrames, inDt); }
+    void Down(float inX, float inY, int inFinger = 0) { world.PointerDown(inX, inY, inFinger); }
+    void Move(float inX, float inY, int inFinger = 0) { world.PointerMove(inX, inY, inFinger); }
+    void Up(float inX, float inY, int inFinger = 0) { world.PointerUp(inX, inY, inFinger); }
 
     float CamHeading() const { return cam->transform()->eulerAngles().y; }
     eng::Vec3 CamPos() const { return cam->transform()->position(); }
@@ -92,16 +83,11 @@ protected:
         eng::Vec3 d = CamPos() - inPoint;
         return std::sqrt(d.x * d.x + d.z * d.z);
     }
-    int LogLinesContaining(const std::string& inPart) const
-    {
-        int n = 0;
-        for (auto& l : engine->GetLog().Lines())
-            n += l.find(inPart) != std::string::npos;
-        return n;
-    }
+    int LogLinesContaining(const std::string& inPart) const { return world.CountContaining(inPart); }
 
-    std::unique_ptr<eng::Engine> engine;
-    std::unique_ptr<eng::InputSystem> input;
+    TestWorld world;
+    eng::Engine* engine;
+    eng::InputSystem* input;
     eng::GameObject* view = nullptr;
     CameraSmoothFollowWithRotation* cam = nullptr;
 };

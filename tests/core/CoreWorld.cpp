@@ -24,64 +24,40 @@ std::filesystem::path GameAssets() { return std::filesystem::path(BOATGAME_SOURC
 World::World(eng::Store& ioStore, const std::filesystem::path& inAssets)
 {
     mAds = eng::CreateAds("test", [this](const std::string& inLine) { adsLog.push_back(inLine); });
-    eng::EngineSettings settings;
-    settings.assetsRoot = inAssets;
-    settings.logToStderr = false;
-    mEngine = std::make_unique<eng::Engine>(settings);
-    mEngine->SetStore(&ioStore);
-    mEngine->AddSubsystem(&mTweener);
-    mEngine->AddSubsystem(&mRenderHook);
+    TestWorldSettings settings;
+    settings.engine.assetsRoot = inAssets;
+    settings.tweens = true;
+    settings.store = &ioStore;
+    mWorld = std::make_unique<TestWorld>(settings);
+    mEngine = &mWorld->Engine();
+    mWorld->AddService(mRenderHook);
+    // The app pumps the ad backend once a frame, outside the engine.
+    mWorld->beforeFrame = [this] { mAds->Update(Now()); };
     AppServices::ads = mAds.get();
 }
 
 World::~World()
 {
     // Objects go before the services they may call.
-    mEngine.reset();
+    mWorld.reset();
+    mEngine = nullptr;
     AppServices::ads = nullptr;
 }
 
-void World::Step(int inFrames, double inFrameTime)
-{
-    for (int i = 0; i < inFrames; ++i) {
-        mAds->Update(Now());
-        mEngine->Frame(inFrameTime);
-    }
-}
+void World::Step(int inFrames, double inFrameTime) { mWorld->Frames(inFrames, inFrameTime); }
 
-void World::RunUntil(double inTime, double inFrameTime)
-{
-    while (Now() < inTime - 1e-9)
-        Step(1, inFrameTime);
-}
+void World::RunUntil(double inTime, double inFrameTime) { mWorld->RunUntil(inTime, inFrameTime); }
 
 bool World::StepUntil(const std::function<bool()>& inDone, int inMaxFrames, double inFrameTime)
 {
-    for (int i = 0; i < inMaxFrames; ++i) {
-        Step(1, inFrameTime);
-        if (inDone())
-            return true;
-    }
-    return false;
+    return mWorld->FramesUntil(inDone, inMaxFrames, inFrameTime);
 }
 
 std::string World::Scene() const { return mEngine->GetScenes().GetActiveSceneName(); }
 
-int World::CountLine(const std::string& inExactLine) const
-{
-    int n = 0;
-    for (auto& l : Log())
-        n += l == inExactLine;
-    return n;
-}
+int World::CountLine(const std::string& inExactLine) const { return mWorld->CountLine(inExactLine); }
 
-int World::CountContaining(const std::string& inPart) const
-{
-    int n = 0;
-    for (auto& l : Log())
-        n += l.find(inPart) != std::string::npos;
-    return n;
-}
+int World::CountContaining(const std::string& inPart) const { return mWorld->CountContaining(inPart); }
 
 std::vector<std::string> World::RecordedAdCalls() const
 {

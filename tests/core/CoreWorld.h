@@ -10,6 +10,8 @@
 #include "platform/store/Store.h"
 #include "platform/tween/Tweener.h"
 
+#include "TestWorld.h"
+
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -81,7 +83,7 @@ private:
     };
 
     std::unique_ptr<eng::Ads> mAds;
-    eng::Tweener mTweener;
     RenderHook mRenderHook{*this};
-    std::unique_ptr<eng::Engine> mEngine;
+    std::unique_ptr<TestWorld> mWorld;
+    eng::Engine* mEngine = nullptr;
 };

@@ -124,7 +124,7 @@ EngineTest::EngineTest() : dir(FreshTempDir())
 
 EngineTest::~EngineTest()
 {
-    engine.reset();
+    Shutdown();
     Journal::Clear();
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
@@ -132,17 +132,22 @@ EngineTest::~EngineTest()
 
 void EngineTest::Restart(eng::EngineSettings inSettings)
 {
-    engine.reset();
+    Shutdown();
     if (inSettings.assetsRoot.empty())
         inSettings.assetsRoot = dir;
-    engine = std::make_unique<eng::Engine>(inSettings);
+    TestWorldSettings settings;
+    settings.engine = inSettings;
+    world = std::make_unique<TestWorld>(settings);
+    engine = &world->Engine();
 }
 
-void EngineTest::Step(int inFrames, double inFrameTime)
+void EngineTest::Shutdown()
 {
-    for (int i = 0; i < inFrames; ++i)
-        engine->Frame(inFrameTime);
+    world.reset();
+    engine = nullptr;
 }
+
+void EngineTest::Step(int inFrames, double inFrameTime) { world->Frames(inFrames, inFrameTime); }
 
 void EngineTest::WriteFile(const std::filesystem::path& inRelative, const std::string& inText)
 {

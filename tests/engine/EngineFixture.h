@@ -9,6 +9,8 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/SceneManager.h"
 
+#include "TestWorld.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -95,6 +97,8 @@ protected:
 
     // Replaces the engine (one engine at a time) with one built from these settings; assetsRoot defaults to the temp folder.
     void Restart(eng::EngineSettings inSettings);
+    // Ends the engine (its log file is closed); Restart makes a new one.
+    void Shutdown();
 
     void Step(int inFrames = 1, double inFrameTime = 1.0 / 60.0);
     // Writes <tmp>/scenes/<name>.json or <tmp>/prefabs/<name>.json.
@@ -111,7 +115,8 @@ protected:
     eng::Clock& Clock() { return engine->GetClock(); }
 
     std::filesystem::path dir;
-    std::unique_ptr<eng::Engine> engine;
+    std::unique_ptr<TestWorld> world;
+    eng::Engine* engine = nullptr;
 };
 
 // Google Test prints these readably in failures.

@@ -78,7 +78,7 @@ TEST_F(DebugLog, FileIsAppendedAcrossRuns)
     eng::Debug::Log("first run");
     Restart(settings);
     eng::Debug::Log("second run");
-    engine.reset();
+    Shutdown();
     EXPECT_EQ(ReadAll(settings.logFile), "first run\nsecond run\n");
 }
 

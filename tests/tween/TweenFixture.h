@@ -4,32 +4,30 @@
 #include "platform/engine/Engine.h"
 #include "platform/tween/Tweener.h"
 
+#include "TestWorld.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 namespace tweentest {
 
-constexpr double cFrame = 1.0 / 60.0;
+constexpr double cFrame = TestWorld::cFrame;
 
-inline eng::EngineSettings QuietSettings()
+inline TestWorldSettings WithTweens()
 {
-    eng::EngineSettings s;
-    s.logToStderr = false;
+    TestWorldSettings s;
+    s.tweens = true;
     return s;
 }
 
 class TweenFixture : public ::testing::Test {
 protected:
-    TweenFixture() { engine.AddSubsystem(&tweener); }
+    TweenFixture() = default;
 
     // Frames since the start; a time in seconds is always a whole number of frames here.
     int FramesRun() const { return int(engine.FrameCount()); }
-    void Frames(int inCount)
-    {
-        for (int i = 0; i < inCount; ++i)
-            engine.Frame(cFrame);
-    }
+    void Frames(int inCount) { world.Frames(inCount, cFrame); }
     // Runs frames until the unscaled clock reads inSeconds.
     void RunTo(double inSeconds)
     {
@@ -42,9 +40,10 @@ protected:
         return eng::GameObject::Create(inName, inParent ? inParent->transform() : nullptr);
     }
 
-    // The tweener outlives the engine, so objects torn down with the engine may still cancel their tweens.
-    eng::Tweener tweener;
-    eng::Engine engine{QuietSettings()};
+    // The world's tweener outlives its engine, so objects torn down with the engine may still cancel tweens.
+    TestWorld world{WithTweens()};
+    eng::Tweener& tweener = world.Tweens();
+    eng::Engine& engine = world.Engine();
 };
 
 // Fraction of the way along an exponential ease-out at progress t.
