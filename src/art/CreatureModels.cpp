@@ -95,11 +95,15 @@ void AddOneFish(ModelBuilder& ioBuilder, const glm::mat4& inPlacement, float inL
 
 } // namespace
 
-Model BuildShark()
+namespace {
+
+const glm::vec4 cSharkBack(0.5f, 0.57f, 0.66f, 1.0f);
+const glm::vec4 cSharkBelly(1.0f);
+
+// Everything but the tail and the pectoral fins, in the shark's own space.
+void AddSharkBody(ModelBuilder& ioBuilder)
 {
-	ModelBuilder b;
-	const glm::vec4 back(0.5f, 0.57f, 0.66f, 1.0f);
-	const glm::vec4 belly(1.0f);
+	const glm::vec4 back = cSharkBack;
 	// Stations from the tail root forward to the snout, slightly flattened, belly lower than the back.
 	const std::vector<BodyStation> body = {
 		{-1.25f, 0.06f, 0.08f, 0.02f},
@@ -112,31 +116,102 @@ Model BuildShark()
 		{1.45f, 0.14f, 0.13f, -0.06f},
 		{1.6f, 0.0f, 0.0f, -0.07f},
 	};
-	AddBody(b, "Shark", body, 8, back, belly, glm::mat4(1.0f));
+	AddBody(ioBuilder, "Shark", body, 8, back, cSharkBelly, glm::mat4(1.0f));
 	// Close the body at the tail root; the tail covers it.
-	b.Quad("Shark", {-0.06f, 0.02f, -1.25f}, {0.0f, 0.1f, -1.25f}, {0.06f, 0.02f, -1.25f}, {0.0f, -0.06f, -1.25f}, {0, 0, -1}, back);
-	AddFin(b, "Shark", {0.0f, 0.3f, 0.45f}, {0.0f, 0.3f, -0.15f}, {0.0f, 0.95f, -0.35f}, {1, 0, 0}, 0.08f, back);
-	AddFin(b, "Shark", {0.0f, 0.1f, -0.85f}, {0.0f, 0.08f, -1.05f}, {0.0f, 0.26f, -1.12f}, {1, 0, 0}, 0.04f, back);
+	ioBuilder.Quad("Shark", {-0.06f, 0.02f, -1.25f}, {0.0f, 0.1f, -1.25f}, {0.06f, 0.02f, -1.25f}, {0.0f, -0.06f, -1.25f}, {0, 0, -1}, back);
+	AddFin(ioBuilder, "Shark", {0.0f, 0.3f, 0.45f}, {0.0f, 0.3f, -0.15f}, {0.0f, 0.95f, -0.35f}, {1, 0, 0}, 0.08f, back);
+	AddFin(ioBuilder, "Shark", {0.0f, 0.1f, -0.85f}, {0.0f, 0.08f, -1.05f}, {0.0f, 0.26f, -1.12f}, {1, 0, 0}, 0.04f, back);
 	for (float side : {-1.0f, 1.0f})
 	{
-		AddFin(b, "Shark", {side * 0.3f, -0.18f, 0.75f}, {side * 0.3f, -0.2f, 0.35f}, {side * 0.95f, -0.48f, 0.05f}, {0, 1, 0}, 0.06f, back);
-		AddFin(b, "Shark", {side * 0.12f, -0.12f, -0.75f}, {side * 0.1f, -0.1f, -0.95f}, {side * 0.32f, -0.3f, -1.0f}, {0, 1, 0}, 0.03f, back);
-		b.Add("Eye", eng::MakeSphere(0.04f, 3, 5), glm::translate(glm::mat4(1.0f), {side * 0.22f, 0.07f, 1.18f}));
+		AddFin(ioBuilder, "Shark", {side * 0.12f, -0.12f, -0.75f}, {side * 0.1f, -0.1f, -0.95f}, {side * 0.32f, -0.3f, -1.0f}, {0, 1, 0}, 0.03f, back);
+		ioBuilder.Add("Eye", eng::MakeSphere(0.04f, 3, 5), glm::translate(glm::mat4(1.0f), {side * 0.22f, 0.07f, 1.18f}));
 		for (int g = 0; g < 3; ++g)
 		{
 			const float z = 0.78f - 0.09f * float(g);
-			AddBox(b, "Eye", {side * 0.335f, -0.04f, z}, {0.01f, 0.2f, 0.02f});
+			AddBox(ioBuilder, "Eye", {side * 0.335f, -0.04f, z}, {0.01f, 0.2f, 0.02f});
 		}
 	}
-	// Tail: the narrow stalk behind the pivot and the tall upper and short lower lobe.
+}
+
+// The narrow stalk and the tall upper and short lower lobe, in the tail's own space (origin at its pivot).
+void AddSharkTail(ModelBuilder& ioBuilder)
+{
+	const glm::vec4 back = cSharkBack;
+	const glm::vec3 p = cSharkTailPivot;
 	const std::vector<std::vector<glm::vec3>> stalk = {
-		EllipseRing({0.0f, 0.02f, -1.15f}, 0.07f, 0.09f, 6),
-		EllipseRing({0.0f, 0.03f, -1.45f}, 0.045f, 0.07f, 6),
+		EllipseRing(glm::vec3(0.0f, 0.02f, -1.15f) - p, 0.07f, 0.09f, 6),
+		EllipseRing(glm::vec3(0.0f, 0.03f, -1.45f) - p, 0.045f, 0.07f, 6),
 	};
-	AddLoft(b, "SharkTail", stalk, false, true, back);
-	AddFin(b, "SharkTail", {0.0f, 0.06f, -1.3f}, {0.0f, 0.06f, -1.5f}, {0.0f, 0.78f, -1.98f}, {1, 0, 0}, 0.05f, back);
-	AddFin(b, "SharkTail", {0.0f, 0.0f, -1.32f}, {0.0f, 0.0f, -1.5f}, {0.0f, -0.45f, -1.78f}, {1, 0, 0}, 0.05f, back);
+	AddLoft(ioBuilder, "SharkTail", stalk, false, true, back);
+	AddFin(ioBuilder, "SharkTail", glm::vec3(0.0f, 0.06f, -1.3f) - p, glm::vec3(0.0f, 0.06f, -1.5f) - p, glm::vec3(0.0f, 0.78f, -1.98f) - p,
+		{1, 0, 0}, 0.05f, back);
+	AddFin(ioBuilder, "SharkTail", glm::vec3(0.0f, 0.0f, -1.32f) - p, glm::vec3(0.0f, 0.0f, -1.5f) - p, glm::vec3(0.0f, -0.45f, -1.78f) - p,
+		{1, 0, 0}, 0.05f, back);
+}
+
+// One pectoral fin in its own space: origin at the middle of its root, swept back and down, on side +1 or -1.
+void AddSharkFin(ModelBuilder& ioBuilder, float inSide)
+{
+	const glm::vec3 root = SharkFinRoot(inSide);
+	AddFin(ioBuilder, "Shark", glm::vec3(inSide * 0.3f, -0.18f, 0.75f) - root, glm::vec3(inSide * 0.3f, -0.2f, 0.35f) - root,
+		glm::vec3(inSide * 0.95f, -0.48f, 0.05f) - root, {0, 1, 0}, 0.06f, cSharkBack);
+}
+
+} // namespace
+
+glm::vec3 SharkFinRoot(float inSide) { return {inSide * 0.3f, -0.19f, 0.55f}; }
+
+Model BuildShark()
+{
+	ModelBuilder b;
+	AddSharkBody(b);
+	b.SetTransform(glm::translate(glm::mat4(1.0f), cSharkTailPivot));
+	AddSharkTail(b);
+	for (float side : {-1.0f, 1.0f})
+	{
+		b.SetTransform(glm::translate(glm::mat4(1.0f), SharkFinRoot(side)));
+		AddSharkFin(b, side);
+	}
 	return b.Build();
+}
+
+Model BuildSharkBody()
+{
+	ModelBuilder b;
+	AddSharkBody(b);
+	return b.Build();
+}
+
+Model BuildSharkTail()
+{
+	ModelBuilder b;
+	AddSharkTail(b);
+	return b.Build();
+}
+
+Model BuildSharkFinLeft()
+{
+	ModelBuilder b;
+	AddSharkFin(b, -1.0f);
+	return b.Build();
+}
+
+Model BuildSharkFinRight()
+{
+	ModelBuilder b;
+	AddSharkFin(b, 1.0f);
+	return b.Build();
+}
+
+const std::vector<ModelPart>& SharkParts()
+{
+	static const std::vector<ModelPart> cParts = {
+		{"Body", "sharkbody", glm::vec3(0.0f)},
+		{"Tail", "sharktail", cSharkTailPivot},
+		{"FinLeft", "sharkfinleft", SharkFinRoot(-1.0f)},
+		{"FinRight", "sharkfinright", SharkFinRoot(1.0f)},
+	};
+	return cParts;
 }
 
 Model BuildFish()
@@ -171,6 +246,70 @@ Model BuildFishPile()
 			AddOneFish(b, Place(at, yaw, pitch, roll), 0.36f + 0.1f * Noise01(seed + 99u), 4, backs[seed % 3]);
 		}
 	return b.Build();
+}
+
+} // namespace art
+namespace art {
+
+namespace {
+
+const glm::vec4 cShade(0.86f, 0.86f, 0.88f, 1.0f); // undersides a touch darker, so limbs read as round
+
+} // namespace
+
+Model BuildCharacterBody()
+{
+	// Origin at the hips; the torso widens toward the shoulders.
+	ModelBuilder b;
+	AddBox(b, "Trousers", {0.0f, 0.03f, 0.0f}, {0.34f, 0.16f, 0.2f});
+	AddTaperedBox(b, "Shirt", {0.0f, 0.1f, 0.0f}, {0.33f, 0.2f}, {0.42f, 0.23f}, 0.46f);
+	AddRod(b, "Skin", {0.0f, 0.55f, 0.0f}, {0.0f, 0.66f, 0.0f}, 0.05f, 6);
+	return b.Build();
+}
+
+Model BuildCharacterHead()
+{
+	// Origin at the neck; face toward +z.
+	ModelBuilder b;
+	AddLump(b, "Skin", {0.0f, 0.14f, 0.0f}, {0.105f, 0.125f, 0.11f}, 5, 8, 0.0f, 11u);
+	AddLump(b, "Hair", {0.0f, 0.2f, -0.015f}, {0.115f, 0.085f, 0.12f}, 4, 8, 0.05f, 23u, 0.0f);
+	for (float side : {-1.0f, 1.0f})
+		AddBox(b, "Eye", {side * 0.04f, 0.155f, 0.1f}, {0.025f, 0.025f, 0.02f});
+	AddBox(b, "Skin", {0.0f, 0.12f, 0.115f}, {0.03f, 0.045f, 0.03f}, cShade);
+	return b.Build();
+}
+
+Model BuildCharacterArm()
+{
+	// Origin at the shoulder, hanging down -y: sleeve, forearm, hand.
+	ModelBuilder b;
+	AddRod(b, "Shirt", {0.0f, 0.02f, 0.0f}, {0.0f, -0.3f, 0.0f}, 0.062f, 6);
+	AddRod(b, "Skin", {0.0f, -0.29f, 0.0f}, {0.0f, -0.55f, 0.0f}, 0.046f, 6);
+	AddBox(b, "Skin", {0.0f, -0.6f, 0.0f}, {0.07f, 0.1f, 0.05f});
+	return b.Build();
+}
+
+Model BuildCharacterLeg()
+{
+	// Origin at the hip joint, hanging down -y, the shoe's toe toward +z.
+	ModelBuilder b;
+	AddRod(b, "Trousers", {0.0f, 0.02f, 0.0f}, {0.0f, -0.84f, 0.0f}, 0.078f, 6);
+	AddBox(b, "Rubber", {0.0f, -0.88f, 0.045f}, {0.11f, 0.08f, 0.25f});
+	return b.Build();
+}
+
+const std::vector<ModelPart>& CharacterParts()
+{
+	// Feet on y = 0 at rest; about 1.75 tall.
+	static const std::vector<ModelPart> cParts = {
+		{"Body", "characterbody", {0.0f, 0.92f, 0.0f}},
+		{"Body/Head", "characterhead", {0.0f, 0.64f, 0.0f}},
+		{"Body/ArmLeft", "characterarm", {-0.235f, 0.52f, 0.0f}},
+		{"Body/ArmRight", "characterarm", {0.235f, 0.52f, 0.0f}},
+		{"Body/LegLeft", "characterleg", {-0.095f, 0.0f, 0.0f}},
+		{"Body/LegRight", "characterleg", {0.095f, 0.0f, 0.0f}},
+	};
+	return cParts;
 }
 
 } // namespace art

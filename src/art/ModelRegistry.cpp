@@ -18,6 +18,14 @@ struct Entry
 
 const Entry cEntries[] = {
 	{"shark", &BuildShark},
+	{"sharkbody", &BuildSharkBody},
+	{"sharktail", &BuildSharkTail},
+	{"sharkfinleft", &BuildSharkFinLeft},
+	{"sharkfinright", &BuildSharkFinRight},
+	{"characterbody", &BuildCharacterBody},
+	{"characterhead", &BuildCharacterHead},
+	{"characterarm", &BuildCharacterArm},
+	{"characterleg", &BuildCharacterLeg},
 	{"fish", &BuildFish},
 	{"fishpile", &BuildFishPile},
 	{"buoy", &BuildBuoy},

@@ -44,6 +44,11 @@ const Entry cEntries[] = {
 	{"SharkTail", {0.92f, 0.94f, 0.96f, 1.0f}}, // its own sub-mesh so the tail can swing
 	{"Fish", {0.95f, 0.96f, 0.98f, 1.0f}},
 	{"Eye", {0.04f, 0.04f, 0.05f, 1.0f}},
+	// The people on the docks.
+	{"Skin", {0.87f, 0.66f, 0.50f, 1.0f}},
+	{"Hair", {0.22f, 0.15f, 0.10f, 1.0f}},
+	{"Shirt", {0.90f, 0.36f, 0.22f, 1.0f}},
+	{"Trousers", {0.20f, 0.27f, 0.42f, 1.0f}},
 	{"PulleyWheel", {0.62f, 0.64f, 0.67f, 1.0f}}, // its own sub-mesh so the wheel can turn
 };
 

@@ -2,13 +2,12 @@
 #include "platform/anim/Animator.h"
 
 #include "platform/anim/AnimLibrary.h"
+#include "platform/base/Report.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/Log.h"
 #include "platform/engine/Reflection.h"
 
 #include <algorithm>
-#include <set>
 
 namespace eng {
 
@@ -21,10 +20,8 @@ bool IsRest(const Vec3& inPosition, const Quat& inRotation)
 
 void Animator::ReportOnce(const std::string& inKey, const std::string& inLine) const
 {
-    // Once per run and message, however many copies of a model share the mistake.
-    static auto* sReported = new std::set<std::string>;
-    if (sReported->insert(inKey).second)
-        Debug::Log("Animator on '" + (gameObject() ? gameObject()->name : std::string()) + "': " + inLine);
+    // Once per run and mistake, however many copies of a model share it.
+    base::ReportOnce("anim " + inKey, "Animator on '" + (gameObject() ? gameObject()->name : std::string()) + "': " + inLine);
 }
 
 void Animator::Awake() { Bind(); }
