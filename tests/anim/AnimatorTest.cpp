@@ -1,7 +1,7 @@
 // The animator on a small rig: parameters, which state plays, how parts move with game time, pause,
 // disabling, cross-fades, copies and bad names.
-#include "platform/anim/AnimLibrary.h"
 #include "platform/anim/Animator.h"
+#include "platform/anim/AnimLibrary.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -22,7 +22,8 @@ void AddTestRig(float inBlendSeconds)
 {
     eng::AnimLibrary::AddClip({"rig.idle", {{"", eng::AnimProperty::Position, Vec3(0.0f), Vec3(0, 0.1f, 0), 0.5f, 0.0f}}});
     eng::AnimLibrary::AddClip({"rig.swim", {{"Tail", eng::AnimProperty::Rotation, Vec3(0.0f), Vec3(0, 30, 0), 2.0f, 0.0f}}});
-    eng::AnimLibrary::AddClip({"rig.wave", {{"Body/Arm", eng::AnimProperty::Rotation, Vec3(0, 0, 90), Vec3(0, 0, 20), 1.0f, 0.25f}}});
+    eng::AnimLibrary::AddClip(
+        {"rig.wave", {{"Body/Arm", eng::AnimProperty::Rotation, Vec3(0, 0, 90), Vec3(0, 0, 20), 1.0f, 0.25f}}});
     eng::AnimControllerDesc c;
     c.name = "Rig";
     c.parameters = {"Swim", "Wave"};

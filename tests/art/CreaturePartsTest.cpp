@@ -30,7 +30,8 @@ nlohmann::json ReadPrefab(const std::string& inName)
 }
 
 // Every object below the prefab's root, by path, with its mesh name and position.
-void CollectParts(const nlohmann::json& inNode, const std::string& inPrefix, std::map<std::string, std::pair<std::string, glm::vec3>>& outParts)
+void CollectParts(
+    const nlohmann::json& inNode, const std::string& inPrefix, std::map<std::string, std::pair<std::string, glm::vec3>>& outParts)
 {
     for (const auto& child : inNode.value("children", nlohmann::json::array())) {
         const std::string path = inPrefix + child.at("name").get<std::string>();
@@ -191,7 +192,8 @@ TEST_F(CreatureScene, TheSharkBeatsItsTailWhileItSwims)
     EXPECT_EQ(animator->CurrentState(), "Swim");
     EXPECT_LT(lowest, -0.3f);
     EXPECT_GT(highest, 0.3f);
-    EXPECT_EQ(eng::GameObject::Find("Shark")->transform()->position(), glm::vec3(0, 0, 10)) << "the animator leaves the root to the game";
+    EXPECT_EQ(eng::GameObject::Find("Shark")->transform()->position(), glm::vec3(0, 0, 10))
+        << "the animator leaves the root to the game";
 }
 
 TEST_F(CreatureScene, EachFlagPutsThePersonInItsPose)

@@ -12,10 +12,7 @@
 namespace eng {
 
 namespace {
-bool IsRest(const Vec3& inPosition, const Quat& inRotation)
-{
-    return inPosition == Vec3(0.0f) && inRotation == Quat(1, 0, 0, 0);
-}
+bool IsRest(const Vec3& inPosition, const Quat& inRotation) { return inPosition == Vec3(0.0f) && inRotation == Quat(1, 0, 0, 0); }
 } // namespace
 
 void Animator::ReportOnce(const std::string& inKey, const std::string& inLine) const
@@ -64,8 +61,8 @@ void Animator::SetBool(const std::string& inName, bool inValue)
     if (!mBound || controller != mBoundController)
         Bind();
     if (mDesc && !HasParameter(inName))
-        ReportOnce("parameter " + mDesc->name + "/" + inName,
-                   "controller \"" + mDesc->name + "\" has no parameter \"" + inName + "\"");
+        ReportOnce(
+            "parameter " + mDesc->name + "/" + inName, "controller \"" + mDesc->name + "\" has no parameter \"" + inName + "\"");
     mParameters[inName] = inValue;
 }
 
@@ -98,8 +95,8 @@ void Animator::EnterState(const AnimState* inState)
         mClip = AnimLibrary::FindClip(inState->clip);
         if (!mClip)
             ReportOnce("clip " + mDesc->name + "/" + inState->clip,
-                       "controller \"" + mDesc->name + "\" has no clip named \"" + inState->clip + "\" for state \"" +
-                           inState->name + "\"");
+                "controller \"" + mDesc->name + "\" has no clip named \"" + inState->clip + "\" for state \"" + inState->name
+                    + "\"");
     }
     mStateTime = 0.0;
     // The first state after binding shows at once; later changes fade from wherever the parts are.
@@ -120,7 +117,7 @@ Animator::Part* Animator::FindPart(const std::string& inPath)
     if (!t) {
         mMissingParts.insert(inPath);
         ReportOnce("part " + mDesc->name + "/" + inPath,
-                   "controller \"" + mDesc->name + "\" moves \"" + inPath + "\", which the object does not have");
+            "controller \"" + mDesc->name + "\" moves \"" + inPath + "\", which the object does not have");
         return nullptr;
     }
     Part p;
