@@ -15,6 +15,7 @@
 #include "platform/render/gpu/Renderer.h"
 #include "platform/render/gpu/Window.h"
 #include "platform/store/MemoryStore.h"
+#include "platform/ui/UiPresenter.h"
 #include "platform/tween/Tweener.h"
 #include "scenery/CombineChildren.h"
 
@@ -41,6 +42,7 @@ struct Level {
     std::unique_ptr<eng::PhysicsSystem> physics;
     std::unique_ptr<eng::InputSystem> input;
     std::unique_ptr<eng::RenderSystem> render;
+    eng::UiPresenter ui;
 
     explicit Level(eng::OffscreenGpu& ioGpu)
     {
@@ -59,6 +61,7 @@ struct Level {
         art::InstallMeshResolver();
         render = std::make_unique<eng::RenderSystem>(*engine);
         render->SetRenderer(ioGpu.renderer.get());
+        render->SetUiSource([this](eng::UiDrawList& outList) { ui.Collect(*engine, outList); });
         art::RegisterSprites(*render);
         engine->AddSubsystem(render.get());
         glm::ivec2 size = ioGpu.window->DrawableSize();

@@ -14,6 +14,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiPresenter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -70,6 +71,8 @@ void SceneFrame(benchmark::State& ioState, bool inDraw)
     settings.logToStderr = false;
     eng::Engine engine(settings);
     eng::RenderSystem render(engine);
+    eng::UiPresenter ui;
+    render.SetUiSource([&](eng::UiDrawList& outList) { ui.Collect(engine, outList); });
     engine.AddSubsystem(&render);
     if (inDraw)
         render.SetRenderer(gpu.renderer.get());

@@ -7,6 +7,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/gpu/Renderer.h"
 #include "platform/render/gpu/Window.h"
+#include "platform/ui/UiPresenter.h"
 #if BOATGAME_HAS_SDL_INPUT
 #include "platform/input/SdlInputTranslator.h"
 #endif
@@ -23,9 +24,10 @@ class SdlInputTranslator {};
 #endif
 
 WindowRunner::WindowRunner(eng::Engine& ioEngine, eng::InputSystem* ioInput, const eng::PointerDispatcher* inPointers)
-    : mEngine(ioEngine), mInput(ioInput), mRender(std::make_unique<eng::RenderSystem>(ioEngine))
+    : mEngine(ioEngine), mInput(ioInput), mUi(std::make_unique<eng::UiPresenter>(inPointers)),
+      mRender(std::make_unique<eng::RenderSystem>(ioEngine))
 {
-    mRender->SetPointerDispatcher(inPointers);
+    mRender->SetUiSource([this](eng::UiDrawList& outList) { mUi->Collect(mEngine, outList); });
 }
 
 WindowRunner::~WindowRunner()

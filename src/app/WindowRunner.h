@@ -13,6 +13,7 @@ class RenderSystem;
 class Renderer;
 class Window;
 class SdlInputTranslator;
+class UiPresenter;
 } // namespace eng
 
 struct WindowRunnerSettings {
@@ -55,6 +56,7 @@ private:
 
     eng::Engine& mEngine;
     eng::InputSystem* mInput;
+    std::unique_ptr<eng::UiPresenter> mUi; // the canvases as the render system's UI draw list
     std::unique_ptr<eng::RenderSystem> mRender;
     std::unique_ptr<eng::Window> mWindow;
     std::unique_ptr<eng::Renderer> mRenderer;

@@ -161,7 +161,7 @@ TEST_F(SceneRenderTest, HeldButtonDrawsDarker)
     eng::InputSystem input;
     eng::PointerDispatcher pointers(input);
     engine->AddSubsystem(&input);
-    render->SetPointerDispatcher(&pointers);
+    ui.SetPointerDispatcher(&pointers);
     ASSERT_TRUE(Load("Button", R"({ "objects": [
       { "name": "Canvas", "components": [ { "type": "Canvas" } ], "children": [
         { "name": "BTN", "components": [
@@ -174,12 +174,12 @@ TEST_F(SceneRenderTest, HeldButtonDrawsDarker)
 
     input.Push(eng::InputEvent::Pointer(eng::InputEvent::Type::PointerDown, 0, eng::Vec2(cWidth / 2, cHeight / 2)));
     Frame();
-    EXPECT_TRUE(Near(Shot("held").At(cWidth / 2, cHeight / 2), glm::ivec3(glm::vec3(normal) * eng::RenderSystem::cPressedShade)));
+    EXPECT_TRUE(Near(Shot("held").At(cWidth / 2, cHeight / 2), glm::ivec3(glm::vec3(normal) * eng::UiPresenter::cPressedShade)));
 
     input.Push(eng::InputEvent::Pointer(eng::InputEvent::Type::PointerUp, 0, eng::Vec2(cWidth / 2, cHeight / 2)));
     Frame();
     EXPECT_TRUE(Near(Shot("released").At(cWidth / 2, cHeight / 2), normal));
-    render->SetPointerDispatcher(nullptr);
+    ui.SetPointerDispatcher(nullptr);
     engine->RemoveSubsystem(&input);
 }
 

@@ -32,6 +32,7 @@ void SceneRenderTest::SetUp()
     settings.screenHeight = cHeight;
     engine = std::make_unique<eng::Engine>(settings);
     render = std::make_unique<eng::RenderSystem>(*engine);
+    render->SetUiSource([this](eng::UiDrawList& outList) { ui.Collect(*engine, outList); });
     engine->AddSubsystem(render.get());
     render->SetRenderer(sGpu.renderer.get());
 }

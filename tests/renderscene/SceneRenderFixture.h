@@ -9,6 +9,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/gpu/Renderer.h"
 #include "platform/render/gpu/Window.h"
+#include "platform/ui/UiPresenter.h"
 
 #include <gtest/gtest.h>
 
@@ -35,6 +36,7 @@ public:
 
     std::unique_ptr<eng::Engine> engine;
     std::unique_ptr<eng::RenderSystem> render;
+    eng::UiPresenter ui; // the scene's canvases, drawn by render
     std::filesystem::path dir;
 
     static eng::OffscreenGpu sGpu;

@@ -1,4 +1,4 @@
-// The render subsystem: cameras in depth order (meshes, sea), then the UI of every canvas in scene order.
+// The render subsystem: cameras in depth order (meshes, sea, trails), then the UI its source lists.
 #include "platform/render/RenderSystem.h"
 
 #include "platform/base/Report.h"
@@ -13,71 +13,15 @@
 #include "platform/render/RenderEnvironment.h"
 #include "platform/render/SeaRenderer.h"
 #include "platform/render/TrailRenderer.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/PointerDispatcher.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/Text.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
-#include <cmath>
+#include <variant>
 
 namespace eng {
 
 namespace {
-
-constexpr int cMaxFingers = 10;
-
-// Where a UI element sits on the screen, in drawable pixels.
-struct UiPlacement
-{
-	Vec2 position{0.0f}; // of the pivot
-	Vec2 size{0.0f};
-	Vec2 pivot{0.5f};
-	float rotation = 0.0f; // degrees, counter-clockwise
-	float scale = 1.0f;    // pixels per canvas unit (text sizes)
-	bool hasRect = false;
-};
-
-UiPlacement PlaceUi(const GameObject& inObject)
-{
-	UiPlacement out;
-	if (const RectTransform* rt = inObject.GetComponent<RectTransform>())
-	{
-		Rect r = rt->rect();
-		Affine2 m = rt->LocalToScreen(true);
-		Vec2 xAxis = m.m[0], yAxis = m.m[1];
-		out.position = m.Apply(r.min + r.size * rt->pivot);
-		out.size = r.size * Vec2(glm::length(xAxis), glm::length(yAxis));
-		out.pivot = rt->pivot;
-		out.rotation = glm::degrees(std::atan2(xAxis.y, xAxis.x));
-		out.scale = glm::length(yAxis);
-		out.hasRect = true;
-		return out;
-	}
-	// No rect transform: the object's local position offsets it from the middle of its parent's rect.
-	const GameObject* parent = inObject.Parent();
-	Vec2 center(0.0f);
-	float scale = 1.0f;
-	if (const RectTransform* prt = parent != nullptr ? parent->GetComponent<RectTransform>() : nullptr)
-	{
-		Affine2 pm = prt->LocalToScreen(true);
-		center = pm.Apply(prt->rect().center());
-		scale = glm::length(pm.m[1]);
-	}
-	else if (const Canvas* canvas = inObject.GetComponentInParent<Canvas>())
-	{
-		scale = canvas->ScaleFactor();
-		center = canvas->CanvasRect().center() * scale;
-	}
-	const Vec3 local = inObject.transform()->localPosition;
-	out.position = center + Vec2(local.x, local.y) * scale;
-	out.scale = scale;
-	return out;
-}
 
 glm::mat4 ModelMatrix(const GameObject& inObject, const std::function<bool(const GameObject&, Vec3&, Quat&)>& inOverride)
 {
@@ -99,7 +43,6 @@ struct RenderSystem::FrameScene
 	const RenderEnvironment* environment = nullptr;
 	std::vector<const SeaRenderer*> seas;
 	std::vector<TrailRenderer*> trails;
-	std::vector<const GameObject*> pressed;
 };
 
 RenderSystem::RenderSystem(Engine& ioEngine) : mEngine(ioEngine) {}
@@ -257,17 +200,12 @@ void RenderSystem::Draw()
 
 	mRenderer->BeginFrame();
 	FrameScene scene;
-	if (mPointers != nullptr)
-		for (int finger = 0; finger < cMaxFingers; ++finger)
-			if (const GameObject* held = mPointers->Pressed(finger))
-				scene.pressed.push_back(held);
-
-	// Scene order, depth first: meshes and the UI are queued as met; the UI is drawn in that order.
 	std::vector<GameObject*> roots;
 	for (const auto& root : mEngine.Roots())
 		roots.push_back(root.get());
 	for (GameObject* root : roots)
-		Visit(*root, false, scene);
+		Visit(*root, scene);
+	QueueUi();
 
 	const Camera* mainCamera = scene.tagged != nullptr ? scene.tagged : (scene.cameras.empty() ? nullptr : scene.cameras.front().first);
 	if (mainCamera != nullptr)
@@ -312,7 +250,7 @@ void RenderSystem::Draw()
 	++mFramesDrawn;
 }
 
-void RenderSystem::Visit(GameObject& inObject, bool inUnderCanvas, FrameScene& ioScene)
+void RenderSystem::Visit(GameObject& inObject, FrameScene& ioScene)
 {
 	if (!inObject.activeSelf() || inObject.IsDestroyPending())
 		return;
@@ -335,18 +273,14 @@ void RenderSystem::Visit(GameObject& inObject, bool inUnderCanvas, FrameScene& i
 			ioScene.seas.push_back(sea);
 		else if (auto* trail = dynamic_cast<TrailRenderer*>(c))
 			ioScene.trails.push_back(trail);
-		else if (dynamic_cast<Canvas*>(c) != nullptr)
-			inUnderCanvas = true;
 	}
 	QueueMeshes(inObject, ioScene);
-	if (inUnderCanvas)
-		QueueUi(inObject, ioScene);
 	// Copy the child list: the pose hook is outside code.
 	std::vector<GameObject*> children;
 	for (const auto& child : inObject.Children())
 		children.push_back(child.get());
 	for (GameObject* child : children)
-		Visit(*child, inUnderCanvas, ioScene);
+		Visit(*child, ioScene);
 }
 
 void RenderSystem::QueueMeshes(GameObject& inObject, FrameScene& ioScene)
@@ -389,55 +323,58 @@ void RenderSystem::QueueMeshes(GameObject& inObject, FrameScene& ioScene)
 	}
 }
 
-void RenderSystem::QueueUi(GameObject& inObject, FrameScene& ioScene)
+void RenderSystem::QueueUi()
 {
-	Image* image = inObject.GetComponent<Image>();
-	Text* text = inObject.GetComponent<Text>();
-	if ((image == nullptr || !image->IsEnabled()) && (text == nullptr || !text->IsEnabled()))
+	if (!mUiSource)
 		return;
-	const UiPlacement place = PlaceUi(inObject);
-	if (image != nullptr && image->IsEnabled() && place.hasRect)
+	mUiSource(mUiList);
+	for (const UiDrawItem& item : mUiList)
 	{
-		UiQuad quad;
-		quad.position = place.position;
-		quad.size = place.size;
-		quad.pivot = place.pivot;
-		quad.rotation = place.rotation;
-		quad.color = image->color;
-		quad.fill = image->fillAmount();
-		if (!image->sprite.empty())
-		{
-			quad.texture = FindTexture(image->sprite);
-			if (!quad.texture)
-				base::ReportOnce("render:picture:" + image->sprite,
-					"render: no picture named \"" + image->sprite + "\" (" + inObject.Path() + "); drawn in its colour");
-		}
-		const Button* button = inObject.GetComponent<Button>();
-		if (button != nullptr && button->interactable &&
-			std::find(ioScene.pressed.begin(), ioScene.pressed.end(), &inObject) != ioScene.pressed.end())
-			quad.color = Vec4(Vec3(quad.color) * cPressedShade, quad.color.a);
-		mRenderer->DrawUiQuad(quad);
-	}
-	if (text != nullptr && text->IsEnabled() && !text->text.empty())
-	{
-		UiText ui;
-		ui.text = text->text;
-		ui.pixelSize = std::max(1.0f, text->fontSize * place.scale);
-		ui.color = text->color;
-		ui.position = place.position;
-		ui.pivot = place.pivot;
-		ui.alignH = text->alignment < 0 ? TextAlignH::Left : text->alignment > 0 ? TextAlignH::Right : TextAlignH::Center;
-		ui.alignV = TextAlignV::Middle;
-		if (place.hasRect)
-			ui.size = place.size;
+		if (const UiDrawQuad* quad = std::get_if<UiDrawQuad>(&item))
+			QueueUiQuad(*quad);
 		else
-		{
-			// Sized to the text itself, centred where the object is.
-			ui.size = mRenderer->MeasureText(ui.text, ui.pixelSize) + Vec2(4.0f);
-			ui.wrap = false;
-		}
-		mRenderer->DrawUiText(ui);
+			QueueUiText(std::get<UiDrawText>(item));
 	}
+}
+
+void RenderSystem::QueueUiQuad(const UiDrawQuad& inQuad)
+{
+	UiQuad quad;
+	quad.position = inQuad.position;
+	quad.size = inQuad.size;
+	quad.pivot = inQuad.pivot;
+	quad.rotation = inQuad.rotation;
+	quad.color = inQuad.color;
+	quad.fill = inQuad.fill;
+	if (!inQuad.sprite.empty())
+	{
+		quad.texture = FindTexture(inQuad.sprite);
+		if (!quad.texture)
+			base::ReportOnce("render:picture:" + inQuad.sprite, "render: no picture named \"" + inQuad.sprite + "\" (" +
+				(inQuad.source != nullptr ? inQuad.source->Path() : std::string("?")) + "); drawn in its colour");
+	}
+	mRenderer->DrawUiQuad(quad);
+}
+
+void RenderSystem::QueueUiText(const UiDrawText& inText)
+{
+	UiText ui;
+	ui.text = inText.text;
+	ui.pixelSize = inText.pixelSize;
+	ui.color = inText.color;
+	ui.position = inText.position;
+	ui.pivot = inText.pivot;
+	ui.alignH = inText.alignment < 0 ? TextAlignH::Left : inText.alignment > 0 ? TextAlignH::Right : TextAlignH::Center;
+	ui.alignV = TextAlignV::Middle;
+	if (inText.fitToText)
+	{
+		// Sized to the text itself, centred where the object is.
+		ui.size = mRenderer->MeasureText(ui.text, ui.pixelSize) + Vec2(4.0f);
+		ui.wrap = false;
+	}
+	else
+		ui.size = inText.size;
+	mRenderer->DrawUiText(ui);
 }
 
 void RenderSystem::QueueStats()

@@ -1,10 +1,11 @@
 // The render subsystem: once per frame, when a renderer is attached, draws every active camera in depth order
-// (meshes, sea, trails), then the UI of every canvas in scene order. With no renderer (pure headless) it does nothing.
+// (meshes, sea, trails), then the UI draw list its source hands it. With no renderer (pure headless) it does nothing.
 #pragma once
 #include "platform/engine/Math.h"
 #include "platform/engine/Subsystem.h"
 #include "platform/render/gpu/FpsCounter.h"
 #include "platform/render/gpu/Renderer.h"
+#include "platform/ui/UiDrawList.h"
 
 #include <cstdint>
 #include <functional>
@@ -17,7 +18,6 @@ namespace eng {
 
 class Engine;
 class GameObject;
-class PointerDispatcher;
 struct MeshData;
 
 class RenderSystem : public Subsystem
@@ -38,8 +38,8 @@ public:
 	// False: use the transform. Scale still comes from the transform.
 	std::function<bool(const GameObject&, Vec3&, Quat&)> poseOverride;
 
-	// Buttons held by a finger draw darker; without a dispatcher there is no pressed look.
-	void SetPointerDispatcher(const PointerDispatcher* inDispatcher) { mPointers = inDispatcher; }
+	// Where the frame's UI comes from (a UiPresenter's Collect); it fills the list it is given. None: no UI.
+	void SetUiSource(std::function<void(UiDrawList&)> inSource) { mUiSource = std::move(inSource); }
 
 	// The "fps N  draws N  tris N" line in the top-left corner.
 	void SetStatsOverlay(bool inShown) { mStatsOverlay = inShown; }
@@ -67,8 +67,6 @@ public:
 	float Fps() const { return mFps.Fps(); }
 	size_t CachedMeshCount() const { return mMeshes.size(); }
 
-	static constexpr float cPressedShade = 0.75f; // colour factor of a held button
-
 private:
 	struct CachedMesh
 	{
@@ -95,14 +93,17 @@ private:
 	MeshId GpuMesh(const std::shared_ptr<const MeshData>& inMesh);
 	void ReleaseGpu();
 	void PruneMeshes();
-	void Visit(GameObject& inObject, bool inUnderCanvas, FrameScene& ioScene);
+	void Visit(GameObject& inObject, FrameScene& ioScene);
 	void QueueMeshes(GameObject& inObject, FrameScene& ioScene);
-	void QueueUi(GameObject& inObject, FrameScene& ioScene);
+	void QueueUi();
+	void QueueUiQuad(const UiDrawQuad& inQuad);
+	void QueueUiText(const UiDrawText& inText);
 	void QueueStats();
 
 	Engine& mEngine;
 	Renderer* mRenderer = nullptr;
-	const PointerDispatcher* mPointers = nullptr;
+	std::function<void(UiDrawList&)> mUiSource;
+	UiDrawList mUiList; // reused each frame
 	bool mStatsOverlay = false;
 	std::unordered_map<const MeshData*, CachedMesh> mMeshes;
 	std::unordered_map<std::string, NamedTexture> mTextures;

@@ -1,30 +1,10 @@
-// Images, texts and buttons: state, presses and reflection.
+// A pressable UI control: presses call its click bindings; bindings read from and written to scene files.
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Reflection.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Text.h"
-
-#include <algorithm>
 
 namespace eng {
-
-void Image::SetFillAmount(float inAmount) { mFillAmount = std::clamp(inAmount, 0.0f, 1.0f); }
-
-static bool Visible(const Component& inC) { return inC.IsActiveAndEnabled(); }
-
-void Image::DumpState(nlohmann::json& ioOut) const
-{
-    ioOut["fill"] = mFillAmount;
-    ioOut["visible"] = Visible(*this) && color.a > 0.0f;
-}
-
-void Text::DumpState(nlohmann::json& ioOut) const
-{
-    ioOut["text"] = text;
-    ioOut["visible"] = Visible(*this) && color.a > 0.0f;
-}
 
 void CallBinding(const ButtonBinding& inBinding, const std::string& inWho)
 {
@@ -63,7 +43,7 @@ void Button::Press()
 void Button::DumpState(nlohmann::json& ioOut) const
 {
     if (!ioOut.contains("visible"))
-        ioOut["visible"] = Visible(*this);
+        ioOut["visible"] = IsActiveAndEnabled();
 }
 
 bool FieldTraits<ButtonBinding>::Read(const Json& inJ, ButtonBinding& outV, FieldContext& ioCtx)
@@ -104,18 +84,6 @@ void FieldTraits<ButtonBinding>::Copy(const ButtonBinding& inSrc, ButtonBinding&
 {
     outDst = inSrc;
     FieldTraits<Ref<GameObject>>::Copy(inSrc.target, outDst.target, inRemap);
-}
-
-ENG_REFLECT(Image, eng::Component)
-{
-    r.Field("color", &Image::color).Field("sprite", &Image::sprite).Field("raycastTarget", &Image::raycastTarget);
-    r.Property<float>(
-        "fillAmount", [](const Image& i) { return i.fillAmount(); }, [](Image& i, const float& v) { i.SetFillAmount(v); });
-}
-
-ENG_REFLECT(Text, eng::Component)
-{
-    r.Field("text", &Text::text).Field("fontSize", &Text::fontSize).Field("color", &Text::color).Field("alignment", &Text::alignment);
 }
 
 ENG_REFLECT(Button, eng::Component)
