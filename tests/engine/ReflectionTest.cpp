@@ -3,6 +3,9 @@
 
 #include "platform/engine/Reflection.h"
 
+#include <cmath>
+#include <limits>
+
 using eng::ClassRegistry;
 using eng::Json;
 
@@ -103,6 +106,48 @@ TEST_F(Reflection, WrongJsonTypesAreRefusedWithAMessage)
     }
     EXPECT_EQ(r->count, 0) << "a refused value leaves the field alone";
     EXPECT_TRUE(r->enabled());
+}
+
+// Numbers of the right type but beyond what the field holds, or not finite (possible in documents built in code).
+TEST_F(Reflection, NumbersOutOfRangeOrNotFiniteAreRefused)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* field;
+        Json value;
+        const char* mention;
+    };
+    const Case refused[] = {
+        {"count", Json(3000000000LL), "out of range"},
+        {"count", Json(-2147483649LL), "out of range"},
+        {"count", Json(18446744073709551615ULL), "out of range"},
+        {"numbers", Json::array({1, 4294967296LL}), "element 1"},
+        {"mood", Json(2147483648LL), "out of range"},
+        {"speed", Json(1e39), "out of range"},
+        {"speed", Json(1e30), "out of range"},
+        {"speed", Json(-inf), "not finite"},
+        {"speed", Json(std::nan("")), "not finite"},
+        {"offset", Json::array({0, 1e30, 0}), "element 1"},
+        {"offset", Json::array({0, 0, inf}), "not finite"},
+        {"turn", Json::array({std::nan(""), 0, 0}), "not finite"},
+    };
+    Recorder* r = MakeRecorder("R");
+    const eng::ClassInfo& info = r->GetClassInfo();
+    for (const Case& c : refused) {
+        eng::FieldContext ctx;
+        EXPECT_FALSE(info.FindField(c.field)->read(*r, c.value, ctx)) << c.field << " = " << c.value.dump();
+        EXPECT_TRUE(Contains(ctx.error, c.mention)) << c.field << " = " << c.value.dump() << ": " << ctx.error;
+    }
+    EXPECT_EQ(r->count, 0) << "a refused value leaves the field alone";
+    EXPECT_EQ(r->speed, 0.0f);
+    EXPECT_TRUE(Near(r->offset, {0, 0, 0}));
+
+    const std::pair<const char*, Json> accepted[] = {
+        {"count", Json(2147483647)}, {"count", Json(-2147483647 - 1)}, {"speed", Json(-1e12)}, {"offset", Json::array({1e12, 0, -1e12})}};
+    for (const auto& [field, value] : accepted) {
+        eng::FieldContext ctx;
+        EXPECT_TRUE(info.FindField(field)->read(*r, value, ctx)) << field << " = " << value.dump() << ": " << ctx.error;
+    }
 }
 
 TEST_F(Reflection, MethodsAreCalledByNameWithAnArgument)

@@ -2,11 +2,22 @@
 // asynchronous load that spreads its work over frames.
 #include "EngineFixture.h"
 
+#include "platform/engine/Reflection.h"
+#include "platform/engine/SceneBuilder.h"
+
 #include <algorithm>
 
 using eng::GameObject;
 using eng::Ref;
 using Lines = std::vector<std::string>;
+
+// A component with a field named like the key that selects the component in older files.
+class Lamp : public eng::Component {
+public:
+    std::string type = "directional";
+    float intensity = 1.0f;
+};
+ENG_REFLECT(Lamp, eng::Component) { r.Field("type", &Lamp::type).Field("intensity", &Lamp::intensity); }
 
 namespace {
 
@@ -220,6 +231,10 @@ TEST_P(BrokenScene, LogsWhereAndKeepsTheCurrentSceneUntouched)
     const auto& [c, way] = GetParam();
     WriteScene("Good", R"({"objects": [{"name": "Keep", "components": [{"type": "Recorder"}]}]})");
     WritePrefab("Hull", R"({"name": "Hull", "components": [{"type": "Recorder", "count": "many"}]})");
+    WritePrefab("Overflow", R"({"name": "Overflow", "components": [{"type": "Recorder", "speed": -1e400}]})");
+    WritePrefab("Loop", R"({"name": "Loop", "children": [{"name": "Inner", "children": [{"prefab": "Loop"}]}]})");
+    WritePrefab("Ping", R"({"prefab": "Pong", "name": "Ping"})");
+    WritePrefab("Pong", R"({"prefab": "Ping"})");
     WriteScene("Broken", c.json);
     ASSERT_TRUE(Scenes().LoadSceneNow("Good"));
     Step();
@@ -281,6 +296,28 @@ const BrokenCase cBrokenCases[] = {
     {"MissingPrefab", R"({"objects": [{"prefab": "Dinghy", "name": "D"}]})", {"Dinghy"}},
     {"BrokenPrefabField", R"({"objects": [{"prefab": "Hull", "name": "H"}]})", {"/H", "count"}},
     {"ComponentWithoutType", R"({"objects": [{"name": "A", "components": [{"count": 1}]}]})", {"/A", "type"}},
+    {"ComponentNamedByANumber", R"({"objects": [{"name": "A", "components": [{"component": 7, "type": "Recorder"}]}]})",
+     {"/A", "component"}},
+    {"FieldNamedTypeOfTheWrongType", R"({"objects": [{"name": "A", "components": [{"component": "Lamp", "type": 3}]}]})",
+     {"/A", "Lamp", "\"type\""}},
+    // Numbers the JSON library cannot hold, and numbers it holds that no field or pose should.
+    {"NumberTooLargeForADouble", R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "speed": 1e400}]}]})", {"JSON", "1e400"}},
+    {"PrefabNumberTooLargeForADouble", R"({"objects": [{"prefab": "Overflow", "name": "O"}]})", {"Overflow.json", "1e400"}},
+    {"PositionFarBeyondTheWorld", R"({"objects": [{"name": "A", "children": [{"name": "B", "position": [1e30, 0, 0]}]}]})",
+     {"/A/B", "position", "out of range"}},
+    {"ScaleBeyondFloat", R"({"objects": [{"name": "A", "scale": [1, 1e39, 1]}]})", {"/A", "scale", "out of range"}},
+    {"RotationFarOutOfRange", R"({"objects": [{"name": "A", "rotation": [0, 0, 1e20]}]})", {"/A", "rotation", "out of range"}},
+    {"FloatFieldBeyondFloat", R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "speed": 1e39}]}]})",
+     {"/A", "Recorder", "speed", "out of range"}},
+    {"VectorFieldBeyondFloat", R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "offset": [0, -1e39, 0]}]}]})",
+     {"/A", "offset", "element 1"}},
+    {"IntegerFieldBeyondItsType", R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "count": 3000000000}]}]})",
+     {"/A", "count", "out of range"}},
+    {"EnumFieldBeyondItsType", R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "mood": -3000000000}]}]})",
+     {"/A", "mood", "out of range"}},
+    // Prefab cycles, directly and through a chain, are named with the chain.
+    {"PrefabIncludesItselfThroughAChild", R"({"objects": [{"prefab": "Loop", "name": "L"}]})", {"/L/Inner", "Loop > Loop"}},
+    {"PrefabsIncludeEachOther", R"({"objects": [{"prefab": "Ping"}]})", {"Ping > Pong > Ping"}},
 };
 
 std::string BrokenCaseName(const BrokenCase& inCase, LoadWay inWay)
@@ -292,6 +329,109 @@ INSTANTIATE_TEST_SUITE_P(SceneLoad, BrokenScene,
                          ::testing::Combine(::testing::ValuesIn(cBrokenCases),
                                             ::testing::Values(LoadWay::Direct, LoadWay::EndOfFrame, LoadWay::Async)),
                          [](const auto& inInfo) { return BrokenCaseName(std::get<0>(inInfo.param), std::get<1>(inInfo.param)); });
+
+TEST_F(SceneLoad, ComponentKeyNamesTheClassSoTypeCanBeAField)
+{
+    WriteScene("Lights", R"({"objects": [
+        {"name": "Sun", "components": [{"component": "Lamp", "type": "spot", "intensity": 2}]},
+        {"name": "Old", "components": [{"type": "Lamp", "intensity": 3}]}]})");
+    ASSERT_TRUE(Scenes().LoadSceneNow("Lights")) << (LogLines().empty() ? "" : LogLines().back());
+    Lamp* sun = GameObject::Find("Sun")->GetComponent<Lamp>();
+    Lamp* old = GameObject::Find("Old")->GetComponent<Lamp>();
+    ASSERT_NE(sun, nullptr);
+    ASSERT_NE(old, nullptr);
+    EXPECT_EQ(sun->type, "spot");
+    EXPECT_FLOAT_EQ(sun->intensity, 2.0f);
+    EXPECT_EQ(old->type, "directional") << "files that name the class with \"type\" keep loading";
+    EXPECT_FLOAT_EQ(old->intensity, 3.0f);
+}
+
+// ---- limits: nesting, prefab expansion ----
+
+// A chain of objects each the only child of the one before.
+std::string NestedScene(int inLevels)
+{
+    std::string text = R"({"objects": [)";
+    for (int i = 0; i < inLevels; ++i)
+        text += std::string(i ? R"(, "children": [)" : "") + R"({"name": "N)" + std::to_string(i) + '"';
+    for (int i = 0; i < inLevels; ++i)
+        text += i + 1 < inLevels ? "}]" : "}";
+    return text + "]}";
+}
+
+TEST_F(SceneLoad, NestingIsBoundedWithAMessageNamingTheFile)
+{
+    struct Case {
+        int levels;
+        const char* mention; // nullptr: loads
+    };
+    const Case cases[] = {{eng::SceneBuilder::cMaxDepth, nullptr},
+                          {eng::SceneBuilder::cMaxDepth + 1, "objects nested deeper than 100 levels"},
+                          {127, "objects nested deeper than 100 levels"},
+                          {128, "nested deeper than 256 levels"},
+                          {100000, "nested deeper than 256 levels"}};
+    ASSERT_TRUE(Scenes().LoadSceneNow("One"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.levels);
+        WriteScene("Deep", NestedScene(c.levels));
+        engine->GetLog().Clear();
+        const bool loaded = Scenes().LoadSceneNow("Deep");
+        EXPECT_EQ(loaded, c.mention == nullptr) << (LogLines().empty() ? "" : LogLines().back());
+        if (loaded) {
+            EXPECT_NE(GameObject::Find("N" + std::to_string(c.levels - 1)), nullptr);
+            ASSERT_TRUE(Scenes().LoadSceneNow("One"));
+            continue;
+        }
+        ASSERT_EQ(LogLines().size(), 1u);
+        EXPECT_TRUE(Contains(LogLines()[0], "Deep.json")) << LogLines()[0];
+        EXPECT_TRUE(Contains(LogLines()[0], c.mention)) << LogLines()[0];
+        EXPECT_EQ(Scenes().GetActiveSceneName(), "One");
+    }
+}
+
+TEST_F(SceneLoad, DeepDocumentBuiltInCodeIsRefusedWithoutRecursingThroughIt)
+{
+    eng::Json doc = {{"objects", eng::Json::array({eng::Json::object()})}};
+    eng::Json* at = &doc["objects"][0];
+    for (int i = 0; i < 100000; ++i) {
+        (*at)["name"] = "N";
+        (*at)["children"] = eng::Json::array({eng::Json::object()});
+        at = &(*at)["children"][0];
+    }
+    (*at)["name"] = "Last";
+    std::vector<std::unique_ptr<GameObject>> roots;
+    std::string error;
+    EXPECT_FALSE(Scenes().BuildFromJson(doc, "generated", roots, error));
+    EXPECT_TRUE(Contains(error, "nested deeper than 100")) << error;
+    EXPECT_TRUE(roots.empty());
+}
+
+TEST_F(SceneLoad, PrefabExpansionIsBoundedAndNamesTheChain)
+{
+    // Each prefab holds ten copies of the next: three levels build, seven would be ten million objects.
+    for (int i = 0; i < 7; ++i) {
+        std::string kids;
+        for (int k = 0; i < 6 && k < 10; ++k)
+            kids += std::string(k ? ", " : "") + R"({"prefab": "P)" + std::to_string(i + 1) + R"(", "name": "C)" + std::to_string(k) + "\"}";
+        WritePrefab("P" + std::to_string(i), R"({"name": "P)" + std::to_string(i) + R"(", "children": [)" + kids + "]}");
+    }
+    WritePrefab("Top3", R"({"prefab": "P4", "name": "Top3"})");
+    WriteScene("Small", R"({"objects": [{"prefab": "Top3"}]})");
+    WriteScene("Huge", R"({"objects": [{"name": "World", "children": [{"prefab": "P0"}]}]})");
+    ASSERT_TRUE(Scenes().LoadSceneNow("Small")) << (LogLines().empty() ? "" : LogLines().back());
+    size_t objects = 0;
+    engine->ForEachObject([&](GameObject&) { return ++objects, true; }, true);
+    EXPECT_EQ(objects, 1u + 10u + 100u);
+
+    engine->GetLog().Clear();
+    EXPECT_FALSE(Scenes().LoadSceneNow("Huge"));
+    ASSERT_EQ(LogLines().size(), 1u);
+    const std::string& line = LogLines()[0];
+    EXPECT_TRUE(Contains(line, "Huge.json")) << line;
+    EXPECT_TRUE(Contains(line, "more than 50000 objects")) << line;
+    EXPECT_TRUE(Contains(line, "prefab chain P0 > P1 > P2 > P3 > P4")) << line;
+    EXPECT_EQ(Scenes().GetActiveSceneName(), "Small");
+}
 
 // ---- asynchronous load ----
 

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
+#include <cstdio>
 #include <map>
 
 namespace eng {
@@ -35,6 +37,8 @@ void Link()
 void ClassRegistry::Register(std::unique_ptr<ClassInfo> inInfo)
 {
     Registry& r = Reg();
+    for ([[maybe_unused]] auto& f : inInfo->fields)
+        assert(f.name != cComponentKey && "a field may not take the name that selects the component in scene files");
     assert(!r.byName.count(inInfo->name) && "class reflected twice");
     r.byType[inInfo->type] = inInfo.get();
     r.byName[inInfo->name] = std::move(inInfo);
@@ -100,6 +104,49 @@ std::vector<const FieldInfo*> ClassInfo::AllFields() const
         for (auto& f : (*it)->fields)
             out.push_back(&f);
     return out;
+}
+
+static std::string Number(double inV)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", inV);
+    return text;
+}
+
+bool ReadFiniteNumber(const Json& inJ, double inMaxAbs, double& outV, std::string& outError)
+{
+    if (!inJ.is_number()) {
+        outError = "expected a number";
+        return false;
+    }
+    const double v = inJ.get<double>();
+    if (!std::isfinite(v)) {
+        outError = "the number is not finite";
+        return false;
+    }
+    if (std::fabs(v) > inMaxAbs) {
+        outError = Number(v) + " is out of range (at most " + Number(inMaxAbs) + " in size)";
+        return false;
+    }
+    outV = v;
+    return true;
+}
+
+bool ReadIntegerIn(const Json& inJ, long long inLo, unsigned long long inHi, long long& outV, std::string& outError)
+{
+    if (!inJ.is_number_integer()) {
+        outError = "expected an integer";
+        return false;
+    }
+    const bool tooLow = !inJ.is_number_unsigned() && inJ.get<long long>() < inLo;
+    const bool tooHigh = inJ.is_number_unsigned() ? inJ.get<unsigned long long>() > inHi
+                                                  : inJ.get<long long>() >= 0 && (unsigned long long)(inJ.get<long long>()) > inHi;
+    if (tooLow || tooHigh) {
+        outError = inJ.dump() + " is out of range (from " + std::to_string(inLo) + " to " + std::to_string(inHi) + ")";
+        return false;
+    }
+    outV = inJ.is_number_unsigned() ? (long long)(inJ.get<unsigned long long>()) : inJ.get<long long>();
+    return true;
 }
 
 bool CallMethod(Component& inTarget, const std::string& inMethod, const std::string& inArgument, std::string* outError)

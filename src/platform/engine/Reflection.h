@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -19,6 +20,11 @@
 namespace eng {
 
 using Json = nlohmann::json;
+
+// In a scene file, a component's class is named by "component" or, in older files, by "type"; with "component"
+// every other key (a light's "type" too) is a field.
+inline constexpr const char* cComponentKey = "component";
+inline constexpr const char* cComponentTypeKey = "type";
 
 // Source object or component -> its copy, for remapping references inside a copied subtree.
 using RemapTable = std::unordered_map<const Object*, Object*>;
@@ -189,6 +195,15 @@ struct ClassRegistrar {
 
 // ---- field traits ----
 
+// Largest magnitude a floating-point field takes from a scene: far beyond any real value, yet small enough that
+// squares and products of a few such numbers stay finite in float.
+inline constexpr double cMaxSceneFloat = 1e12;
+
+// A finite number of at most inMaxAbs in size; false with a message otherwise.
+bool ReadFiniteNumber(const Json& inJ, double inMaxAbs, double& outV, std::string& outError);
+// An integer within [inLo, inHi]; false with a message otherwise.
+bool ReadIntegerIn(const Json& inJ, long long inLo, unsigned long long inHi, long long& outV, std::string& outError);
+
 template <class T>
 struct FieldTraits<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
     static bool Read(const Json& inJ, T& outV, FieldContext& ioCtx)
@@ -202,8 +217,18 @@ struct FieldTraits<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_
                 ioCtx.error = "expected an integer";
                 return false;
             }
+            static_assert(sizeof(T) <= sizeof(long long), "wider integers are not read from scenes");
+            long long v = 0;
+            if (!ReadIntegerIn(inJ, (long long)(std::numeric_limits<T>::min()), (unsigned long long)(std::numeric_limits<T>::max()), v,
+                               ioCtx.error))
+                return false;
+            outV = T(v);
+        } else {
+            double v = 0;
+            if (!ReadFiniteNumber(inJ, cMaxSceneFloat, v, ioCtx.error))
+                return false;
+            outV = T(v);
         }
-        outV = inJ.get<T>();
         return true;
     }
     static Json Write(const T& inV) { return inV; }
@@ -233,7 +258,18 @@ struct FieldTraits<T, std::enable_if_t<std::is_enum_v<T>>> {
             ioCtx.error = "expected an integer enumeration value";
             return false;
         }
-        outV = T(inJ.get<int>());
+        // Within the underlying type, and below a closing Count where the enumeration has one.
+        using U = std::underlying_type_t<T>;
+        unsigned long long hi = (unsigned long long)(std::numeric_limits<U>::max());
+        long long lo = (long long)(std::numeric_limits<U>::min());
+        if constexpr (requires { T::Count; }) {
+            lo = 0;
+            hi = (unsigned long long)(U(T::Count)) - 1;
+        }
+        long long v = 0;
+        if (!ReadIntegerIn(inJ, lo, hi, v, ioCtx.error))
+            return false;
+        outV = T(U(v));
         return true;
     }
     static Json Write(T inV) { return int(inV); }
@@ -258,19 +294,28 @@ struct FieldTraits<std::string> {
 template <int N>
 struct VecFieldTraits {
     using V = glm::vec<N, float, glm::defaultp>;
-    static bool Read(const Json& inJ, V& outV, FieldContext& ioCtx)
+    static bool Read(const Json& inJ, V& outV, FieldContext& ioCtx) { return ReadWithin(inJ, outV, ioCtx, cMaxSceneFloat); }
+    // Each element finite and at most inMaxAbs in size.
+    static bool ReadWithin(const Json& inJ, V& outV, FieldContext& ioCtx, double inMaxAbs)
     {
         if (!inJ.is_array() || inJ.size() != size_t(N)) {
             ioCtx.error = "expected an array of " + std::to_string(N) + " numbers";
             return false;
         }
+        V v{};
         for (int i = 0; i < N; ++i) {
             if (!inJ[i].is_number()) {
                 ioCtx.error = "expected an array of " + std::to_string(N) + " numbers";
                 return false;
             }
-            outV[i] = inJ[i].get<float>();
+            double e = 0;
+            if (!ReadFiniteNumber(inJ[i], inMaxAbs, e, ioCtx.error)) {
+                ioCtx.error = "element " + std::to_string(i) + ": " + ioCtx.error;
+                return false;
+            }
+            v[i] = float(e);
         }
+        outV = v;
         return true;
     }
     static Json Write(const V& inV)
@@ -292,10 +337,11 @@ struct FieldTraits<Vec4> : VecFieldTraits<4> {};
 // Rotations are written as Euler angles in degrees.
 template <>
 struct FieldTraits<Quat> {
-    static bool Read(const Json& inJ, Quat& outV, FieldContext& ioCtx)
+    static bool Read(const Json& inJ, Quat& outV, FieldContext& ioCtx) { return ReadWithin(inJ, outV, ioCtx, cMaxSceneFloat); }
+    static bool ReadWithin(const Json& inJ, Quat& outV, FieldContext& ioCtx, double inMaxAbs)
     {
         Vec3 e;
-        if (!VecFieldTraits<3>::Read(inJ, e, ioCtx))
+        if (!VecFieldTraits<3>::ReadWithin(inJ, e, ioCtx, inMaxAbs))
             return false;
         outV = math::FromEuler(e);
         return true;

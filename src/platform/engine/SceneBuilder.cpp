@@ -22,64 +22,105 @@ bool SceneBuilder::Fail(const std::string& inWhere, const std::string& inWhat)
     return false;
 }
 
-bool SceneBuilder::Expand(const Json& inNode, Json& outNode, const std::string& inPath, int inDepth)
+std::string SceneBuilder::IncludeChain(const std::string& inLast) const
 {
+    std::string chain;
+    for (const std::string& p : mIncludes)
+        chain += (chain.empty() ? "" : " > ") + p;
+    if (!inLast.empty())
+        chain += (chain.empty() ? "" : " > ") + inLast;
+    return chain;
+}
+
+const Json* SceneBuilder::LoadPrefab(const std::string& inName, const std::string& inWhere)
+{
+    if (auto it = mPrefabDocs.find(inName); it != mPrefabDocs.end())
+        return it->second.get();
+    auto doc = std::make_unique<Json>();
+    std::string error;
+    if (!mPrefabs || !mPrefabs(inName, *doc, error)) {
+        Fail(inWhere, error.empty() ? "no prefab \"" + inName + "\"" : error);
+        return nullptr;
+    }
+    if (!doc->is_object()) {
+        Fail("prefab " + inName, "expected an object description");
+        return nullptr;
+    }
+    return mPrefabDocs.emplace(inName, std::move(doc)).first->second.get();
+}
+
+// Recursion is bounded by cMaxDepth; nothing of the document is copied.
+bool SceneBuilder::Expand(const Json& inNode, size_t inParent, const std::string& inPath, int inDepth)
+{
+    const std::string where = "object " + inPath;
     if (!inNode.is_object())
-        return Fail("object " + inPath, "expected an object description");
-    if (inDepth > 16)
-        return Fail("object " + inPath, "prefabs nested too deeply (a prefab that includes itself?)");
-    Json node = inNode;
-    if (node.contains("prefab")) {
-        if (!node["prefab"].is_string())
-            return Fail("object " + inPath, "\"prefab\" must be a prefab name");
-        std::string prefabName = node["prefab"].get<std::string>();
-        Json prefab;
-        std::string error;
-        if (!mPrefabs || !mPrefabs(prefabName, prefab, error))
-            return Fail("object " + inPath, error.empty() ? "no prefab \"" + prefabName + "\"" : error);
-        if (!prefab.is_object())
-            return Fail("prefab " + prefabName, "expected an object description");
-        // The include's own keys override the prefab's; components and children are appended.
-        for (auto it = node.begin(); it != node.end(); ++it) {
-            if (it.key() == "prefab")
-                continue;
-            if ((it.key() == "components" || it.key() == "children") && prefab.contains(it.key()) && prefab[it.key()].is_array() &&
-                it.value().is_array()) {
-                for (auto& e : it.value())
-                    prefab[it.key()].push_back(e);
-            } else {
-                prefab[it.key()] = it.value();
-            }
-        }
-        Json expanded;
-        if (!Expand(prefab, expanded, inPath, inDepth + 1))
+        return Fail(where, "expected an object description");
+    if (inDepth >= cMaxDepth)
+        return Fail(where, "objects nested deeper than " + std::to_string(cMaxDepth) + " levels");
+
+    Expanded e;
+    e.parent = inParent;
+    const size_t includesBefore = mIncludes.size();
+    for (const Json* layer = &inNode;;) {
+        e.layers.push_back(layer);
+        auto p = layer->find("prefab");
+        if (p == layer->end())
+            break;
+        if (!p->is_string())
+            return Fail(where, "\"prefab\" must be a prefab name");
+        const std::string name = p->get<std::string>();
+        for (const std::string& open : mIncludes)
+            if (open == name)
+                return Fail(where, "prefab \"" + name + "\" includes itself (prefab chain " + IncludeChain(name) + ")");
+        if (mIncludes.size() >= cMaxPrefabNesting)
+            return Fail(where, "prefabs nested more than " + std::to_string(cMaxPrefabNesting) + " deep (prefab chain " +
+                                   IncludeChain(name) + ")");
+        layer = LoadPrefab(name, where);
+        if (!layer)
             return false;
-        outNode = std::move(expanded);
-        return true;
+        mIncludes.push_back(name);
     }
-    if (!node.contains("name") || !node["name"].is_string() || node["name"].get<std::string>().empty())
-        return Fail("object " + inPath, "every object needs a non-empty \"name\"");
-    std::string path = inPath + "/" + node["name"].get<std::string>();
-    for (auto it = node.begin(); it != node.end(); ++it)
-        if (!cObjectKeys.count(it.key()))
-            return Fail("object " + path, "unknown key \"" + it.key() + "\"");
-    if (node.contains("components") && !node["components"].is_array())
-        return Fail("object " + path, "\"components\" must be an array");
-    if (node.contains("children")) {
-        if (!node["children"].is_array())
-            return Fail("object " + path, "\"children\" must be an array");
-        Json kids = Json::array();
-        for (auto& c : node["children"]) {
-            Json e;
-            if (!Expand(c, e, path, inDepth))
-                return false;
-            kids.push_back(std::move(e));
+
+    const Json* name = nullptr;
+    for (const Json* l : e.layers)
+        if (auto n = l->find("name"); n != l->end()) {
+            name = &*n;
+            break;
         }
-        node["children"] = std::move(kids);
+    if (!name || !name->is_string() || name->get<std::string>().empty())
+        return Fail(where, "every object needs a non-empty \"name\"");
+    const std::string path = inPath + "/" + name->get<std::string>();
+    for (const Json* l : e.layers) {
+        for (auto it = l->begin(); it != l->end(); ++it)
+            if (!cObjectKeys.count(it.key()))
+                return Fail("object " + path, "unknown key \"" + it.key() + "\"");
+        if (l->contains("components") && !(*l)["components"].is_array())
+            return Fail("object " + path, "\"components\" must be an array");
+        if (l->contains("children") && !(*l)["children"].is_array())
+            return Fail("object " + path, "\"children\" must be an array");
     }
-    ++mTotal;
-    outNode = std::move(node);
+    if (mObjects.size() >= cMaxObjects) {
+        std::string chain = IncludeChain();
+        return Fail("object " + path, "the scene expands to more than " + std::to_string(cMaxObjects) + " objects" +
+                                          (chain.empty() ? "" : " (prefab chain " + chain + ")"));
+    }
+
+    const size_t index = mObjects.size();
+    std::vector<const Json*> layers = e.layers;
+    mObjects.push_back(std::move(e));
+    for (auto l = layers.rbegin(); l != layers.rend(); ++l)
+        if (auto kids = (*l)->find("children"); kids != (*l)->end())
+            for (const Json& c : *kids)
+                if (!Expand(c, index, path, inDepth + 1))
+                    return false;
+    mIncludes.resize(includesBefore);
     return true;
+}
+
+bool SceneBuilder::Prepare(Json&& inDoc)
+{
+    mOwnedDoc = std::move(inDoc);
+    return Prepare(mOwnedDoc);
 }
 
 bool SceneBuilder::Prepare(const Json& inDoc)
@@ -89,70 +130,84 @@ bool SceneBuilder::Prepare(const Json& inDoc)
     for (auto it = inDoc.begin(); it != inDoc.end(); ++it)
         if (it.key() != "objects" && it.key() != "comment")
             return Fail("", "unknown key \"" + it.key() + "\"");
-    mExpanded = Json::array();
-    for (auto& o : inDoc["objects"]) {
-        Json e;
-        if (!Expand(o, e, "", 0))
+    for (const Json& o : inDoc["objects"])
+        if (!Expand(o, cNoParent, "", 0))
             return false;
-        mExpanded.push_back(std::move(e));
-    }
-    for (auto it = mExpanded.rbegin(); it != mExpanded.rend(); ++it)
-        mStack.push_back({&*it, nullptr});
+    mMade.assign(mObjects.size(), nullptr);
     return true;
 }
 
 bool SceneBuilder::BuildSome(size_t inMaxObjects)
 {
-    for (size_t n = 0; n < inMaxObjects && !mStack.empty(); ++n) {
-        Pending p = mStack.back();
-        mStack.pop_back();
-        if (!BuildObject(*p.node, p.parent))
+    for (size_t n = 0; n < inMaxObjects && mBuilt < mObjects.size(); ++n)
+        if (!BuildObject(mObjects[mBuilt]))
             return false;
-    }
     return true;
 }
 
-bool SceneBuilder::BuildObject(const Json& inNode, GameObject* inParent)
+// The value of inKey from the first layer that has it.
+static const Json* Key(const std::vector<const Json*>& inLayers, const char* inKey)
 {
-    std::unique_ptr<GameObject> owned = mEngine.NewDetachedObject(inNode["name"].get<std::string>());
+    for (const Json* l : inLayers)
+        if (auto it = l->find(inKey); it != l->end())
+            return &*it;
+    return nullptr;
+}
+
+// Transforms are kilometre-sized; a value past a million (metres, degrees or times) is damage, and larger ones
+// turn poses into infinities.
+static constexpr double cMaxTransformValue = 1e6;
+
+bool SceneBuilder::BuildObject(const Expanded& inObject)
+{
+    const std::vector<const Json*>& layers = inObject.layers;
+    std::unique_ptr<GameObject> owned = mEngine.NewDetachedObject(Key(layers, "name")->get<std::string>());
     GameObject* obj = owned.get();
-    if (inParent)
-        mEngine.AddChild(*inParent, std::move(owned), inParent->Children().size());
+    GameObject* parent = inObject.parent == cNoParent ? nullptr : mMade[inObject.parent];
+    if (parent)
+        mEngine.AddChild(*parent, std::move(owned), parent->Children().size());
     else
         mRoots.push_back(std::move(owned));
+    mMade[mBuilt++] = obj;
     std::string where = "object /" + obj->Path();
-    ++mBuilt;
 
     FieldContext probe;
-    if (inNode.contains("tag")) {
-        if (!inNode["tag"].is_string())
+    if (const Json* tag = Key(layers, "tag")) {
+        if (!tag->is_string())
             return Fail(where, "\"tag\" must be a string");
-        obj->tag = inNode["tag"].get<std::string>();
+        obj->tag = tag->get<std::string>();
     }
-    if (inNode.contains("active")) {
-        if (!inNode["active"].is_boolean())
+    if (const Json* active = Key(layers, "active")) {
+        if (!active->is_boolean())
             return Fail(where, "\"active\" must be true or false");
-        obj->SetActive(inNode["active"].get<bool>());
+        obj->SetActive(active->get<bool>());
     }
     Transform* t = obj->transform();
-    if (inNode.contains("position") && !FieldTraits<Vec3>::Read(inNode["position"], t->localPosition, probe))
+    const Json* position = Key(layers, "position");
+    if (position && !FieldTraits<Vec3>::ReadWithin(*position, t->localPosition, probe, cMaxTransformValue))
         return Fail(where, "\"position\": " + probe.error);
-    if (inNode.contains("rotation") && !FieldTraits<Quat>::Read(inNode["rotation"], t->localRotation, probe))
+    const Json* rotation = Key(layers, "rotation");
+    if (rotation && !FieldTraits<Quat>::ReadWithin(*rotation, t->localRotation, probe, cMaxTransformValue))
         return Fail(where, "\"rotation\": " + probe.error);
-    if (inNode.contains("scale") && !FieldTraits<Vec3>::Read(inNode["scale"], t->localScale, probe))
+    const Json* scale = Key(layers, "scale");
+    if (scale && !FieldTraits<Vec3>::ReadWithin(*scale, t->localScale, probe, cMaxTransformValue))
         return Fail(where, "\"scale\": " + probe.error);
 
-    if (inNode.contains("components")) {
-        for (auto& cj : inNode["components"]) {
-            if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string())
-                return Fail(where, "each component needs a \"type\"");
-            std::string type = cj["type"].get<std::string>();
+    for (auto l = layers.rbegin(); l != layers.rend(); ++l) {
+        auto comps = (*l)->find("components");
+        if (comps == (*l)->end())
+            continue;
+        for (const Json& cj : *comps) {
+            const char* selector = cj.is_object() && cj.contains(cComponentKey) ? cComponentKey : cComponentTypeKey;
+            if (!cj.is_object() || !cj.contains(selector) || !cj[selector].is_string())
+                return Fail(where, "each component needs a \"type\" (or \"component\") naming its class");
+            std::string type = cj[selector].get<std::string>();
             const ClassInfo* info = ClassRegistry::Find(type);
             if (!info || !info->create)
                 return Fail(where, "unknown component type \"" + type + "\"");
             Component* c = obj->AddComponent(*info);
             for (auto it = cj.begin(); it != cj.end(); ++it) {
-                if (it.key() == "type")
+                if (it.key() == selector)
                     continue;
                 const FieldInfo* f = info->FindField(it.key());
                 std::string fieldWhere = where + ": component " + type + ": field \"" + it.key() + "\"";
@@ -168,9 +223,6 @@ bool SceneBuilder::BuildObject(const Json& inNode, GameObject* inParent)
             }
         }
     }
-    if (inNode.contains("children"))
-        for (auto it = inNode["children"].rbegin(); it != inNode["children"].rend(); ++it)
-            mStack.push_back({&*it, obj});
     return true;
 }
 

@@ -2,11 +2,10 @@
 #include "platform/engine/SceneManager.h"
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/JsonFile.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneBuilder.h"
 
-#include <fstream>
-#include <sstream>
 
 namespace eng {
 
@@ -26,24 +25,6 @@ static bool IsPlainName(const std::string& inName)
     for (char c : inName)
         if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-'))
             return false;
-    return true;
-}
-
-static bool ReadJsonFile(const std::filesystem::path& inPath, Json& outDoc, std::string& outError)
-{
-    std::ifstream in(inPath, std::ios::binary);
-    if (!in) {
-        outError = "cannot read " + inPath.string();
-        return false;
-    }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    try {
-        outDoc = Json::parse(ss.str());
-    } catch (const Json::parse_error& e) {
-        outError = inPath.string() + ": not valid JSON: " + e.what();
-        return false;
-    }
     return true;
 }
 
@@ -192,7 +173,7 @@ void SceneManager::EndOfFrame()
         if (!ReadJsonFile(ScenePath(name), doc, error))
             return fail(Label(*this, name) + ": " + error);
         a.builder = std::make_unique<SceneBuilder>(mEngine, Label(*this, name), MakePrefabLoader(*this));
-        if (!a.builder->Prepare(doc))
+        if (!a.builder->Prepare(std::move(doc)))
             return fail(a.builder->Error());
         a.perFrame = std::max<size_t>(1, (a.builder->TotalObjects() + 3) / 4);
         a.stage = AsyncLoad::Stage::Build;
