@@ -5,6 +5,7 @@
 #include "core/GlobalVariables.h"
 #include "platform/engine/Reflection.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/render/Light.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/ui/Button.h"
 
@@ -74,4 +75,27 @@ TEST(SceneFilesTest, EverySceneLoadsAndItsButtonsResolve)
             EXPECT_EQ(world.Log()[i].find("couldn't be loaded"), std::string::npos) << world.Log()[i];
         }
     }
+}
+
+// The sun's kind is a field named "type"; naming the class with "component" lets a scene set it.
+TEST(SceneFilesTest, LightTypeIsSetFromASceneFile)
+{
+    ResetProcessState();
+    eng::MemoryStore store;
+    World world(store);
+    const nlohmann::json doc = nlohmann::json::parse(R"({"objects": [
+        {"name": "Sun", "components": [{"component": "Light", "type": "point", "intensity": 0.5}]},
+        {"name": "Moon", "components": [{"type": "Light", "intensity": 0.25}]}]})");
+    std::vector<std::unique_ptr<eng::GameObject>> roots;
+    std::string error;
+    ASSERT_TRUE(world.Engine().GetScenes().BuildFromJson(doc, "lights", roots, error)) << error;
+    ASSERT_EQ(roots.size(), 2u);
+    const eng::Light* sun = roots[0]->GetComponent<eng::Light>();
+    const eng::Light* moon = roots[1]->GetComponent<eng::Light>();
+    ASSERT_NE(sun, nullptr);
+    ASSERT_NE(moon, nullptr);
+    EXPECT_EQ(sun->type, "point");
+    EXPECT_FLOAT_EQ(sun->intensity, 0.5f);
+    EXPECT_EQ(moon->type, "directional");
+    EXPECT_FLOAT_EQ(moon->intensity, 0.25f);
 }

@@ -44,17 +44,23 @@ void Damage(json& ioDoc, std::mt19937& ioRandom)
 {
     std::vector<json::json_pointer> at;
     CollectPointers(ioDoc, json::json_pointer(), at);
-    const json::json_pointer where = at[std::uniform_int_distribution<size_t>(1, at.size() - 1)(ioRandom)];
     static const json cAwkward[] = {
         nullptr, true, 0, -1, 1e30, -1e30, 1e-30, 2147483648.0, "", "/", "./", "../..", "Level1", json::array(),
         json::object(), json::array({0, 0}), json::array({0, 0, 0}), json::array({-5, 0, 1e9}), json::array({0, 0, 0, 0}),
     };
+    auto awkward = [&] { return cAwkward[std::uniform_int_distribution<size_t>(0, std::size(cAwkward) - 1)(ioRandom)]; };
+    // Earlier damage may have left only the root: then the root itself is what gets replaced.
+    if (at.size() < 2) {
+        ioDoc = awkward();
+        return;
+    }
+    const json::json_pointer where = at[std::uniform_int_distribution<size_t>(1, at.size() - 1)(ioRandom)];
     const json::json_pointer parent = where.parent_pointer();
     switch (std::uniform_int_distribution<int>(0, 5)(ioRandom)) {
     case 0:
     case 1:
     case 2:
-        ioDoc[where] = cAwkward[std::uniform_int_distribution<size_t>(0, std::size(cAwkward) - 1)(ioRandom)];
+        ioDoc[where] = awkward();
         break;
     case 3:
         if (ioDoc[parent].is_object())
@@ -75,6 +81,20 @@ void Damage(json& ioDoc, std::mt19937& ioRandom)
 }
 
 } // namespace
+
+// Damage can shrink a document to its root (the long soak met one at variant 614); damaging that again is fine.
+TEST(SceneMutationTest, DamageOfADocumentThatIsOnlyItsRoot)
+{
+    std::mt19937 random(614);
+    for (const json& root : {json::object(), json::array(), json(5), json("Level1"), json(nullptr)}) {
+        for (int i = 0; i < 20; ++i) {
+            json doc = root;
+            Damage(doc, random);
+            json again = doc;
+            Damage(again, random);
+        }
+    }
+}
 
 TEST(SceneMutationTest, DamagedScenesLoadOrAreRefusedButNeverCrash)
 {
