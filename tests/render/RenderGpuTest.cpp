@@ -1,5 +1,5 @@
 // Pictures drawn through SDL's offscreen driver and read back from PNG: scene, fog, UI fill, text, water, stats.
-#include "StbImageRead.h"
+#include "PngRead.h"
 
 #include "platform/render/gpu/MeshBuilders.h"
 #include "platform/render/gpu/OffscreenGpu.h"
@@ -53,14 +53,14 @@ protected:
 	Renderer& R() { return *sRenderer; }
 
 	// Ends the frame, writes it to a PNG and reads it back as a player's picture would be.
-	testimg::Image Capture(const std::string& inName)
+	Picture Capture(const std::string& inName)
 	{
 		R().EndFrame();
 		std::string path = (mDir / (inName + ".png")).string();
 		std::string error;
 		EXPECT_TRUE(R().SaveScreenshot(path, &error)) << error;
-		testimg::Image image;
-		EXPECT_TRUE(testimg::ReadPng(path, image)) << path;
+		Picture image;
+		EXPECT_TRUE(ReadPng(path, image)) << path;
 		EXPECT_EQ(image.width, cWidth);
 		EXPECT_EQ(image.height, cHeight);
 		return image;
@@ -107,9 +107,9 @@ protected:
 		return water;
 	}
 
-	static void ExpectColor(const testimg::Image& inImage, int inX, int inY, glm::ivec3 inExpected, int inTolerance, const char* inWhat)
+	static void ExpectColor(const Picture& inImage, int inX, int inY, glm::ivec3 inExpected, int inTolerance, const char* inWhat)
 	{
-		glm::ivec3 got = inImage.AtFromBottom(inX, inY);
+		glm::ivec3 got = inImage.At(inX, inY);
 		EXPECT_LE(glm::abs(got - inExpected).x, inTolerance) << inWhat << " r " << got.x << " g " << got.y << " b " << got.z;
 		EXPECT_LE(glm::abs(got - inExpected).y, inTolerance) << inWhat << " r " << got.x << " g " << got.y << " b " << got.z;
 		EXPECT_LE(glm::abs(got - inExpected).z, inTolerance) << inWhat << " r " << got.x << " g " << got.y << " b " << got.z;
@@ -143,14 +143,14 @@ TEST_F(RenderGpuTest, SceneShowsBoxSkyAndWater)
 	R().DrawMesh(green, 0, plain, At({4, 2, 8})); // to the camera's right
 	R().DrawWater(GreenWater());
 	R().RenderScene(EyeCamera(), FlatLight(), NoFog(), TestSky());
-	testimg::Image image = Capture("scene");
+	Picture image = Capture("scene");
 
 	ExpectColor(image, cWidth / 2, cHeight / 2, {255, 0, 0}, 2, "box at the centre");
 	ExpectColor(image, cWidth / 2, 2, {0, 153, 0}, 3, "water at the bottom");
 	// The top row looks 30 degrees up: sin(30°) = 0.5 of the way from horizon to top.
 	ExpectColor(image, cWidth / 2, cHeight - 1, {115, 140, 242}, 6, "sky at the top");
-	EXPECT_EQ(image.AtFromBottom(cWidth * 3 / 4 + 10, cHeight / 2), glm::ivec3(0, 255, 0)) << "+x shows on the right";
-	EXPECT_NE(image.AtFromBottom(cWidth / 4 - 10, cHeight / 2), glm::ivec3(0, 255, 0));
+	EXPECT_EQ(image.At(cWidth * 3 / 4 + 10, cHeight / 2), glm::ivec3(0, 255, 0)) << "+x shows on the right";
+	EXPECT_NE(image.At(cWidth / 4 - 10, cHeight / 2), glm::ivec3(0, 255, 0));
 
 	R().DestroyMesh(red);
 	R().DestroyMesh(green);
@@ -169,7 +169,7 @@ TEST_F(RenderGpuTest, DirectionalLightBrightensFacesItHits)
 		R().BeginFrame();
 		R().DrawMesh(box, 0, plain, At({0, 2, 4}));
 		R().RenderScene(EyeCamera(), light, NoFog(), TestSky());
-		return Capture("lit").AtFromBottom(cWidth / 2, cHeight / 2).x;
+		return Capture("lit").At(cWidth / 2, cHeight / 2).x;
 	};
 	// The camera sees the box's -z face.
 	EXPECT_NEAR(centreRed({0, 0, 1}, false), 255, 2);
@@ -189,7 +189,7 @@ TEST_F(RenderGpuTest, FogHidesFarMeshesAndWater)
 	R().DrawMesh(box, 0, MaterialDesc{}, At({0, 2, 6}));
 	R().DrawWater(GreenWater());
 	R().RenderScene(EyeCamera(), FlatLight(), fog, TestSky());
-	testimg::Image image = Capture("fog");
+	Picture image = Capture("fog");
 	ExpectColor(image, cWidth / 2, cHeight / 2, {255, 255, 0}, 2, "fogged box");
 	ExpectColor(image, cWidth / 2, 2, {255, 255, 0}, 2, "fogged water");
 	R().DestroyMesh(box);
@@ -207,7 +207,7 @@ TEST_F(RenderGpuTest, TransparentMeshesBlendOverWhatIsBehindThem)
 	R().DrawMesh(box, 0, glass, At({0, 2, 4})); // queued first, still drawn after the opaque box
 	R().DrawMesh(box, 0, red, At({0, 2, 8}));
 	R().RenderScene(EyeCamera(), FlatLight(), NoFog(), TestSky());
-	testimg::Image image = Capture("glass");
+	Picture image = Capture("glass");
 	ExpectColor(image, cWidth / 2, cHeight / 2, {255, 128, 128}, 2, "red behind half-clear glass");
 	R().DestroyMesh(box);
 }
@@ -230,11 +230,11 @@ TEST_F(RenderGpuTest, UiFillCoversOnlyItsShare)
 		quad.fill = 0.5f;
 		quad.fillFromRight = c.fromRight;
 		R().DrawUiQuad(quad);
-		testimg::Image image = Capture("fill");
+		Picture image = Capture("fill");
 		const glm::ivec3 white(255), black(0);
-		EXPECT_EQ(image.AtFromBottom(110, 120), c.leftLit ? white : black) << "from right " << c.fromRight;
-		EXPECT_EQ(image.AtFromBottom(210, 120), c.rightLit ? white : black) << "from right " << c.fromRight;
-		EXPECT_EQ(image.AtFromBottom(160, 180), black) << "above the rect";
+		EXPECT_EQ(image.At(110, 120), c.leftLit ? white : black) << "from right " << c.fromRight;
+		EXPECT_EQ(image.At(210, 120), c.rightLit ? white : black) << "from right " << c.fromRight;
+		EXPECT_EQ(image.At(160, 180), black) << "above the rect";
 	}
 }
 
@@ -248,10 +248,10 @@ TEST_F(RenderGpuTest, UiQuadTurnsAboutItsPivot)
 	bar.rotation = 90.0f; // counter-clockwise: the bar now points up from its pivot
 	bar.color = {0, 0, 1, 1};
 	R().DrawUiQuad(bar);
-	testimg::Image image = Capture("turn");
-	EXPECT_EQ(image.AtFromBottom(160, 200), glm::ivec3(0, 0, 255));
-	EXPECT_EQ(image.AtFromBottom(160, 80), glm::ivec3(0));
-	EXPECT_EQ(image.AtFromBottom(220, 120), glm::ivec3(0));
+	Picture image = Capture("turn");
+	EXPECT_EQ(image.At(160, 200), glm::ivec3(0, 0, 255));
+	EXPECT_EQ(image.At(160, 80), glm::ivec3(0));
+	EXPECT_EQ(image.At(220, 120), glm::ivec3(0));
 }
 
 TEST_F(RenderGpuTest, TextDrawsDarkPixelsInsideItsRect)
@@ -268,13 +268,13 @@ TEST_F(RenderGpuTest, TextDrawsDarkPixelsInsideItsRect)
 	text.position = {160, 120};
 	text.size = {300, 40};
 	R().DrawUiText(text);
-	testimg::Image image = Capture("text");
+	Picture image = Capture("text");
 
 	int inside = 0, outside = 0;
 	for (int y = 0; y < cHeight; ++y)
 		for (int x = 0; x < cWidth; ++x)
 		{
-			bool dark = image.AtFromBottom(x, y).x < 100;
+			bool dark = image.At(x, y).x < 100;
 			bool inRect = x >= 10 && x < 310 && y >= 100 && y < 140;
 			(inRect ? inside : outside) += dark ? 1 : 0;
 		}
@@ -299,9 +299,9 @@ TEST_F(RenderGpuTest, WaterSurfaceMovesBetweenTwoTimes)
 		R().RenderScene(camera, light, FogDesc{}, SkyDesc{});
 		return Capture("water");
 	};
-	testimg::Image first = render(0.0f);
-	testimg::Image again = render(0.0f);
-	testimg::Image later = render(1.2f);
+	Picture first = render(0.0f);
+	Picture again = render(0.0f);
+	Picture later = render(1.2f);
 	EXPECT_EQ(first.rgb, again.rgb) << "the same time draws the same sea";
 	size_t changed = 0;
 	for (size_t i = 0; i < first.rgb.size(); i += 3)
@@ -395,9 +395,9 @@ TEST_F(RenderGpuTest, CameraDrawsIntoATextureShownByTheUi)
 	quad.size = {64, 64};
 	quad.texture = picture;
 	R().DrawUiQuad(quad);
-	testimg::Image image = Capture("target");
-	EXPECT_EQ(image.AtFromBottom(50, 50), glm::ivec3(255, 0, 255));
-	EXPECT_EQ(image.AtFromBottom(200, 200), glm::ivec3(0));
+	Picture image = Capture("target");
+	EXPECT_EQ(image.At(50, 50), glm::ivec3(255, 0, 255));
+	EXPECT_EQ(image.At(200, 200), glm::ivec3(0));
 
 	R().DestroyRenderTarget(target);
 	EXPECT_FALSE(R().IsAlive(picture));
@@ -416,9 +416,9 @@ TEST_F(RenderGpuTest, TexturesShowUprightInTheUi)
 	quad.size = {100, 100};
 	quad.texture = tex;
 	R().DrawUiQuad(quad);
-	testimg::Image image = Capture("upright");
-	EXPECT_EQ(image.AtFromBottom(160, 160), glm::ivec3(255, 0, 0));
-	EXPECT_EQ(image.AtFromBottom(160, 80), glm::ivec3(0, 0, 255));
+	Picture image = Capture("upright");
+	EXPECT_EQ(image.At(160, 160), glm::ivec3(255, 0, 0));
+	EXPECT_EQ(image.At(160, 80), glm::ivec3(0, 0, 255));
 	R().DestroyTexture(tex);
 }
 
@@ -544,11 +544,11 @@ TEST(RendererGles, DrawsTheSceneOnOpenGlEs3)
 
 	std::string path = (std::filesystem::temp_directory_path() / ("bg_render_gles_" + std::to_string(::getpid()) + ".png")).string();
 	ASSERT_TRUE(renderer->SaveScreenshot(path, &error)) << error;
-	testimg::Image image;
-	ASSERT_TRUE(testimg::ReadPng(path, image));
+	Picture image;
+	ASSERT_TRUE(ReadPng(path, image));
 	std::filesystem::remove(path);
-	EXPECT_EQ(image.AtFromBottom(80, 60), glm::ivec3(255, 0, 0));
-	EXPECT_EQ(image.AtFromBottom(10, 110), glm::ivec3(255));
+	EXPECT_EQ(image.At(80, 60), glm::ivec3(255, 0, 0));
+	EXPECT_EQ(image.At(10, 110), glm::ivec3(255));
 	EXPECT_EQ(renderer->Stats().drawCalls, 1 + 1 + 1 + (renderer->HasFont() ? 2 : 1));
 }
 

@@ -1,18 +1,22 @@
-// PNG reading for the picture tests, through the renderer tests' reader.
-#include "PngRead.h"
+// PNG reading for the picture tests; stb is static here so it can never clash with another module's copy.
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb_image.h>
 
-#include "../render/StbImageRead.h"
+#include "PngRead.h"
 
 #include <cstdlib>
 
 bool ReadPng(const std::string& inPath, Picture& outPicture)
 {
-    testimg::Image image;
-    if (!testimg::ReadPng(inPath, image))
+    int w = 0, h = 0, n = 0;
+    unsigned char* data = stbi_load(inPath.c_str(), &w, &h, &n, 3);
+    if (data == nullptr)
         return false;
-    outPicture.width = image.width;
-    outPicture.height = image.height;
-    outPicture.rgb = std::move(image.rgb);
+    outPicture.width = w;
+    outPicture.height = h;
+    outPicture.rgb.assign(data, data + size_t(w) * size_t(h) * 3);
+    stbi_image_free(data);
     return true;
 }
 

@@ -1,4 +1,4 @@
-// Reads a PNG back for pixel checks; y counts from the bottom like the UI's coordinates.
+// The picture tests' one PNG reader: pixels for checks, with y counted from the bottom like the UI's coordinates.
 #pragma once
 #include <glm/glm.hpp>
 
