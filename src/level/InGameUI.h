@@ -1,17 +1,50 @@
-// The level's heads-up display and result panels. For now: the level-complete entry the boat calls.
+// The level's heads-up display: the pause, level-complete and level-fail panels, the button dispatch, the
+// end-of-run rewards and the interstitial after a result.
 #pragma once
 
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/GameObject.h"
+#include "platform/ui/Text.h"
+
+#include <string>
 
 class InGameUI : public eng::Behaviour {
 public:
-    static inline eng::Ref<InGameUI> instance;
-    eng::Ref<eng::GameObject> LC_PopUp;
-    int levelCompleteCalls = 0;
+    static inline eng::Ref<InGameUI> instance; // set when it starts
 
-    void Awake() override { instance = this; }
+    // Where "LC_Next" leads. The boat selection "Upgrade" takes this place once that screen exists; until
+    // then it is the first level, where the menu's play leads too.
+    static constexpr const char* cNextScene = "Level1";
+
+    eng::Ref<eng::GameObject> PausePopUp;
+    eng::Ref<eng::GameObject> LC_PopUp;
+    eng::Ref<eng::GameObject> LF_PopUp;
+    eng::Ref<eng::Text> LC_Coins;                  // big-fish reward
+    eng::Ref<eng::Text> LC_Distance;               // time bonus (seconds left)
+    eng::Ref<eng::Text> LC_FISHCOINS;              // fish reward
+    eng::Ref<eng::Text> LC_CollectedCoinsINLevel;  // total earned in the level
+    eng::Ref<eng::Text> LF_Coins;                  // fish reward
+    eng::Ref<eng::Text> LF_CollectedCoinsINLevel;  // total earned in the level
+    eng::Ref<eng::Text> Time_text;                 // countdown line, written by LevelManager
+    eng::Ref<eng::Text> star_text;                 // fish progress line, written by Fishing_Operation
+    eng::Ref<eng::GameObject> CollectFish_Btn;     // shown at a fishing spot, hidden by the haul
+    eng::Ref<eng::Text> FishCollectText;           // message line of the fishing and the shark catches
+    int CollectedCoinsINLEVEL = 0;                 // coins earned in this run, set when it ends
+
+    void Start() override;
+    // Focus lost or window minimised during play: the pause panel opens as "Pause" would.
+    void OnApplicationPause(bool inPaused) override;
+
     void OnLevelComplete();
+    void OnLevelFail();
+    void OnClick(std::string str);
     void AnchorDown();
     void AnchorUp();
+    void ShowAds();
+
+private:
+    static void LeaveTo(const std::string& inScene);
+    static void ReloadLevel();
+    static void EndRunFlagCleared();
+    static void PayCoins(int inReward);
 };

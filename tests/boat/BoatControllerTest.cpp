@@ -374,6 +374,11 @@ protected:
         auto* box = end->AddComponent<eng::BoxCollider>();
         box->isTrigger = true;
         box->size = Vec3(10.0f, 6.0f, 10.0f);
+        // The level-complete panel shows that the level completed.
+        eng::GameObject* panel = eng::GameObject::Create("LC_PopUp");
+        panel->SetActive(false);
+        ui->LC_PopUp = panel;
+        level->TargetFishCollection = 0;
         MakeBoat(0.5f);
         Frames(50); // settled: nearly at rest
     }
@@ -397,7 +402,21 @@ protected:
         Body()->SetUseGravity(true);
         Frame();
     }
-    int Completions() { return ui->levelCompleteCalls; }
+    // Each completion pays the level's coins once and says so.
+    int Completions()
+    {
+        int n = 0;
+        for (const std::string& line : engine->GetLog().Lines())
+            n += line.rfind("TOTAL COINS :", 0) == 0;
+        return n - mCompletionsBefore;
+    }
+    void ForgetCompletions()
+    {
+        mCompletionsBefore = 0;
+        mCompletionsBefore = Completions();
+        ui->LC_PopUp->SetActive(false);
+    }
+    int mCompletionsBefore = 0;
 };
 
 TEST_F(EndStationTest, CompletesOnlySlowWithTheCatchLandedAndTheRunNotOver)
@@ -417,10 +436,11 @@ TEST_F(EndStationTest, CompletesOnlySlowWithTheCatchLandedAndTheRunNotOver)
         fishing->TotalFishCollection = c.landed;
         level->TargetFishCollection = c.target;
         GameManager::Instance()->isGameOver = c.over;
-        ui->levelCompleteCalls = 0;
+        ForgetCompletions();
         // The check reads the speed after the step, which the body's drag lowers by 0.2 %: 0.21 stays above.
         ArriveAt(c.speedSquared);
         EXPECT_EQ(Completions(), c.completes ? 1 : 0);
+        EXPECT_EQ(ui->LC_PopUp->activeSelf(), c.completes);
         EXPECT_EQ(GameManager::Instance()->isGameOver, c.over || c.completes);
         Leave();
     }
