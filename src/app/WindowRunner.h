@@ -1,9 +1,11 @@
-// The picture side of a run: the SDL window (or an offscreen one for headless pictures), the renderer and the
-// render subsystem; window events into input, pause on focus loss or minimising, F3 statistics, screenshots.
+// The picture side of a run: the window (or an offscreen one for headless pictures), the renderer and the
+// render subsystem; the window's events into input and the engine (pause on focus loss or minimising, F3
+// statistics, the drawable's size), screenshots. Knows nothing of SDL: the window translates.
 #pragma once
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace eng {
 class Engine;
@@ -12,8 +14,8 @@ class PointerDispatcher;
 class RenderSystem;
 class Renderer;
 class Window;
-class SdlInputTranslator;
 class UiPresenter;
+struct WindowEvent;
 } // namespace eng
 
 struct WindowRunnerSettings {
@@ -36,7 +38,7 @@ public:
     bool Open(const WindowRunnerSettings& inSettings, std::string& outError);
     bool IsOpen() const { return mRenderer != nullptr; }
 
-    // Before a frame: SDL's events to the input system, focus to app pause, the drawable size to the engine.
+    // Before a frame: the window's input to the input system, focus to app pause, the drawable size to the engine.
     // False once the player has closed the window.
     bool PollEvents();
 
@@ -44,26 +46,21 @@ public:
     bool SaveScreenshot(const std::string& inPath, std::string& outError);
     // Shows the frame (waits for the display's refresh when vsync works).
     void Present();
-    // True once showing frames is seen to wait for the display (vsync works), so the display paces the game.
-    bool DisplayPaces() const { return mDisplayPaces; }
+    // True while showing frames is seen to wait for the display (vsync works), so the display paces the game;
+    // else the game caps itself at its frame rate.
+    bool DisplayPaces() const;
     // Draws the current state again without running a frame (the end-of-run screenshot).
     void Redraw();
 
     eng::RenderSystem& Render() { return *mRender; }
 
 private:
-    void SyncSizes();
-
     eng::Engine& mEngine;
     eng::InputSystem* mInput;
     std::unique_ptr<eng::UiPresenter> mUi; // the canvases as the render system's UI draw list
     std::unique_ptr<eng::RenderSystem> mRender;
     std::unique_ptr<eng::Window> mWindow;
     std::unique_ptr<eng::Renderer> mRenderer;
-    std::unique_ptr<eng::SdlInputTranslator> mTranslator;
+    std::vector<eng::WindowEvent> mEvents; // kept to spare an allocation per frame
     bool mAdded = false;
-    int mScreenSaverOff = -1; // what the screensaver was last set to (-1: not yet)
-    int mPresents = 0;
-    double mPresentSeconds = 0.0; // time spent in the first presents
-    bool mDisplayPaces = false;
 };

@@ -113,3 +113,40 @@ TEST_F(SdlTranslate, KeysMapToGameKeysAndRepeatsAreDropped)
     EXPECT_EQ(out[2].key, Key::Left);
     EXPECT_EQ(eng::KeyFromSdl(SDLK_F11), Key::F11);
 }
+
+// SDL's mouse and finger positions are in window units; the UI lays out in drawable pixels (high-DPI).
+TEST_F(SdlTranslate, PositionsComeOutInDrawablePixels)
+{
+    struct Case {
+        int pixelW, pixelH;
+        SDL_Event event;
+        Vec2 expected;
+    };
+    const Case cases[] = {
+        {1280, 720, MouseMotion(40, 10), Vec2(40, 709)},              // no scaling
+        {2560, 1440, MouseMotion(40, 10), Vec2(80, 1418)},            // twice as many pixels
+        {2560, 1440, Finger(SDL_FINGERDOWN, 5, 0.5f, 0.0f), Vec2(1280, 1438)},
+        {640, 360, MouseButton(SDL_MOUSEBUTTONDOWN, 100, 719), Vec2(50, 0)},
+    };
+    for (const Case& c : cases) {
+        eng::SdlInputTranslator t;
+        t.SetWindowSize(1280, 720);
+        t.SetPixelSize(c.pixelW, c.pixelH);
+        std::vector<InputEvent> out;
+        t.Translate(c.event, out);
+        ASSERT_EQ(out.size(), 1u);
+        EXPECT_EQ(out[0].position, c.expected) << c.pixelW << "x" << c.pixelH;
+    }
+}
+
+// Focus went while a finger and the mouse button were down: their releases never come, so they are forgotten.
+TEST_F(SdlTranslate, AfterReleaseAllNoFingerIsHeld)
+{
+    Run({MouseButton(SDL_MOUSEBUTTONDOWN, 10, 10), Finger(SDL_FINGERDOWN, 100, 0.5f, 0.5f), Finger(SDL_FINGERDOWN, 200, 0.5f, 0.5f)});
+    tr.ReleaseAll();
+    auto out = Run({MouseMotion(20, 20), Finger(SDL_FINGERMOTION, 100, 0.6f, 0.6f), Finger(SDL_FINGERDOWN, 300, 0.1f, 0.1f)});
+    ASSERT_EQ(out.size(), 2u) << "the motion of a forgotten finger is dropped";
+    EXPECT_EQ(out[0].type, T::MouseMove) << "the mouse moves without dragging";
+    EXPECT_EQ(out[1].type, T::PointerDown);
+    EXPECT_EQ(out[1].fingerId, 0) << "numbering starts afresh";
+}

@@ -6,6 +6,7 @@
 #include "platform/render/gpu/Renderer.h"
 #include "platform/render/gpu/Window.h"
 
+#include <SDL.h> // only to ask whether video already started in this process
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
@@ -496,8 +497,9 @@ TEST(Window, NoDisplayIsAClearErrorUnlessOffscreenWasAsked)
 		GTEST_SKIP() << "no GL context: " << error;
 	EXPECT_TRUE(window->IsOffscreen());
 	EXPECT_EQ(window->DrawableSize(), glm::ivec2(64, 64));
-	std::vector<SDL_Event> events;
-	EXPECT_TRUE(window->PollEvents(events));
+	std::vector<WindowEvent> events;
+	window->PollEvents(events);
+	EXPECT_FALSE(window->QuitRequested());
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The run's window side, offscreen: SDL events reach the input system with the origin at the bottom-left,
-// focus changes pause and resume the app, F3 shows the statistics, a closed window ends the run.
+// focus changes pause and resume the app and release what was held, F3 shows the statistics, a closed window
+// ends the run.
 #include "app/WindowRunner.h"
 
 #include "platform/engine/Engine.h"
@@ -89,6 +90,73 @@ TEST_F(WindowRunnerTest, MouseReachesInputWithTheOriginBottomLeft)
     EXPECT_EQ(engine->ScreenWidth(), 320);
     EXPECT_EQ(engine->ScreenHeight(), 200);
     EXPECT_EQ(runner->Render().FramesDrawn(), 1u) << "each frame is drawn";
+}
+
+// A key, the mouse and a finger held while focus goes would never see their release: nothing stays held, the
+// mouse moving afterwards does not drag and the next touch is the first finger again. Also when the presses
+// and the focus loss arrive in one batch.
+TEST_F(WindowRunnerTest, FocusLossReleasesHeldKeysAndFingers)
+{
+    SDL_Event mouseDown{};
+    mouseDown.type = SDL_MOUSEBUTTONDOWN;
+    mouseDown.button.button = SDL_BUTTON_LEFT;
+    mouseDown.button.x = 40;
+    mouseDown.button.y = 10;
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_w;
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.x = 60;
+    motion.motion.y = 20;
+    auto finger = [](Uint32 inType, SDL_FingerID inId) {
+        SDL_Event e{};
+        e.type = inType;
+        e.tfinger.touchId = 3;
+        e.tfinger.fingerId = inId;
+        e.tfinger.x = 0.5f;
+        e.tfinger.y = 0.5f;
+        return e;
+    };
+    auto frames = [&](int inCount) {
+        EXPECT_TRUE(runner->PollEvents());
+        for (int i = 0; i < inCount; ++i)
+            engine->Frame(1.0 / 60.0);
+    };
+
+    SDL_FingerID next = 100;
+    for (bool sameBatch : {false, true}) {
+        SCOPED_TRACE(sameBatch ? "presses and focus loss in one batch" : "presses, a frame, then focus loss");
+        Push(key);
+        Push(mouseDown);
+        Push(finger(SDL_FINGERDOWN, next++));
+        if (!sameBatch) {
+            frames(2);
+            ASSERT_TRUE(input.GetKey(eng::Key::W));
+            ASSERT_EQ(input.TouchCount(), 2);
+        }
+        Push(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+        frames(2);
+        EXPECT_FALSE(input.GetKey(eng::Key::W));
+        EXPECT_FALSE(input.GetMouseButton(0));
+        EXPECT_EQ(input.TouchCount(), 0);
+
+        Push(WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+        Push(motion);
+        frames(1);
+        EXPECT_FALSE(engine->ApplicationPaused());
+        EXPECT_EQ(input.TouchCount(), 0) << "the mouse moves without a button held";
+        EXPECT_EQ(input.MousePosition(), eng::Vec2(60.0f, 179.0f));
+
+        const SDL_FingerID id = next++;
+        Push(finger(SDL_FINGERDOWN, id));
+        frames(1);
+        ASSERT_EQ(input.TouchCount(), 1);
+        EXPECT_EQ(input.GetTouch(0).fingerId, 0) << "no finger from before the focus loss is counted as held";
+        Push(finger(SDL_FINGERUP, id));
+        frames(2);
+        EXPECT_EQ(input.TouchCount(), 0);
+    }
 }
 
 TEST_F(WindowRunnerTest, F3TogglesStatisticsAndQuitEndsTheRun)

@@ -1,8 +1,8 @@
 // Frame and fixed-step views of touches and keys, the event queue and the virtual axes.
 #include "platform/input/InputSystem.h"
 
+#include "platform/base/Report.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
 
 #include <algorithm>
 #include <cassert>
@@ -117,8 +117,7 @@ float InputSystem::GetAxis(const std::string& inName) const
 {
     if (auto a = AxisFromName(inName))
         return GetAxis(*a);
-    if (mReportedAxes.insert(inName).second)
-        Debug::LogError("Input.GetAxis: no axis named \"" + inName + "\" (known: Vertical, Horizontal)");
+    base::ReportOnce("input axis " + inName, "Input.GetAxis: no axis named \"" + inName + "\" (known: Vertical, Horizontal)");
     return 0.0f;
 }
 

@@ -111,7 +111,6 @@ private:
 
     std::array<std::optional<float>, size_t(Axis::Count)> mOverride{};
     std::array<float, size_t(Axis::Count)> mControl{};
-    mutable std::set<std::string> mReportedAxes;
 
     std::vector<PointerListener*> mListeners;
 };

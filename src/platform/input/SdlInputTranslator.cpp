@@ -11,7 +11,24 @@ void SdlInputTranslator::SetWindowSize(int inWidth, int inHeight)
     mHeight = inHeight > 0 ? inHeight : 1;
 }
 
-Vec2 SdlInputTranslator::FromWindow(float inX, float inY) const { return Vec2(inX, float(mHeight - 1) - inY); }
+void SdlInputTranslator::SetPixelSize(int inWidth, int inHeight)
+{
+    mPixelWidth = inWidth > 0 ? inWidth : 0;
+    mPixelHeight = inHeight > 0 ? inHeight : 0;
+}
+
+void SdlInputTranslator::ReleaseAll()
+{
+    mMouseDown = false;
+    mFingers.clear();
+}
+
+Vec2 SdlInputTranslator::FromWindow(float inX, float inY) const
+{
+    const float sx = mPixelWidth > 0 ? float(mPixelWidth) / float(mWidth) : 1.0f;
+    const float sy = mPixelHeight > 0 ? float(mPixelHeight) / float(mHeight) : 1.0f;
+    return Vec2(inX * sx, (float(mHeight - 1) - inY) * sy);
+}
 
 int SdlInputTranslator::FingerFor(int64_t inTouchId, int64_t inFingerId, bool inCreate)
 {

@@ -1,8 +1,8 @@
 // Throttle: finger height to axis value, the knob, and reflection.
 #include "platform/ui/Throttle.h"
 
+#include "platform/base/Report.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/Log.h"
 #include "platform/engine/Reflection.h"
 #include "platform/input/InputSystem.h"
 
@@ -29,9 +29,8 @@ void Throttle::SetValue(float inValue)
     InputSystem* input = InputSystem::TryGet();
     std::optional<Axis> a = AxisFromName(axis);
     if (!a) {
-        if (!mReported)
-            Debug::LogError("Throttle " + gameObject()->Path() + ": no axis named \"" + axis + "\"");
-        mReported = true;
+        base::ReportOnce("throttle " + gameObject()->Path() + " axis " + axis,
+                         "Throttle " + gameObject()->Path() + ": no axis named \"" + axis + "\"");
         return;
     }
     if (input)

@@ -39,7 +39,6 @@ private:
 
     float mValue = 0.0f;
     bool mHeld = false;
-    bool mReported = false;
 };
 
 } // namespace eng

@@ -122,7 +122,7 @@ Renderer::Renderer(Window& inWindow) : mWindow(inWindow), mImpl(std::make_unique
 
 Renderer::~Renderer()
 {
-	SDL_GL_MakeCurrent(mWindow.Handle(), mWindow.Context());
+	mWindow.MakeCurrent();
 	mImpl.reset();
 }
 
@@ -133,7 +133,7 @@ std::unique_ptr<Renderer> Renderer::Create(Window& inWindow, std::string* outErr
 
 std::unique_ptr<Renderer> Renderer::Create(Window& inWindow, const RendererSettings& inSettings, std::string* outError)
 {
-	if (inWindow.Context() == nullptr || SDL_GL_MakeCurrent(inWindow.Handle(), inWindow.Context()) != 0)
+	if (!inWindow.MakeCurrent())
 	{
 		if (outError != nullptr)
 			*outError = "render: the window has no usable GL context";

@@ -1,6 +1,8 @@
 // The game's window and its OpenGL 3.3 core context (SDL2), or the same thing with no display for headless pictures.
 #include "platform/render/gpu/Window.h"
 
+#include <SDL.h>
+
 #include <cstring>
 
 namespace eng {
@@ -82,10 +84,16 @@ std::unique_ptr<Window> Window::Create(const WindowDesc& inDesc, std::string* ou
 	}
 	SDL_GL_MakeCurrent(window->mWindow, window->mContext);
 
-	// Not every driver can sync; a failure here only means frames are not paced.
-	SDL_GL_SetSwapInterval(inDesc.vsync ? 1 : 0);
+	// Not every driver can sync; a refusal means the app paces itself. An accepted one is still judged by
+	// what the swaps show. An unknown refresh rate is taken as 60 Hz.
+	const bool vsync = !inDesc.offscreen && inDesc.vsync && SDL_GL_SetSwapInterval(1) == 0 && SDL_GL_GetSwapInterval() != 0;
+	if (!vsync)
+		SDL_GL_SetSwapInterval(0);
+	SDL_DisplayMode mode{};
+	const int refreshHz = SDL_GetWindowDisplayMode(window->mWindow, &mode) == 0 ? mode.refresh_rate : 0;
+	window->mPacing.Start(vsync, refreshHz);
 
-	window->RefreshDrawableSize();
+	window->RefreshDrawableSize(nullptr);
 	return window;
 }
 
@@ -98,28 +106,69 @@ Window::~Window()
 	SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-bool Window::PollEvents(std::vector<SDL_Event>& outEvents)
+void Window::SetPaused(bool inPaused, std::vector<WindowEvent>& outEvents)
 {
+	if (inPaused == mPaused)
+		return;
+	mPaused = inPaused;
+	if (inPaused)
+		mTranslator.ReleaseAll();
+	WindowEvent e;
+	e.type = inPaused ? WindowEvent::Type::Pause : WindowEvent::Type::Resume;
+	outEvents.push_back(e);
+}
+
+void Window::PollEvents(std::vector<WindowEvent>& outEvents)
+{
+	std::vector<InputEvent> input;
 	SDL_Event event;
 	while (SDL_PollEvent(&event) != 0)
 	{
-		if (event.type == SDL_QUIT)
+		switch (event.type)
+		{
+		case SDL_QUIT:
+			if (!mQuitRequested)
+				outEvents.push_back({WindowEvent::Type::Quit, {}, {}});
 			mQuitRequested = true;
-		else if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11 && event.key.repeat == 0)
-			ToggleFullscreen();
-		else if (event.type == SDL_WINDOWEVENT &&
-			(event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_RESIZED))
-			RefreshDrawableSize();
-		outEvents.push_back(event);
+			break;
+		case SDL_KEYDOWN:
+			if (event.key.repeat == 0 && event.key.keysym.sym == SDLK_F11)
+				ToggleFullscreen();
+			else if (event.key.repeat == 0 && event.key.keysym.sym == SDLK_F3)
+				outEvents.push_back({WindowEvent::Type::ToggleStats, {}, {}});
+			break;
+		case SDL_WINDOWEVENT:
+			switch (event.window.event)
+			{
+			case SDL_WINDOWEVENT_SIZE_CHANGED:
+			case SDL_WINDOWEVENT_RESIZED:
+				RefreshDrawableSize(&outEvents);
+				break;
+			// The last word wins: a window shown again or given focus plays on.
+			case SDL_WINDOWEVENT_FOCUS_LOST:
+			case SDL_WINDOWEVENT_MINIMIZED:
+			case SDL_WINDOWEVENT_HIDDEN:
+				SetPaused(true, outEvents);
+				break;
+			case SDL_WINDOWEVENT_FOCUS_GAINED:
+			case SDL_WINDOWEVENT_RESTORED:
+			case SDL_WINDOWEVENT_SHOWN:
+				SetPaused(false, outEvents);
+				break;
+			default:
+				break;
+			}
+			break;
+		default:
+			break;
+		}
+		input.clear();
+		mTranslator.Translate(event, input);
+		for (const InputEvent& ie : input)
+			outEvents.push_back({WindowEvent::Type::Input, ie, {}});
 	}
-	return !mQuitRequested;
-}
-
-glm::ivec2 Window::WindowSize() const
-{
-	int w = 0, h = 0;
-	SDL_GetWindowSize(mWindow, &w, &h);
-	return {w, h};
+	// A fullscreen switch changes the size too; report each change once, after the events that caused it.
+	RefreshDrawableSize(&outEvents);
 }
 
 void Window::ToggleFullscreen()
@@ -127,21 +176,51 @@ void Window::ToggleFullscreen()
 	Uint32 mode = mFullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP;
 	if (SDL_SetWindowFullscreen(mWindow, mode) == 0)
 		mFullscreen = !mFullscreen;
-	RefreshDrawableSize();
+}
+
+void Window::SetScreenSaverAllowed(bool inAllowed)
+{
+	if (int allowed = inAllowed ? 1 : 0; allowed != mScreenSaverAllowed)
+	{
+		allowed ? SDL_EnableScreenSaver() : SDL_DisableScreenSaver();
+		mScreenSaverAllowed = allowed;
+	}
+}
+
+bool Window::MakeCurrent()
+{
+	return mContext != nullptr && SDL_GL_MakeCurrent(mWindow, mContext) == 0;
 }
 
 void Window::Swap()
 {
 	SDL_GL_SwapWindow(mWindow);
+	const auto now = std::chrono::steady_clock::now();
+	if (mSwapped)
+		mPacing.Interval(std::chrono::duration<double>(now - mLastSwap).count());
+	mLastSwap = now;
+	mSwapped = true;
 }
 
-void Window::RefreshDrawableSize()
+void Window::RefreshDrawableSize(std::vector<WindowEvent>* outEvents)
 {
 	int w = 0, h = 0;
-	SDL_GL_GetDrawableSize(mWindow, &w, &h);
-	if (w <= 0 || h <= 0)
-		SDL_GetWindowSize(mWindow, &w, &h);
-	mDrawableSize = {w > 0 ? w : 1, h > 0 ? h : 1};
+	SDL_GetWindowSize(mWindow, &w, &h);
+	mTranslator.SetWindowSize(w, h);
+	int pw = 0, ph = 0;
+	SDL_GL_GetDrawableSize(mWindow, &pw, &ph);
+	if (pw <= 0 || ph <= 0)
+	{
+		pw = w;
+		ph = h;
+	}
+	const glm::ivec2 size{pw > 0 ? pw : 1, ph > 0 ? ph : 1};
+	mTranslator.SetPixelSize(size.x, size.y);
+	if (size == mDrawableSize)
+		return;
+	mDrawableSize = size;
+	if (outEvents != nullptr)
+		outEvents->push_back({WindowEvent::Type::Resize, {}, size});
 }
 
 } // namespace eng

@@ -1,11 +1,19 @@
 // The game's window and its OpenGL 3.3 core context (SDL2), or the same thing with no display for headless pictures.
+// SDL stays behind this header: the app gets window events in the engine's terms and input already translated
+// into drawable pixels, and the window owns the screen saver, fullscreen and the judgement of vsync.
 #pragma once
-#include <SDL.h>
+#include "platform/input/InputEvent.h"
+#include "platform/input/SdlInputTranslator.h"
+#include "platform/render/gpu/SwapPacing.h"
+
 #include <glm/glm.hpp>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
+
+struct SDL_Window;
 
 namespace eng {
 
@@ -21,6 +29,23 @@ struct WindowDesc
 	bool gles = false; // OpenGL ES 3.0 instead of desktop GL 3.3 core, as phones have (tests check the shaders with it)
 };
 
+// What the window tells the app, in the order it happened.
+struct WindowEvent
+{
+	enum class Type
+	{
+		Input,       // a touch, the mouse or a key, in `input`
+		Pause,       // focus went, or the window was minimised or hidden: the app stands still
+		Resume,      // back in front
+		ToggleStats, // the player asked for the statistics overlay (F3)
+		Resize,      // the drawable changed size: `size` in pixels
+		Quit,        // the player closed the window
+	};
+	Type type = Type::Input;
+	InputEvent input{}; // drawable pixels, origin bottom-left
+	glm::ivec2 size{0};
+};
+
 class Window
 {
 public:
@@ -32,33 +57,49 @@ public:
 	Window(const Window&) = delete;
 	Window& operator=(const Window&) = delete;
 
-	// Drains SDL's queue into outEvents (appended). Returns false once quit was asked for.
-	// F11 toggles fullscreen here; the key event is still passed on.
-	bool PollEvents(std::vector<SDL_Event>& outEvents);
+	// Drains the system's queue into outEvents (appended). F11 toggles fullscreen here; the key is still passed
+	// on as input. A pause forgets the fingers and the mouse button held (their releases will never come);
+	// the app releases what input holds.
+	void PollEvents(std::vector<WindowEvent>& outEvents);
+	// True once the player has closed the window.
+	bool QuitRequested() const { return mQuitRequested; }
 
-	// Pixels GL draws into; differs from WindowSize on high-DPI screens.
+	// Pixels GL draws into; differs from the window's size on high-DPI screens.
 	glm::ivec2 DrawableSize() const { return mDrawableSize; }
-	// Window size in screen coordinates, which SDL's mouse and touch events use.
-	glm::ivec2 WindowSize() const;
 
 	void ToggleFullscreen();
 	bool IsFullscreen() const { return mFullscreen; }
 	bool IsOffscreen() const { return mOffscreen; }
 
+	// Lets the screen saver and display sleep run, or holds them off (a driving game can go a while without input).
+	void SetScreenSaverAllowed(bool inAllowed);
+
+	// Makes the window's GL context current on this thread; false when there is none.
+	bool MakeCurrent();
+	// Shows the frame, and measures the time between frames to judge whether the display paces them.
 	void Swap();
-	SDL_Window* Handle() { return mWindow; }
-	SDL_GLContext Context() { return mContext; }
+	// True while showing frames is seen to wait for the display's refresh. False when vsync was refused or
+	// frames come faster than the display refreshes (Xvfb and software GL accept vsync and never wait);
+	// then the app must pace itself.
+	bool DisplayPaces() const { return mPacing.DisplayPaces(); }
 
 private:
 	Window() = default;
-	void RefreshDrawableSize();
+	void RefreshDrawableSize(std::vector<WindowEvent>* outEvents);
+	void SetPaused(bool inPaused, std::vector<WindowEvent>& outEvents);
 
 	SDL_Window* mWindow = nullptr;
-	SDL_GLContext mContext = nullptr;
+	void* mContext = nullptr; // SDL's GL context
+	SdlInputTranslator mTranslator;
+	SwapPacing mPacing;
+	std::chrono::steady_clock::time_point mLastSwap{};
+	bool mSwapped = false;
 	glm::ivec2 mDrawableSize{0};
 	bool mFullscreen = false;
 	bool mOffscreen = false;
 	bool mQuitRequested = false;
+	bool mPaused = false;
+	int mScreenSaverAllowed = -1; // as last set (-1: not yet)
 };
 
 } // namespace eng
