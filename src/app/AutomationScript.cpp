@@ -1,25 +1,155 @@
-// Script parsing and scheduling.
+// Script parsing and scheduling. Each step kind is one row of a table: its key and how the rest of the step
+// is read.
 #include "app/AutomationScript.h"
+
+#include "platform/base/Echo.h"
+#include "platform/base/Files.h"
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <set>
-#include <sstream>
+
+using nlohmann::json;
+
+namespace {
 
 // Far beyond any screen (sizes stop at 16384), well inside what a float holds.
-static constexpr double cMaxPixel = 1e6;
+constexpr double cMaxPixel = 1e6;
+// A step every frame of an hour-long run is a few MB; anything much larger is not a script.
+constexpr size_t cMaxScriptBytes = 16u << 20;
+
+bool ReadText(const json& inStep, const char* inKey, std::string& outValue, std::string& outError)
+{
+    if (!inStep[inKey].is_string() || inStep[inKey].get<std::string>().empty()) {
+        outError = std::string("\"") + inKey + "\" needs a non-empty string";
+        return false;
+    }
+    outValue = inStep[inKey].get<std::string>();
+    return true;
+}
+
+bool ReadClick(const json& inStep, ScriptStep& ioStep, std::string& outError) { return ReadText(inStep, "click", ioStep.name, outError); }
+
+bool ReadTouch(const json& inStep, ScriptStep& ioStep, std::string& outError)
+{
+    if (!ReadText(inStep, "touch", ioStep.phase, outError))
+        return false;
+    if (ioStep.phase != "down" && ioStep.phase != "move" && ioStep.phase != "up") {
+        outError = "\"touch\" is down, move or up";
+        return false;
+    }
+    if (!inStep.contains("x") || !inStep.contains("y") || !inStep["x"].is_number() || !inStep["y"].is_number()) {
+        outError = "a touch needs numbers \"x\" and \"y\"";
+        return false;
+    }
+    ioStep.x = inStep["x"].get<double>();
+    ioStep.y = inStep["y"].get<double>();
+    // Positions are pixels in floats: beyond their range the wheel's angle would turn to NaN.
+    if (std::fabs(ioStep.x) > cMaxPixel || std::fabs(ioStep.y) > cMaxPixel) {
+        outError = "touch \"x\" and \"y\" must lie within -1e6..1e6 pixels";
+        return false;
+    }
+    return true;
+}
+
+bool ReadKey(const json& inStep, ScriptStep& ioStep, std::string& outError)
+{
+    static const std::set<std::string> cKeys = {"Escape", "W", "A", "S", "D", "Up", "Down", "Left", "Right", "Space", "F11"};
+    if (!ReadText(inStep, "key", ioStep.phase, outError))
+        return false;
+    if (ioStep.phase != "down" && ioStep.phase != "up") {
+        outError = "\"key\" is down or up";
+        return false;
+    }
+    if (!inStep.contains("name") || !inStep["name"].is_string() || !cKeys.count(inStep["name"].get<std::string>())) {
+        outError = "\"name\" must be one of Escape, W, A, S, D, Up, Down, Left, Right, Space, F11";
+        return false;
+    }
+    ioStep.name = inStep["name"].get<std::string>();
+    return true;
+}
+
+bool ReadAxis(const json& inStep, ScriptStep& ioStep, std::string& outError)
+{
+    if (!ReadText(inStep, "axis", ioStep.name, outError))
+        return false;
+    if (ioStep.name != "Vertical") {
+        outError = "the only axis is \"Vertical\"";
+        return false;
+    }
+    if (!inStep.contains("value") || !(inStep["value"].is_number() || inStep["value"].is_null())) {
+        outError = "an axis step needs \"value\": a number or null";
+        return false;
+    }
+    if (inStep["value"].is_number())
+        ioStep.value = inStep["value"].get<double>();
+    return true;
+}
+
+bool ReadScreenshot(const json& inStep, ScriptStep& ioStep, std::string& outError)
+{
+    return ReadText(inStep, "screenshot", ioStep.name, outError);
+}
+
+bool ReadDump(const json& inStep, ScriptStep& ioStep, std::string& outError) { return ReadText(inStep, "dump", ioStep.name, outError); }
+
+bool ReadPause(const json& inStep, ScriptStep& ioStep, std::string& outError)
+{
+    if (!inStep["pause"].is_boolean()) {
+        outError = "\"pause\" is true or false";
+        return false;
+    }
+    ioStep.flag = inStep["pause"].get<bool>();
+    return true;
+}
+
+bool ReadQuit(const json& inStep, ScriptStep&, std::string& outError)
+{
+    if (!inStep["quit"].is_boolean() || !inStep["quit"].get<bool>()) {
+        outError = "\"quit\" must be true";
+        return false;
+    }
+    return true;
+}
+
+struct StepKind {
+    const char* key;
+    ScriptStep::Kind kind;
+    bool (*read)(const json& inStep, ScriptStep& ioStep, std::string& outError);
+};
+
+constexpr StepKind cStepKinds[] = {
+    {"click", ScriptStep::Kind::Click, ReadClick},
+    {"touch", ScriptStep::Kind::Touch, ReadTouch},
+    {"key", ScriptStep::Kind::Key, ReadKey},
+    {"axis", ScriptStep::Kind::Axis, ReadAxis},
+    {"screenshot", ScriptStep::Kind::Screenshot, ReadScreenshot},
+    {"dump", ScriptStep::Kind::Dump, ReadDump},
+    {"pause", ScriptStep::Kind::Pause, ReadPause},
+    {"quit", ScriptStep::Kind::Quit, ReadQuit},
+};
+
+// Keys that belong to one of the kinds above and are checked by its reader.
+const std::set<std::string> cStepFields = {"at", "x", "y", "name", "value"};
+
+const StepKind* FindKind(const std::string& inKey)
+{
+    for (const StepKind& k : cStepKinds)
+        if (inKey == k.key)
+            return &k;
+    return nullptr;
+}
+
+} // namespace
 
 bool AutomationScript::Load(const std::string& inPath, std::string& outError)
 {
-    std::ifstream in(inPath, std::ios::binary);
-    if (!in) {
-        outError = "cannot read the script " + inPath;
+    std::string text, why;
+    if (!base::ReadRegularFile(inPath, cMaxScriptBytes, text, why)) {
+        outError = "cannot read the script " + inPath + " (" + why + ")";
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    nlohmann::json doc = nlohmann::json::parse(ss.str(), nullptr, false);
+    json doc = json::parse(text, nullptr, false);
     if (doc.is_discarded()) {
         outError = "the script " + inPath + " is not valid JSON";
         return false;
@@ -31,9 +161,8 @@ bool AutomationScript::Load(const std::string& inPath, std::string& outError)
     return true;
 }
 
-bool AutomationScript::Parse(const nlohmann::json& inDoc, std::string& outError)
+bool AutomationScript::Parse(const json& inDoc, std::string& outError)
 {
-    static const std::set<std::string> cKeys = {"Escape", "W", "A", "S", "D", "Up", "Down", "Left", "Right", "Space", "F11"};
     if (!inDoc.is_array()) {
         outError = "a script is a JSON array of steps";
         return false;
@@ -41,103 +170,33 @@ bool AutomationScript::Parse(const nlohmann::json& inDoc, std::string& outError)
     mSteps.clear();
     mNext = 0;
     for (size_t i = 0; i < inDoc.size(); ++i) {
-        const auto& j = inDoc[i];
-        std::string where = "step " + std::to_string(i + 1) + ": ";
+        const json& j = inDoc[i];
+        const std::string where = "step " + std::to_string(i + 1) + ": ";
         if (!j.is_object() || !j.contains("at") || !j["at"].is_number() || j["at"].get<double>() < 0) {
             outError = where + "each step is an object with \"at\": seconds >= 0";
             return false;
         }
-        ScriptStep s;
-        s.at = j["at"].get<double>();
+        const StepKind* kind = nullptr;
         int kinds = 0;
-        auto text = [&](const char* inKey, std::string& outV) {
-            if (!j[inKey].is_string() || j[inKey].get<std::string>().empty()) {
-                outError = where + "\"" + inKey + "\" needs a non-empty string";
-                return false;
-            }
-            outV = j[inKey].get<std::string>();
-            return true;
-        };
         for (auto it = j.begin(); it != j.end(); ++it) {
-            const std::string& k = it.key();
-            if (k == "at")
-                continue;
-            if (k == "click") {
-                s.kind = ScriptStep::Kind::Click, ++kinds;
-                if (!text("click", s.name))
-                    return false;
-            } else if (k == "touch") {
-                s.kind = ScriptStep::Kind::Touch, ++kinds;
-                if (!text("touch", s.phase))
-                    return false;
-                if (s.phase != "down" && s.phase != "move" && s.phase != "up") {
-                    outError = where + "\"touch\" is down, move or up";
-                    return false;
-                }
-                if (!j.contains("x") || !j.contains("y") || !j["x"].is_number() || !j["y"].is_number()) {
-                    outError = where + "a touch needs numbers \"x\" and \"y\"";
-                    return false;
-                }
-                s.x = j["x"].get<double>();
-                s.y = j["y"].get<double>();
-                // Positions are pixels in floats: beyond their range the wheel's angle would turn to NaN.
-                if (std::fabs(s.x) > cMaxPixel || std::fabs(s.y) > cMaxPixel) {
-                    outError = where + "touch \"x\" and \"y\" must lie within -1e6..1e6 pixels";
-                    return false;
-                }
-            } else if (k == "key") {
-                s.kind = ScriptStep::Kind::Key, ++kinds;
-                if (!text("key", s.phase))
-                    return false;
-                if (s.phase != "down" && s.phase != "up") {
-                    outError = where + "\"key\" is down or up";
-                    return false;
-                }
-                if (!j.contains("name") || !j["name"].is_string() || !cKeys.count(j["name"].get<std::string>())) {
-                    outError = where + "\"name\" must be one of Escape, W, A, S, D, Up, Down, Left, Right, Space, F11";
-                    return false;
-                }
-                s.name = j["name"].get<std::string>();
-            } else if (k == "axis") {
-                s.kind = ScriptStep::Kind::Axis, ++kinds;
-                if (!text("axis", s.name))
-                    return false;
-                if (s.name != "Vertical") {
-                    outError = where + "the only axis is \"Vertical\"";
-                    return false;
-                }
-                if (!j.contains("value") || !(j["value"].is_number() || j["value"].is_null())) {
-                    outError = where + "an axis step needs \"value\": a number or null";
-                    return false;
-                }
-                if (j["value"].is_number())
-                    s.value = j["value"].get<double>();
-            } else if (k == "screenshot" || k == "dump") {
-                s.kind = k == "dump" ? ScriptStep::Kind::Dump : ScriptStep::Kind::Screenshot, ++kinds;
-                if (!text(k.c_str(), s.name))
-                    return false;
-            } else if (k == "pause") {
-                s.kind = ScriptStep::Kind::Pause, ++kinds;
-                if (!j["pause"].is_boolean()) {
-                    outError = where + "\"pause\" is true or false";
-                    return false;
-                }
-                s.flag = j["pause"].get<bool>();
-            } else if (k == "quit") {
-                s.kind = ScriptStep::Kind::Quit, ++kinds;
-                if (!j["quit"].is_boolean() || !j["quit"].get<bool>()) {
-                    outError = where + "\"quit\" must be true";
-                    return false;
-                }
-            } else if (k == "x" || k == "y" || k == "name" || k == "value") {
-                continue; // checked with their step
-            } else {
-                outError = where + "unknown step \"" + k + "\"";
+            if (const StepKind* k = FindKind(it.key())) {
+                kind = k;
+                ++kinds;
+            } else if (!cStepFields.count(it.key())) {
+                outError = where + "unknown step " + base::Echo(it.key());
                 return false;
             }
         }
         if (kinds != 1) {
             outError = where + "needs exactly one action (click, touch, key, axis, screenshot, dump, pause or quit)";
+            return false;
+        }
+        ScriptStep s;
+        s.at = j["at"].get<double>();
+        s.kind = kind->kind;
+        std::string why;
+        if (!kind->read(j, s, why)) {
+            outError = where + why;
             return false;
         }
         mSteps.push_back(std::move(s));

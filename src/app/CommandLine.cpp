@@ -1,10 +1,14 @@
-// Option parsing; options of features not built yet are refused by name.
+// Option parsing. Options that take a whole number, a name or a path are rows of tables; each value is read
+// strictly (all of it a plain decimal number within its range, no spaces, signs or hex) and never empty.
 #include "app/CommandLine.h"
 
-#include <cmath>
-#include <cstdlib>
-#include <cstring>
-#include <set>
+#include "platform/base/Echo.h"
+#include "platform/base/Parse.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
+#include <string_view>
 
 const char* UsageText()
 {
@@ -13,36 +17,76 @@ const char* UsageText()
            "                [--audio-out FILE.wav] [--autopilot]\n";
 }
 
-static bool ParseInt(const std::string& inText, int64_t& outValue)
+namespace {
+
+// Screen sizes from a thumbnail to beyond any display; what a GL texture surely holds.
+constexpr int64_t cMinSide = 16, cMaxSide = 16384;
+
+struct IntOption {
+    const char* name;
+    int64_t low, high;
+    const char* wants; // "needs ..., not VALUE"
+    void (*set)(CommandLine& ioOptions, int64_t inValue);
+};
+
+constexpr IntOption cIntOptions[] = {
+    {"--seed", 0, INT64_MAX, "a whole number >= 0", [](CommandLine& o, int64_t v) { o.seed = uint64_t(v); }},
+    {"--fps", 1, 1000, "a whole number from 1 to 1000",
+     [](CommandLine& o, int64_t v) {
+         o.fps = int(v);
+         o.fpsGiven = true;
+     }},
+    {"--frames", 0, INT64_MAX, "a whole number >= 0", [](CommandLine& o, int64_t v) { o.frames = v; }},
+};
+
+struct TextOption {
+    const char* name;
+    std::string CommandLine::*target;
+    const char* wants;
+};
+
+constexpr TextOption cTextOptions[] = {
+    {"--data-dir", &CommandLine::dataDir, "a folder"},
+    {"--scene", &CommandLine::scene, "a scene name"},
+    {"--script", &CommandLine::script, "a file name"},
+    {"--dump", &CommandLine::dump, "a file name, or - for standard output"},
+    {"--screenshot", &CommandLine::screenshot, "a file name"},
+    {"--log", &CommandLine::logFile, "a file name"},
+    {"--audio-out", &CommandLine::audioOut, "a file name"},
+    {"--ads", &CommandLine::ads, "test or none"},
+};
+
+template <class Table>
+const auto* Find(const Table& inTable, std::string_view inName)
 {
-    if (inText.empty())
+    for (const auto& row : inTable)
+        if (inName == row.name)
+            return &row;
+    return static_cast<decltype(&inTable[0])>(nullptr);
+}
+
+// WIDTHxHEIGHT, each side a plain whole number in range.
+bool ParseSize(std::string_view inText, int& outWidth, int& outHeight)
+{
+    const size_t x = inText.find('x');
+    if (x == std::string_view::npos)
         return false;
-    char* end = nullptr;
-    errno = 0;
-    long long v = std::strtoll(inText.c_str(), &end, 10);
-    if (errno || *end != '\0')
+    auto w = base::ParseInt(inText.substr(0, x), cMinSide, cMaxSide);
+    auto h = base::ParseInt(inText.substr(x + 1), cMinSide, cMaxSide);
+    if (!w || !h)
         return false;
-    outValue = v;
+    outWidth = int(*w);
+    outHeight = int(*h);
     return true;
 }
 
-static bool ParseDouble(const std::string& inText, double& outValue)
-{
-    if (inText.empty())
-        return false;
-    char* end = nullptr;
-    double v = std::strtod(inText.c_str(), &end);
-    if (*end != '\0' || !std::isfinite(v))
-        return false;
-    outValue = v;
-    return true;
-}
+} // namespace
 
 bool ParseCommandLine(int argc, char** argv, CommandLine& outOptions, std::string& outError)
 {
-    static const std::set<std::string> cNotYet = {"--feed-base"};
+    static constexpr std::string_view cNotYet[] = {"--feed-base"};
     for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
+        const std::string a = argv[i];
         auto value = [&](std::string& outV) {
             if (i + 1 >= argc) {
                 outError = a + " needs a value";
@@ -51,6 +95,10 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& outOptions, std::strin
             outV = argv[++i];
             return true;
         };
+        auto refuse = [&](const char* inWants, const std::string& inValue) {
+            outError = a + " needs " + inWants + ", not " + base::Echo(inValue);
+            return false;
+        };
         std::string v;
         if (a == "--help" || a == "-h") {
             outOptions.help = true;
@@ -58,95 +106,45 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& outOptions, std::strin
             outOptions.headless = true;
         } else if (a == "--autopilot") {
             outOptions.autopilot = true;
-        } else if (a == "--data-dir") {
-            if (!value(outOptions.dataDir))
-                return false;
-        } else if (a == "--scene") {
-            if (!value(outOptions.scene))
-                return false;
-        } else if (a == "--seed") {
-            int64_t n;
+        } else if (const IntOption* opt = Find(cIntOptions, a)) {
             if (!value(v))
                 return false;
-            if (!ParseInt(v, n) || n < 0) {
-                outError = "--seed needs a whole number >= 0, not \"" + v + "\"";
-                return false;
-            }
-            outOptions.seed = uint64_t(n);
-        } else if (a == "--fps") {
-            int64_t n;
+            std::optional<int64_t> n = base::ParseInt(v, opt->low, opt->high);
+            if (!n)
+                return refuse(opt->wants, v);
+            opt->set(outOptions, *n);
+        } else if (const TextOption* opt = Find(cTextOptions, a)) {
             if (!value(v))
                 return false;
-            if (!ParseInt(v, n) || n < 1 || n > 1000) {
-                outError = "--fps needs a whole number from 1 to 1000, not \"" + v + "\"";
-                return false;
-            }
-            outOptions.fps = int(n);
-            outOptions.fpsGiven = true;
-        } else if (a == "--size") {
-            if (!value(v))
-                return false;
-            int w = 0, h = 0;
-            char x = 0, extra = 0;
-            if (std::sscanf(v.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || x != 'x' || w < 16 || h < 16 || w > 16384 || h > 16384) {
-                outError = "--size needs WIDTHxHEIGHT in pixels, such as 1280x720, not \"" + v + "\"";
-                return false;
-            }
-            outOptions.width = w;
-            outOptions.height = h;
-        } else if (a == "--script") {
-            if (!value(outOptions.script))
-                return false;
-        } else if (a == "--dump") {
-            if (!value(outOptions.dump))
-                return false;
-        } else if (a == "--screenshot") {
-            if (!value(outOptions.screenshot))
-                return false;
-        } else if (a == "--frames") {
-            int64_t n;
-            if (!value(v))
-                return false;
-            if (!ParseInt(v, n) || n < 0) {
-                outError = "--frames needs a whole number >= 0, not \"" + v + "\"";
-                return false;
-            }
-            outOptions.frames = n;
-        } else if (a == "--seconds") {
-            double s;
-            if (!value(v))
-                return false;
-            if (!ParseDouble(v, s) || s < 0) {
-                outError = "--seconds needs a number of seconds >= 0, not \"" + v + "\"";
-                return false;
-            }
-            outOptions.seconds = s;
-        } else if (a == "--log") {
-            if (!value(outOptions.logFile))
-                return false;
-        } else if (a == "--audio-out") {
-            if (!value(outOptions.audioOut))
-                return false;
-            if (outOptions.audioOut.empty()) {
-                outError = "--audio-out needs a file name";
-                return false;
-            }
-        } else if (a == "--ads") {
-            if (!value(outOptions.ads))
-                return false;
-            if (outOptions.ads == "house") {
+            // An empty value would quietly mean the default (or nothing): a slip in a script, not a wish.
+            if (v.empty())
+                return refuse(opt->wants, v);
+            if (a == "--ads" && v == "house") {
                 outError = "--ads house is not built yet; use test or none";
                 return false;
             }
-            if (outOptions.ads != "test" && outOptions.ads != "none") {
-                outError = "--ads takes test or none, not \"" + outOptions.ads + "\"";
+            if (a == "--ads" && v != "test" && v != "none") {
+                outError = "--ads takes test or none, not " + base::Echo(v);
                 return false;
             }
-        } else if (cNotYet.count(a)) {
+            outOptions.*(opt->target) = v;
+        } else if (a == "--size") {
+            if (!value(v))
+                return false;
+            if (!ParseSize(v, outOptions.width, outOptions.height))
+                return refuse("WIDTHxHEIGHT in pixels from 16 to 16384, such as 1280x720", v);
+        } else if (a == "--seconds") {
+            if (!value(v))
+                return false;
+            std::optional<double> s = base::ParseDouble(v);
+            if (!s || *s < 0)
+                return refuse("a number of seconds >= 0", v);
+            outOptions.seconds = *s;
+        } else if (std::find(std::begin(cNotYet), std::end(cNotYet), a) != std::end(cNotYet)) {
             outError = a + " is not built yet";
             return false;
         } else {
-            outError = "unknown option \"" + a + "\"";
+            outError = "unknown option " + base::Echo(a);
             return false;
         }
     }

@@ -4,12 +4,16 @@
 #include "core/GameManager.h"
 #include "core/GlobalVariables.h"
 #include "platform/ads/Ads.h"
+#include "platform/base/Files.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/store/Store.h"
 
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
 #include <functional>
 
 using nlohmann::json;
@@ -70,22 +74,42 @@ json BuildDump(eng::Engine& inEngine, const eng::Ads* inAds)
     return d;
 }
 
+static bool sStdoutClosed = false;
+
+void GuardStandardStreams()
+{
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (fcntl(fd, F_GETFD) != -1 || errno != EBADF)
+            continue;
+        if (fd == 1)
+            sStdoutClosed = true;
+        // open gives the lowest free number, which is this one.
+        const int filler = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+        if (filler >= 0 && filler != fd)
+            close(filler);
+    }
+}
+
 bool WriteDump(const json& inDump, const std::string& inPath, std::string& outError)
 {
     std::string text = inDump.dump(2, ' ', false, json::error_handler_t::replace);
+    text += '\n';
     if (inPath == "-") {
-        std::fwrite(text.data(), 1, text.size(), stdout);
-        std::fputc('\n', stdout);
+        if (sStdoutClosed) {
+            outError = "cannot write the dump to standard output: it is closed";
+            return false;
+        }
+        // Standard output may be full, closed or a pipe nobody reads: every byte must be seen to leave.
+        const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+        if (std::fflush(stdout) != 0 || !written || std::ferror(stdout)) {
+            outError = std::string("cannot write the dump to standard output (") + std::strerror(errno) + ")";
+            return false;
+        }
         return true;
     }
-    std::ofstream out(inPath, std::ios::binary | std::ios::trunc);
-    if (!out) {
-        outError = "cannot write the dump " + inPath;
-        return false;
-    }
-    out << text << '\n';
-    if (!out) {
-        outError = "cannot write the dump " + inPath;
+    std::string why;
+    if (!base::WriteFileAtomically(inPath, text, why)) {
+        outError = "cannot write the dump " + inPath + " (" + why + ")";
         return false;
     }
     return true;

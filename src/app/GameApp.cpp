@@ -13,6 +13,7 @@
 #include "platform/ads/Ads.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/WavWriter.h"
+#include "platform/base/Echo.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/input/InputSystem.h"
@@ -146,7 +147,7 @@ bool GameApp::Setup(std::string& outError)
 
     if (!mOptions.scene.empty()) {
         if (!engine.GetScenes().SceneExists(mOptions.scene)) {
-            outError = "no scene named \"" + mOptions.scene + "\" in " + (settings.assetsRoot / "scenes").string();
+            outError = "no scene named " + base::Echo(mOptions.scene) + " in " + (settings.assetsRoot / "scenes").string();
             return false;
         }
         Splash::directScene = mOptions.scene;
@@ -217,8 +218,8 @@ bool GameApp::ApplyStep(const ScriptStep& inStep, std::string& outError, bool& o
             return true;
         });
         if (found.size() != 1) {
-            outError = found.empty() ? "click \"" + inStep.name + "\": no active button of that name"
-                                     : "click \"" + inStep.name + "\": " + std::to_string(found.size()) + " active buttons of that name";
+            outError = found.empty() ? "click " + base::Echo(inStep.name) + ": no active button of that name"
+                                     : "click " + base::Echo(inStep.name) + ": " + std::to_string(found.size()) + " active buttons of that name";
             return false;
         }
         found[0]->Press();
@@ -243,7 +244,7 @@ bool GameApp::ApplyStep(const ScriptStep& inStep, std::string& outError, bool& o
     case K::Key: {
         eng::Key key = eng::KeyFromName(inStep.name);
         if (key == eng::Key::None) {
-            outError = "key \"" + inStep.name + "\": no such key";
+            outError = "key " + base::Echo(inStep.name) + ": no such key";
             return false;
         }
         sInput->input.Push(eng::InputEvent::KeyEvent(inStep.phase == "down" ? eng::InputEvent::Type::KeyDown : eng::InputEvent::Type::KeyUp, key));
@@ -252,7 +253,7 @@ bool GameApp::ApplyStep(const ScriptStep& inStep, std::string& outError, bool& o
     case K::Axis: {
         std::optional<eng::Axis> axis = eng::AxisFromName(inStep.name);
         if (!axis) {
-            outError = "axis \"" + inStep.name + "\": no such axis";
+            outError = "axis " + base::Echo(inStep.name) + ": no such axis";
             return false;
         }
         sInput->input.SetAxisOverride(*axis, inStep.value ? std::optional<float>(float(*inStep.value)) : std::nullopt);
@@ -268,6 +269,7 @@ bool GameApp::ApplyStep(const ScriptStep& inStep, std::string& outError, bool& o
 
 int GameApp::Run()
 {
+    GuardStandardStreams();
     std::string error;
     if (!mOptions.script.empty()) {
         if (!mScript.Load(mOptions.script, error)) {

@@ -59,11 +59,18 @@ RunResult GameRun::RunHeadless(const std::vector<std::string>& inArgs) const
     return Run(args);
 }
 
-RunResult GameRun::RunHeadlessWithStdout(const std::vector<std::string>& inArgs, const std::string& inStdoutRedirect) const
+RunResult GameRun::RunHeadlessVia(const std::string& inWrapper, const std::vector<std::string>& inArgs,
+                                  const std::string& inStdoutRedirect) const
 {
     std::vector<std::string> args = {"--headless", "--data-dir", Data().string()};
     args.insert(args.end(), inArgs.begin(), inArgs.end());
-    return RunWith("", args, inStdoutRedirect);
+    return RunWith(inWrapper, args, inStdoutRedirect);
+}
+
+std::string GameRun::FileSizeLimit(int inBytes)
+{
+    // ulimit -f counts 512-byte blocks; an ignored SIGXFSZ stays ignored across exec.
+    return "sh -c 'trap \"\" XFSZ; ulimit -f " + std::to_string(inBytes / 512) + "; exec \"$0\" \"$@\"'";
 }
 
 RunResult GameRun::RunInWindow(const std::vector<std::string>& inArgs) const

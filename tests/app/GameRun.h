@@ -32,8 +32,13 @@ public:
     // A run in a window on a virtual display (xvfb-run), as played by hand: --data-dir Data() plus inArgs.
     RunResult RunInWindow(const std::vector<std::string>& inArgs) const;
     static bool HasVirtualDisplay();
-    // Runs with stdout sent as inStdoutRedirect says (such as ">/dev/full" or ">&-") instead of captured.
-    RunResult RunHeadlessWithStdout(const std::vector<std::string>& inArgs, const std::string& inStdoutRedirect) const;
+    // A headless run started through inWrapper (a command that runs the rest of its arguments), with stdout
+    // sent as inStdoutRedirect says (such as ">/dev/full" or ">&-"; empty: captured into out).
+    RunResult RunHeadlessVia(const std::string& inWrapper, const std::vector<std::string>& inArgs,
+                             const std::string& inStdoutRedirect = "") const;
+    // A wrapper for RunHeadlessVia: no file may grow past inBytes (a full disk), and the process is told by
+    // a failed write, not killed.
+    static std::string FileSizeLimit(int inBytes);
 
     std::filesystem::path Write(const std::string& inName, const std::string& inText) const;
     static std::string ReadBytes(const std::filesystem::path& inPath);

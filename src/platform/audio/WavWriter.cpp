@@ -1,6 +1,8 @@
 // RIFF/WAVE with one fmt chunk (PCM) and one data chunk, little-endian.
 #include "platform/audio/WavWriter.h"
 
+#include "platform/base/Files.h"
+
 #include <algorithm>
 #include <bit>
 #include <cerrno>
@@ -45,9 +47,10 @@ bool WavWriter::Open(const std::filesystem::path& inPath, int inSampleRate, int 
     mChannels = inChannels;
     mFrames = 0;
     mFailed = false;
-    mFile = std::fopen(inPath.c_str(), "wb");
+    std::string why;
+    mFile = base::OpenRegularFileForWriting(inPath, false, why); // a pipe or device would stall or swallow the mix
     if (!mFile) {
-        outError = "cannot write the sound recording " + inPath.string() + ": " + std::strerror(errno);
+        outError = "cannot write the sound recording " + inPath.string() + ": " + why;
         return false;
     }
     std::vector<uint8_t> h;

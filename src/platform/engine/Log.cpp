@@ -1,6 +1,7 @@
 // Debug log sinks.
 #include "platform/engine/Log.h"
 
+#include "platform/base/Files.h"
 #include "platform/engine/Engine.h"
 
 namespace eng {
@@ -20,9 +21,10 @@ void Log::SetFile(const std::filesystem::path& inPath)
     std::error_code ec;
     if (inPath.has_parent_path())
         std::filesystem::create_directories(inPath.parent_path(), ec);
-    mFile = std::fopen(inPath.c_str(), "a");
+    std::string why;
+    mFile = base::OpenRegularFileForWriting(inPath, true, why); // a pipe in its place would stall every line
     if (!mFile)
-        std::fprintf(stderr, "cannot open the log file %s; logging to stderr only\n", inPath.c_str());
+        std::fprintf(stderr, "cannot open the log file %s (%s); logging to stderr only\n", inPath.c_str(), why.c_str());
 }
 
 void Log::Write(const std::string& inLine)

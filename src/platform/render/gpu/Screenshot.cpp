@@ -1,11 +1,11 @@
 // Reading the framebuffer back into an image, top row first, and writing it as a PNG.
 #include "platform/render/gpu/Screenshot.h"
 
+#include "platform/base/Files.h"
+
 #include <epoxy/gl.h>
 #include <stb_image_write.h>
 
-#include <cerrno>
-#include <cstring>
 
 namespace eng {
 
@@ -48,8 +48,17 @@ bool WritePng(const std::string& inPath, const RgbImage& inImage, std::string* o
 	if (inImage.width <= 0 || inImage.height <= 0 ||
 		inImage.pixels.size() != size_t(inImage.width) * size_t(inImage.height) * 3)
 		return fail("no picture to write");
-	if (stbi_write_png(inPath.c_str(), inImage.width, inImage.height, 3, inImage.pixels.data(), inImage.width * 3) == 0)
-		return fail(std::string("cannot write the file (") + std::strerror(errno) + ")");
+	// Encoded in memory, then written whole beside the target and renamed: a full disk or an odd target
+	// (a device, a pipe, a file under /proc) fails here and leaves no half picture.
+	std::string png;
+	auto append = [](void* ioContext, void* inData, int inSize) {
+		static_cast<std::string*>(ioContext)->append(static_cast<const char*>(inData), size_t(inSize));
+	};
+	if (stbi_write_png_to_func(append, &png, inImage.width, inImage.height, 3, inImage.pixels.data(), inImage.width * 3) == 0)
+		return fail("the picture could not be encoded");
+	std::string why;
+	if (!base::WriteFileAtomically(inPath, png, why))
+		return fail("cannot write the file (" + why + ")");
 	return true;
 }
 
