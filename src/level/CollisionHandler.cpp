@@ -22,6 +22,7 @@ void CollisionHandler::PlaceEffect(const eng::Ref<eng::GameObject>& inTemplate, 
     eng::GameObject* copy = eng::Instantiate(*original);
     copy->transform()->SetPosition(inWorldPos);
     copy->transform()->SetParent(transform(), true);
+    copy->SetActive(true);
 }
 
 void CollisionHandler::OnCollisionEnter(const eng::Collision& inCollision)

@@ -12,6 +12,8 @@ class CollisionHandler : public eng::Behaviour {
 public:
     eng::Ref<eng::Collider> _cCollider;        // what DisableCollider switches off; may be empty
     std::string _sObstacleTag = "Obstacle";    // a contact with this tag is a crash
+    // Effect templates. Either may be an inactive object of the scene standing for a prefab: every copy is
+    // switched on, so it plays.
     eng::Ref<eng::GameObject> _Particle;       // crash effect, copied at the contact point
     eng::Ref<eng::GameObject> _crackers;       // effect copied at a fishing spot that is reached
 

@@ -38,10 +38,12 @@ protected:
         world->Engine().RemoveSubsystem(&physics);
     }
 
+    // Kept switched off in the scene, as an effect template that would play at once otherwise.
     static eng::GameObject* Template(const std::string& inName)
     {
         eng::GameObject* o = eng::GameObject::Create(inName);
         o->transform()->SetPosition(eng::Vec3(100.0f, 0.0f, 100.0f));
+        o->SetActive(false);
         return o;
     }
     eng::GameObject* Solid(const std::string& inName, const std::string& inTag, eng::Vec3 inPos)
@@ -67,7 +69,7 @@ protected:
     {
         int n = 0;
         for (auto& c : boat->Children())
-            n += c->name == inName && !c->IsDestroyPending();
+            n += c->name == inName && !c->IsDestroyPending() && c->activeSelf();
         return n;
     }
     // A contact as the physics world reports it.
