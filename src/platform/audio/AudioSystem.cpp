@@ -102,6 +102,7 @@ struct AudioSystem::Impl {
     std::set<std::string> unknownLogged;
     bool sourceLimitLogged = false;
     bool paused = false;
+    float masterVolume = 1.0f;
 
     double time = 0.0;
     uint64_t rendered = 0;
@@ -197,7 +198,7 @@ struct AudioSystem::Impl {
     {
         // Every sound is flat in the mix: no distance fall-off, no panning by position.
         alDistanceModel(AL_NONE);
-        alListenerf(AL_GAIN, 1.0f);
+        alListenerf(AL_GAIN, masterVolume);
     }
 
     // The clip's buffer, 0 when the clip is unknown (logged once per name) or nothing plays.
@@ -460,6 +461,16 @@ int AudioSystem::SampleRate() const { return m->settings.sampleRate; }
 uint64_t AudioSystem::RenderedFrames() const { return m->rendered; }
 
 size_t AudioSystem::VoiceCount() const { return m->voices.size() + m->shots.size(); }
+
+void AudioSystem::SetMasterVolume(float inVolume)
+{
+    // The listener's gain scales the whole mix: sources, one-shots and what the loopback records.
+    m->masterVolume = Clamp01(inVolume);
+    if (m->Live())
+        alListenerf(AL_GAIN, m->masterVolume);
+}
+
+float AudioSystem::MasterVolume() const { return m->masterVolume; }
 
 void AudioSystem::SetAppPaused(bool inPaused)
 {

@@ -53,6 +53,11 @@ public:
     // OpenAL sources in use: playing AudioSources plus sounding one-shots.
     size_t VoiceCount() const;
 
+    // The level of the whole mix, 0 (all sound off) to 1 (the default); every source and one-shot and the
+    // recording follow it at once. Out of range is clamped, not-a-number reads as 0. Kept with no output too.
+    void SetMasterVolume(float inVolume);
+    float MasterVolume() const;
+
     // Follows the app's pause; the frame loop calls it from AfterLateUpdate, the app also while it idles.
     void SetAppPaused(bool inPaused);
 
