@@ -90,7 +90,8 @@ void CharacterAnimSelector::PassFlags()
 
 ENG_REFLECT(CharacterAnimSelector, eng::Behaviour)
 {
-    r.Field("isCharacterMoveOnStation", &C::isCharacterMoveOnStation).Field("isCharaterAnimationEnable", &C::isCharaterAnimationEnable);
+    r.Field("isCharacterMoveOnStation", &C::isCharacterMoveOnStation)
+        .Field("isCharaterAnimationEnable", &C::isCharaterAnimationEnable);
     r.Field("run", &C::run);
     r.Field("walk", &C::walk);
     r.Field("dead", &C::dead);

@@ -54,8 +54,8 @@ public:
     bool thanging = false;
     bool tNormalWalk = false;
 
-    bool _changeState = false;          // the flags go to the Animator on the next frame
-    eng::Ref<eng::Animator> _animator;  // the Animator on the same object, fetched when it starts
+    bool _changeState = false; // the flags go to the Animator on the next frame
+    eng::Ref<eng::Animator> _animator; // the Animator on the same object, fetched when it starts
 
     void Start() override;
     void OnEnable() override;

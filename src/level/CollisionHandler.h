@@ -10,12 +10,12 @@
 
 class CollisionHandler : public eng::Behaviour {
 public:
-    eng::Ref<eng::Collider> _cCollider;        // what DisableCollider switches off; may be empty
-    std::string _sObstacleTag = "Obstacle";    // a contact with this tag is a crash
+    eng::Ref<eng::Collider> _cCollider; // what DisableCollider switches off; may be empty
+    std::string _sObstacleTag = "Obstacle"; // a contact with this tag is a crash
     // Effect templates. Either may be an inactive object of the scene standing for a prefab: every copy is
     // switched on, so it plays.
-    eng::Ref<eng::GameObject> _Particle;       // crash effect, copied at the contact point
-    eng::Ref<eng::GameObject> _crackers;       // effect copied at a fishing spot that is reached
+    eng::Ref<eng::GameObject> _Particle; // crash effect, copied at the contact point
+    eng::Ref<eng::GameObject> _crackers; // effect copied at a fishing spot that is reached
 
     void OnCollisionEnter(const eng::Collision& inCollision) override;
     void OnTriggerStay(eng::Collider* inOther) override;

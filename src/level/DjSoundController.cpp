@@ -24,4 +24,4 @@ void DjSoundController::Update()
     source->volume = d > 0.0f ? 50.0f / d : 1.0f;
 }
 
-ENG_REFLECT(DjSoundController, eng::Behaviour) {}
+ENG_REFLECT(DjSoundController, eng::Behaviour) { }

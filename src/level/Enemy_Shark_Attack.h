@@ -7,11 +7,11 @@
 
 class Enemy_Shark_Attack : public eng::Behaviour {
 public:
-    eng::Ref<eng::Transform> target;     // the point it turns toward
-    float moveSpeed = 0.0f;              // world units per second; drawn from 1 to 5 when it starts
-    float rotationSpeed = 0.0f;          // fraction per second of the remaining turn; drawn from -1 to 1
+    eng::Ref<eng::Transform> target; // the point it turns toward
+    float moveSpeed = 0.0f; // world units per second; drawn from 1 to 5 when it starts
+    float rotationSpeed = 0.0f; // fraction per second of the remaining turn; drawn from -1 to 1
     eng::Ref<eng::Transform> myTransform; // its own transform, cached at creation
-    eng::Ref<eng::Animator> _animator;   // the Animator on its own object, fetched at creation
+    eng::Ref<eng::Animator> _animator; // the Animator on its own object, fetched at creation
 
     void Awake() override;
     void Start() override;

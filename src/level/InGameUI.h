@@ -19,17 +19,17 @@ public:
     eng::Ref<eng::GameObject> PausePopUp;
     eng::Ref<eng::GameObject> LC_PopUp;
     eng::Ref<eng::GameObject> LF_PopUp;
-    eng::Ref<eng::Text> LC_Coins;                  // big-fish reward
-    eng::Ref<eng::Text> LC_Distance;               // time bonus (seconds left)
-    eng::Ref<eng::Text> LC_FISHCOINS;              // fish reward
-    eng::Ref<eng::Text> LC_CollectedCoinsINLevel;  // total earned in the level
-    eng::Ref<eng::Text> LF_Coins;                  // fish reward
-    eng::Ref<eng::Text> LF_CollectedCoinsINLevel;  // total earned in the level
-    eng::Ref<eng::Text> Time_text;                 // countdown line, written by LevelManager
-    eng::Ref<eng::Text> star_text;                 // fish progress line, written by Fishing_Operation
-    eng::Ref<eng::GameObject> CollectFish_Btn;     // shown at a fishing spot, hidden by the haul
-    eng::Ref<eng::Text> FishCollectText;           // message line of the fishing and the shark catches
-    int CollectedCoinsINLEVEL = 0;                 // coins earned in this run, set when it ends
+    eng::Ref<eng::Text> LC_Coins; // big-fish reward
+    eng::Ref<eng::Text> LC_Distance; // time bonus (seconds left)
+    eng::Ref<eng::Text> LC_FISHCOINS; // fish reward
+    eng::Ref<eng::Text> LC_CollectedCoinsINLevel; // total earned in the level
+    eng::Ref<eng::Text> LF_Coins; // fish reward
+    eng::Ref<eng::Text> LF_CollectedCoinsINLevel; // total earned in the level
+    eng::Ref<eng::Text> Time_text; // countdown line, written by LevelManager
+    eng::Ref<eng::Text> star_text; // fish progress line, written by Fishing_Operation
+    eng::Ref<eng::GameObject> CollectFish_Btn; // shown at a fishing spot, hidden by the haul
+    eng::Ref<eng::Text> FishCollectText; // message line of the fishing and the shark catches
+    int CollectedCoinsINLEVEL = 0; // coins earned in this run, set when it ends
 
     void Start() override;
     // Focus lost or window minimised during play: the pause panel opens as "Pause" would.

@@ -37,8 +37,8 @@ void LevelManager::ActivateChosenBoat()
         Ships[size_t(chosen)]->SetActive(true);
         return;
     }
-    eng::Debug::LogError("LevelManager on \"" + gameObject()->Path() + "\": no boat in Ships for boat " + std::to_string(chosen) +
-                         " (" + std::to_string(Ships.size()) + " entries); the scene's boats stay as they are");
+    eng::Debug::LogError("LevelManager on \"" + gameObject()->Path() + "\": no boat in Ships for boat " + std::to_string(chosen)
+        + " (" + std::to_string(Ships.size()) + " entries); the scene's boats stay as they are");
 }
 
 void LevelManager::SwitchOnFollowCamera()

@@ -15,11 +15,21 @@ void MoverRotator::Update()
         const float a = rotateSpeed * 10.0f * dt;
         eng::Vec3 turn(0.0f);
         switch (RotationDir) {
-        case rotDirection::BackWard: turn.z = -a; break;
-        case rotDirection::Forward: turn.z = a; break;
-        case rotDirection::Left: turn.x = -a; break;
-        case rotDirection::Right: turn.x = a; break;
-        case rotDirection::Up: turn.y = a; break;
+        case rotDirection::BackWard:
+            turn.z = -a;
+            break;
+        case rotDirection::Forward:
+            turn.z = a;
+            break;
+        case rotDirection::Left:
+            turn.x = -a;
+            break;
+        case rotDirection::Right:
+            turn.x = a;
+            break;
+        case rotDirection::Up:
+            turn.y = a;
+            break;
         }
         transform()->Rotate(turn, false);
     }

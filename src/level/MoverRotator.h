@@ -12,11 +12,11 @@ public:
 
     bool isRotate = false;
     bool isMovable = false;
-    float rotateSpeed = 0.0f;                 // the object turns rotateSpeed x 10 degrees per second
-    float moveSpeed = 0.0f;                   // swing rate
-    eng::Ref<eng::Transform> endPos;          // far end of the swing; needed when isMovable is set
-    float startTime = 0.0f;                   // swing phase; advances only while this runs
-    eng::Vec3 startPos{0.0f};                 // world position when it started
+    float rotateSpeed = 0.0f; // the object turns rotateSpeed x 10 degrees per second
+    float moveSpeed = 0.0f; // swing rate
+    eng::Ref<eng::Transform> endPos; // far end of the swing; needed when isMovable is set
+    float startTime = 0.0f; // swing phase; advances only while this runs
+    eng::Vec3 startPos{0.0f}; // world position when it started
     rotDirection RotationDir = rotDirection::Forward;
 
     void Start() override;

@@ -21,7 +21,8 @@ void PointerScript::Update()
 
 void PointerScript::RemovePos(eng::Transform* hitPOS)
 {
-    auto it = std::find_if(_pos.begin(), _pos.end(), [&](const eng::Ref<eng::Transform>& inRef) { return inRef.Get() == hitPOS; });
+    auto it
+        = std::find_if(_pos.begin(), _pos.end(), [&](const eng::Ref<eng::Transform>& inRef) { return inRef.Get() == hitPOS; });
     if (!hitPOS || it == _pos.end())
         return;
     _pos.erase(it);

@@ -9,7 +9,7 @@ public:
     static inline eng::Ref<SharkCatchNet> instance; // set when it starts
 
     eng::Ref<eng::GameObject> BigFish; // shown in the net after a catch; inactive at rest
-    int BigFishCount = 0;              // sharks caught in this level
+    int BigFishCount = 0; // sharks caught in this level
 
     void Start() override;
     void OnTriggerEnter(eng::Collider* inOther) override;

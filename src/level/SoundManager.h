@@ -9,13 +9,13 @@
 
 class SoundManager : public eng::Behaviour {
 public:
-    std::string boatHorn;  // clip names
+    std::string boatHorn; // clip names
     std::string gameOver;
     std::string blast;
     std::string coinHit;
     static inline eng::Ref<SoundManager> instance; // set when it starts
-    eng::Ref<eng::AudioSource> bgEnvironment;     // the looping ambience
-    eng::Ref<eng::AudioSource> CoinHit;           // where coinHit plays
+    eng::Ref<eng::AudioSource> bgEnvironment; // the looping ambience
+    eng::Ref<eng::AudioSource> CoinHit; // where coinHit plays
 
     void Start() override;
     void Update() override;
@@ -24,7 +24,7 @@ public:
     void GameOverSound();
     void BlastEffect();
     void CoinHitEffect();
-    void GameFailSound() {}
+    void GameFailSound() { }
 
 private:
     void OnMainCamera(const std::string& inClip, float inVolume);

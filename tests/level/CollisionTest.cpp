@@ -175,7 +175,8 @@ TEST_F(CollisionTest, CrashWithoutContactPointsUsesTheBoatsPosition)
     c.gameObject = Solid("Rock", "Obstacle", eng::Vec3(0.0f, 0.5f, 8.0f));
     handler->OnCollisionEnter(c);
     ASSERT_EQ(Attached("LevelFailedCameraView"), 1);
-    EXPECT_NEAR(glm::distance(boat->transform()->Find("LevelFailedCameraView")->position(), boat->transform()->position()), 0.0f, 1e-4f);
+    EXPECT_NEAR(
+        glm::distance(boat->transform()->Find("LevelFailedCameraView")->position(), boat->transform()->position()), 0.0f, 1e-4f);
 }
 
 TEST_F(CollisionTest, ReachingAFishingSpotUsesItOnceDropsTheAnchorAndOffersTheHaul)

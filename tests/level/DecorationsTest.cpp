@@ -47,12 +47,12 @@ TEST_F(DecorationsTest, MoverRotatorSpinsAboutItsOwnAxisAtTenTimesItsSpeed)
 {
     struct Case {
         MoverRotator::rotDirection dir;
-        Vec3 axis;   // own axis
+        Vec3 axis; // own axis
         float sense; // +1 positive, -1 negative, 0 no spin
     };
     using D = MoverRotator::rotDirection;
     const Case cases[] = {{D::BackWard, Vec3(0, 0, 1), -1.0f}, {D::Forward, Vec3(0, 0, 1), 1.0f}, {D::Left, Vec3(1, 0, 0), -1.0f},
-                          {D::Right, Vec3(1, 0, 0), 1.0f},     {D::Up, Vec3(0, 1, 0), 1.0f},      {D(7), Vec3(0, 1, 0), 0.0f}};
+        {D::Right, Vec3(1, 0, 0), 1.0f}, {D::Up, Vec3(0, 1, 0), 1.0f}, {D(7), Vec3(0, 1, 0), 0.0f}};
     const Vec3 tilt(20.0f, 40.0f, 10.0f); // so that "own axis" differs from the world's
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.dir));
@@ -80,10 +80,12 @@ TEST_F(DecorationsTest, MoverRotatorSwingsFromTheEndPointToItsStartAndBack)
     m->endPos = end->transform();
 
     world.Step(1, cDt);
-    EXPECT_NEAR(glm::distance(o->transform()->position(), end->transform()->position()), 0.0f, 0.01f) << "first frame: at the end";
+    EXPECT_NEAR(glm::distance(o->transform()->position(), end->transform()->position()), 0.0f, 0.01f)
+        << "first frame: at the end";
     EXPECT_EQ(m->startPos, Vec3(0.0f, 1.0f, 0.0f));
     Seconds(3.14159 / 2.0 - cDt);
-    EXPECT_NEAR(glm::distance(o->transform()->position(), Vec3(0.0f, 1.0f, 0.0f)), 0.0f, 0.01f) << "at the start after pi / 2 moveSpeed";
+    EXPECT_NEAR(glm::distance(o->transform()->position(), Vec3(0.0f, 1.0f, 0.0f)), 0.0f, 0.01f)
+        << "at the start after pi / 2 moveSpeed";
     Seconds(3.14159 / 2.0);
     EXPECT_NEAR(o->transform()->position().x, 10.0f, 0.01f) << "back at the end after pi / moveSpeed";
 
@@ -134,8 +136,8 @@ TEST_F(DecorationsTest, StarRotationTurnsAboutItsOwnAxesZThenXThenY)
     const Quat before = o->transform()->rotation();
     world.Step(1, cDt);
     const float f = float(cDt);
-    const Quat expected = before * eng::math::AngleAxis(240.0f * f, Vec3(0, 0, 1)) * eng::math::AngleAxis(60.0f * f, Vec3(1, 0, 0)) *
-                          eng::math::AngleAxis(120.0f * f, Vec3(0, 1, 0));
+    const Quat expected = before * eng::math::AngleAxis(240.0f * f, Vec3(0, 0, 1))
+        * eng::math::AngleAxis(60.0f * f, Vec3(1, 0, 0)) * eng::math::AngleAxis(120.0f * f, Vec3(0, 1, 0));
     EXPECT_LT(RotationGap(o->transform()->rotation(), expected), 1e-6f);
 }
 

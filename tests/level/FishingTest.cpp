@@ -71,12 +71,10 @@ TEST_F(FishingTest, OneHaulFromPressToRest)
                 stopTimes.push_back(GameTime() - t0);
         logged = world->Log().size();
         s.push_back({GameTime() - t0, NetY(), Object("FilledFishNet")->activeSelf(), VolumeOn(), Anchor(),
-                     Shown("Canvas/CollectFish_Btn"), Shown("Canvas/FishCollectText"), PulleyTurns(), FishOnDeck(),
-                     Fishing()->CollectBtnPressed, TextOf("Canvas/FishCollectText"), Fishing()->TotalFishCollection});
+            Shown("Canvas/CollectFish_Btn"), Shown("Canvas/FishCollectText"), PulleyTurns(), FishOnDeck(),
+            Fishing()->CollectBtnPressed, TextOf("Canvas/FishCollectText"), Fishing()->TotalFishCollection});
     }
-    auto at = [&](double inT) {
-        return *std::find_if(s.begin(), s.end(), [&](const Sample& x) { return x.t >= inT - 1e-6; });
-    };
+    auto at = [&](double inT) { return *std::find_if(s.begin(), s.end(), [&](const Sample& x) { return x.t >= inT - 1e-6; }); };
 
     // Hauling: anchor down, catch volume off, pulley turning, button hidden; the net rises 1.5 a second and
     // stops once it is 2 high.

@@ -42,8 +42,7 @@ protected:
 
     // Any object of the loaded scene by path, active or not.
     eng::GameObject* Object(const std::string& inPath);
-    template <class T>
-    T* Get(const std::string& inPath)
+    template <class T> T* Get(const std::string& inPath)
     {
         eng::GameObject* o = Object(inPath);
         return o ? o->GetComponent<T>() : nullptr;

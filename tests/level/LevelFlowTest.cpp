@@ -217,10 +217,10 @@ TEST_F(LevelTest, EveryClickNameDoesWhatItsButtonSays)
 {
     struct Case {
         const char* name;
-        bool pausedFirst;     // the pause panel is open when the button is pressed
-        bool overFirst;       // the run is over when it is pressed
-        const char* scene;    // active scene after the frame
-        const char* toLoad;   // GlobalVariables::sSceneToBeLoaded afterwards
+        bool pausedFirst; // the pause panel is open when the button is pressed
+        bool overFirst; // the run is over when it is pressed
+        const char* scene; // active scene after the frame
+        const char* toLoad; // GlobalVariables::sSceneToBeLoaded afterwards
         float timeScale;
         bool pausePanel;
         bool over;

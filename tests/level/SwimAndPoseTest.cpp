@@ -143,11 +143,25 @@ struct FlagParam {
     const char* parameter;
 };
 const FlagParam cFlagParams[] = {
-    {"walkWithGun", "WithGun"}, {"climbingRope", "ClimbingRope"}, {"dancing", "Dancing"}, {"sitting", "Sitting"},
-    {"psycoRun", "PsycoRun"}, {"talkingOnPhone", "TalkingOnPhone"}, {"girlTalking", "GirlTalking"},
-    {"tellingSecret", "TellingSecret"}, {"sitOnRoad", "SittingOnRoad"}, {"yelling", "Yelling"}, {"hanging", "Hanging"},
-    {"run", "Run"}, {"walk", "Walk"}, {"dead", "Dead"}, {"idle", "Idle"}, {"crouch", "Crouch"}, {"shoot", "Shoot"},
-    {"slowRun", "SlowRun"}, {"NormalWalk", "NormalWalk"},
+    {"walkWithGun", "WithGun"},
+    {"climbingRope", "ClimbingRope"},
+    {"dancing", "Dancing"},
+    {"sitting", "Sitting"},
+    {"psycoRun", "PsycoRun"},
+    {"talkingOnPhone", "TalkingOnPhone"},
+    {"girlTalking", "GirlTalking"},
+    {"tellingSecret", "TellingSecret"},
+    {"sitOnRoad", "SittingOnRoad"},
+    {"yelling", "Yelling"},
+    {"hanging", "Hanging"},
+    {"run", "Run"},
+    {"walk", "Walk"},
+    {"dead", "Dead"},
+    {"idle", "Idle"},
+    {"crouch", "Crouch"},
+    {"shoot", "Shoot"},
+    {"slowRun", "SlowRun"},
+    {"NormalWalk", "NormalWalk"},
 };
 
 class PoseTest : public SwimTest {
@@ -201,8 +215,10 @@ TEST_F(PoseTest, EnablingRestoresTheSavedStatesOrSavesTheCurrentOnes)
     };
     const Case cases[] = {
         {"both modes off: the saved copies", {{"run", true}, {"tdancing", true}}, false, true},
-        {"moving on the station: the current flags", {{"isCharacterMoveOnStation", true}, {"run", true}, {"tdancing", true}}, true, false},
-        {"animation enabled: the current flags", {{"isCharaterAnimationEnable", true}, {"run", true}, {"tdancing", true}}, true, false},
+        {"moving on the station: the current flags", {{"isCharacterMoveOnStation", true}, {"run", true}, {"tdancing", true}},
+            true, false},
+        {"animation enabled: the current flags", {{"isCharaterAnimationEnable", true}, {"run", true}, {"tdancing", true}}, true,
+            false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
