@@ -10,8 +10,10 @@
 #include "platform/ui/UiPresenter.h"
 
 WindowRunner::WindowRunner(eng::Engine& ioEngine, eng::InputSystem* ioInput, const eng::PointerDispatcher* inPointers)
-    : mEngine(ioEngine), mInput(ioInput), mUi(std::make_unique<eng::UiPresenter>(inPointers)),
-      mRender(std::make_unique<eng::RenderSystem>(ioEngine))
+    : mEngine(ioEngine)
+    , mInput(ioInput)
+    , mUi(std::make_unique<eng::UiPresenter>(inPointers))
+    , mRender(std::make_unique<eng::RenderSystem>(ioEngine))
 {
     mRender->SetUiSource([this](eng::UiDrawList& outList) { mUi->Collect(mEngine, outList); });
 }
@@ -110,7 +112,4 @@ void WindowRunner::Present()
 
 bool WindowRunner::DisplayPaces() const { return mWindow && mWindow->DisplayPaces(); }
 
-void WindowRunner::Redraw()
-{
-    mRender->Draw();
-}
+void WindowRunner::Redraw() { mRender->Draw(); }

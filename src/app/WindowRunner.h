@@ -20,9 +20,9 @@ struct WindowEvent;
 
 struct WindowRunnerSettings {
     bool offscreen = false; // SDL's offscreen driver: real drawing, no display needed, no events
-    int width = 1280;       // window size in screen units
+    int width = 1280; // window size in screen units
     int height = 720;
-    bool vsync = true;      // ignored offscreen
+    bool vsync = true; // ignored offscreen
 };
 
 class WindowRunner {

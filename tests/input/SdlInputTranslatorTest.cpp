@@ -66,7 +66,8 @@ protected:
 
 TEST_F(SdlTranslate, LeftMouseIsFingerZeroWithTheOriginAtTheBottomLeft)
 {
-    auto out = Run({MouseMotion(5, 0), MouseButton(SDL_MOUSEBUTTONDOWN, 10, 719), MouseMotion(20, 700), MouseButton(SDL_MOUSEBUTTONUP, 30, 0)});
+    auto out = Run({MouseMotion(5, 0), MouseButton(SDL_MOUSEBUTTONDOWN, 10, 719), MouseMotion(20, 700),
+        MouseButton(SDL_MOUSEBUTTONUP, 30, 0)});
     ASSERT_EQ(out.size(), 4u);
     EXPECT_EQ(out[0].type, T::MouseMove);
     EXPECT_EQ(out[0].position, Vec2(5, 719));
@@ -81,15 +82,17 @@ TEST_F(SdlTranslate, LeftMouseIsFingerZeroWithTheOriginAtTheBottomLeft)
 
 TEST_F(SdlTranslate, OtherButtonsAndMouseCopiesOfTouchesAreDropped)
 {
-    auto out = Run({MouseButton(SDL_MOUSEBUTTONDOWN, 1, 1, SDL_BUTTON_RIGHT), MouseButton(SDL_MOUSEBUTTONDOWN, 1, 1, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID),
-                    MouseMotion(3, 3, SDL_TOUCH_MOUSEID), Finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f, SDL_MOUSE_TOUCHID)});
+    auto out = Run({MouseButton(SDL_MOUSEBUTTONDOWN, 1, 1, SDL_BUTTON_RIGHT),
+        MouseButton(SDL_MOUSEBUTTONDOWN, 1, 1, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID), MouseMotion(3, 3, SDL_TOUCH_MOUSEID),
+        Finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f, SDL_MOUSE_TOUCHID)});
     EXPECT_TRUE(out.empty());
 }
 
 TEST_F(SdlTranslate, FingersTakeTheLowestFreeNumbersAndPositionsScaleToTheWindow)
 {
-    auto out = Run({Finger(SDL_FINGERDOWN, 100, 0.25f, 0.0f), Finger(SDL_FINGERDOWN, 200, 0.5f, 1.0f), Finger(SDL_FINGERUP, 100, 0.25f, 0.0f),
-                    Finger(SDL_FINGERDOWN, 300, 1.0f, 0.5f), Finger(SDL_FINGERMOTION, 200, 0.75f, 1.0f), Finger(SDL_FINGERMOTION, 999, 0, 0)});
+    auto out = Run({Finger(SDL_FINGERDOWN, 100, 0.25f, 0.0f), Finger(SDL_FINGERDOWN, 200, 0.5f, 1.0f),
+        Finger(SDL_FINGERUP, 100, 0.25f, 0.0f), Finger(SDL_FINGERDOWN, 300, 1.0f, 0.5f),
+        Finger(SDL_FINGERMOTION, 200, 0.75f, 1.0f), Finger(SDL_FINGERMOTION, 999, 0, 0)});
     ASSERT_EQ(out.size(), 5u); // the motion of an unknown finger is dropped
     EXPECT_EQ(out[0].fingerId, 0);
     EXPECT_EQ(out[0].position, Vec2(320, 719));
@@ -105,7 +108,7 @@ TEST_F(SdlTranslate, FingersTakeTheLowestFreeNumbersAndPositionsScaleToTheWindow
 TEST_F(SdlTranslate, KeysMapToGameKeysAndRepeatsAreDropped)
 {
     auto out = Run({KeyEvent(SDL_KEYDOWN, SDLK_ESCAPE), KeyEvent(SDL_KEYDOWN, SDLK_AC_BACK), KeyEvent(SDL_KEYDOWN, SDLK_w, 1),
-                    KeyEvent(SDL_KEYUP, SDLK_LEFT), KeyEvent(SDL_KEYDOWN, SDLK_q)});
+        KeyEvent(SDL_KEYUP, SDLK_LEFT), KeyEvent(SDL_KEYDOWN, SDLK_q)});
     ASSERT_EQ(out.size(), 3u);
     EXPECT_EQ(out[0].key, Key::Escape);
     EXPECT_EQ(out[1].key, Key::Escape);
@@ -123,8 +126,8 @@ TEST_F(SdlTranslate, PositionsComeOutInDrawablePixels)
         Vec2 expected;
     };
     const Case cases[] = {
-        {1280, 720, MouseMotion(40, 10), Vec2(40, 709)},              // no scaling
-        {2560, 1440, MouseMotion(40, 10), Vec2(80, 1418)},            // twice as many pixels
+        {1280, 720, MouseMotion(40, 10), Vec2(40, 709)}, // no scaling
+        {2560, 1440, MouseMotion(40, 10), Vec2(80, 1418)}, // twice as many pixels
         {2560, 1440, Finger(SDL_FINGERDOWN, 5, 0.5f, 0.0f), Vec2(1280, 1438)},
         {640, 360, MouseButton(SDL_MOUSEBUTTONDOWN, 100, 719), Vec2(50, 0)},
     };
@@ -142,7 +145,8 @@ TEST_F(SdlTranslate, PositionsComeOutInDrawablePixels)
 // Focus went while a finger and the mouse button were down: their releases never come, so they are forgotten.
 TEST_F(SdlTranslate, AfterReleaseAllNoFingerIsHeld)
 {
-    Run({MouseButton(SDL_MOUSEBUTTONDOWN, 10, 10), Finger(SDL_FINGERDOWN, 100, 0.5f, 0.5f), Finger(SDL_FINGERDOWN, 200, 0.5f, 0.5f)});
+    Run({MouseButton(SDL_MOUSEBUTTONDOWN, 10, 10), Finger(SDL_FINGERDOWN, 100, 0.5f, 0.5f),
+        Finger(SDL_FINGERDOWN, 200, 0.5f, 0.5f)});
     tr.ReleaseAll();
     auto out = Run({MouseMotion(20, 20), Finger(SDL_FINGERMOTION, 100, 0.6f, 0.6f), Finger(SDL_FINGERDOWN, 300, 0.1f, 0.1f)});
     ASSERT_EQ(out.size(), 2u) << "the motion of a forgotten finger is dropped";

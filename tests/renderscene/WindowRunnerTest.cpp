@@ -55,9 +55,9 @@ TEST_F(WindowRunnerTest, FocusPausesAndResumesTheApp)
         Uint8 event;
         bool paused;
     };
-    const Step steps[] = {{SDL_WINDOWEVENT_FOCUS_LOST, true},  {SDL_WINDOWEVENT_FOCUS_GAINED, false}, {SDL_WINDOWEVENT_MINIMIZED, true},
-                          {SDL_WINDOWEVENT_RESTORED, false},   {SDL_WINDOWEVENT_HIDDEN, true},        {SDL_WINDOWEVENT_SHOWN, false},
-                          {SDL_WINDOWEVENT_MOVED, false}};
+    const Step steps[] = {{SDL_WINDOWEVENT_FOCUS_LOST, true}, {SDL_WINDOWEVENT_FOCUS_GAINED, false},
+        {SDL_WINDOWEVENT_MINIMIZED, true}, {SDL_WINDOWEVENT_RESTORED, false}, {SDL_WINDOWEVENT_HIDDEN, true},
+        {SDL_WINDOWEVENT_SHOWN, false}, {SDL_WINDOWEVENT_MOVED, false}};
     for (const Step& s : steps) {
         Push(WindowEvent(s.event));
         EXPECT_TRUE(runner->PollEvents());

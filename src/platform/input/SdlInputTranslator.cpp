@@ -55,17 +55,28 @@ Key KeyFromSdl(int32_t inKeycode)
     case SDLK_ESCAPE:
     case SDLK_AC_BACK:
         return Key::Escape;
-    case SDLK_w: return Key::W;
-    case SDLK_a: return Key::A;
-    case SDLK_s: return Key::S;
-    case SDLK_d: return Key::D;
-    case SDLK_UP: return Key::Up;
-    case SDLK_DOWN: return Key::Down;
-    case SDLK_LEFT: return Key::Left;
-    case SDLK_RIGHT: return Key::Right;
-    case SDLK_SPACE: return Key::Space;
-    case SDLK_F11: return Key::F11;
-    default: return Key::None;
+    case SDLK_w:
+        return Key::W;
+    case SDLK_a:
+        return Key::A;
+    case SDLK_s:
+        return Key::S;
+    case SDLK_d:
+        return Key::D;
+    case SDLK_UP:
+        return Key::Up;
+    case SDLK_DOWN:
+        return Key::Down;
+    case SDLK_LEFT:
+        return Key::Left;
+    case SDLK_RIGHT:
+        return Key::Right;
+    case SDLK_SPACE:
+        return Key::Space;
+    case SDLK_F11:
+        return Key::F11;
+    default:
+        return Key::None;
     }
 }
 
@@ -80,13 +91,15 @@ void SdlInputTranslator::Translate(const SDL_Event& inEvent, std::vector<InputEv
             return;
         bool press = inEvent.type == SDL_MOUSEBUTTONDOWN;
         mMouseDown = press;
-        outEvents.push_back(InputEvent::Pointer(press ? T::PointerDown : T::PointerUp, 0, FromWindow(float(inEvent.button.x), float(inEvent.button.y))));
+        outEvents.push_back(InputEvent::Pointer(
+            press ? T::PointerDown : T::PointerUp, 0, FromWindow(float(inEvent.button.x), float(inEvent.button.y))));
         return;
     }
     case SDL_MOUSEMOTION:
         if (inEvent.motion.which == SDL_TOUCH_MOUSEID)
             return;
-        outEvents.push_back(InputEvent::Pointer(mMouseDown ? T::PointerMove : T::MouseMove, 0, FromWindow(float(inEvent.motion.x), float(inEvent.motion.y))));
+        outEvents.push_back(InputEvent::Pointer(
+            mMouseDown ? T::PointerMove : T::MouseMove, 0, FromWindow(float(inEvent.motion.x), float(inEvent.motion.y))));
         return;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:

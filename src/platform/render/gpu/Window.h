@@ -17,89 +17,85 @@ struct SDL_Window;
 
 namespace eng {
 
-struct WindowDesc
-{
-	int width = 1280;
-	int height = 720;
-	std::string title = "Boat Game";
-	bool offscreen = false; // SDL's offscreen video driver: real GL drawing, no X server
-	bool resizable = true;
-	bool vsync = true;
-	bool highDpi = true;
-	bool gles = false; // OpenGL ES 3.0 instead of desktop GL 3.3 core, as phones have (tests check the shaders with it)
+struct WindowDesc {
+    int width = 1280;
+    int height = 720;
+    std::string title = "Boat Game";
+    bool offscreen = false; // SDL's offscreen video driver: real GL drawing, no X server
+    bool resizable = true;
+    bool vsync = true;
+    bool highDpi = true;
+    bool gles = false; // OpenGL ES 3.0 instead of desktop GL 3.3 core, as phones have (tests check the shaders with it)
 };
 
 // What the window tells the app, in the order it happened.
-struct WindowEvent
-{
-	enum class Type
-	{
-		Input,       // a touch, the mouse or a key, in `input`
-		Pause,       // focus went, or the window was minimised or hidden: the app stands still
-		Resume,      // back in front
-		ToggleStats, // the player asked for the statistics overlay (F3)
-		Resize,      // the drawable changed size: `size` in pixels
-		Quit,        // the player closed the window
-	};
-	Type type = Type::Input;
-	InputEvent input{}; // drawable pixels, origin bottom-left
-	glm::ivec2 size{0};
+struct WindowEvent {
+    enum class Type {
+        Input, // a touch, the mouse or a key, in `input`
+        Pause, // focus went, or the window was minimised or hidden: the app stands still
+        Resume, // back in front
+        ToggleStats, // the player asked for the statistics overlay (F3)
+        Resize, // the drawable changed size: `size` in pixels
+        Quit, // the player closed the window
+    };
+    Type type = Type::Input;
+    InputEvent input{}; // drawable pixels, origin bottom-left
+    glm::ivec2 size{0};
 };
 
-class Window
-{
+class Window {
 public:
-	// Null with a reason when SDL, the display or the GL context is not available. Without offscreen,
-	// a machine with no display is an error rather than a silent switch to the offscreen driver.
-	static std::unique_ptr<Window> Create(const WindowDesc& inDesc, std::string* outError);
-	~Window();
+    // Null with a reason when SDL, the display or the GL context is not available. Without offscreen,
+    // a machine with no display is an error rather than a silent switch to the offscreen driver.
+    static std::unique_ptr<Window> Create(const WindowDesc& inDesc, std::string* outError);
+    ~Window();
 
-	Window(const Window&) = delete;
-	Window& operator=(const Window&) = delete;
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
 
-	// Drains the system's queue into outEvents (appended). F11 toggles fullscreen here; the key is still passed
-	// on as input. A pause forgets the fingers and the mouse button held (their releases will never come);
-	// the app releases what input holds.
-	void PollEvents(std::vector<WindowEvent>& outEvents);
-	// True once the player has closed the window.
-	bool QuitRequested() const { return mQuitRequested; }
+    // Drains the system's queue into outEvents (appended). F11 toggles fullscreen here; the key is still passed
+    // on as input. A pause forgets the fingers and the mouse button held (their releases will never come);
+    // the app releases what input holds.
+    void PollEvents(std::vector<WindowEvent>& outEvents);
+    // True once the player has closed the window.
+    bool QuitRequested() const { return mQuitRequested; }
 
-	// Pixels GL draws into; differs from the window's size on high-DPI screens.
-	glm::ivec2 DrawableSize() const { return mDrawableSize; }
+    // Pixels GL draws into; differs from the window's size on high-DPI screens.
+    glm::ivec2 DrawableSize() const { return mDrawableSize; }
 
-	void ToggleFullscreen();
-	bool IsFullscreen() const { return mFullscreen; }
-	bool IsOffscreen() const { return mOffscreen; }
+    void ToggleFullscreen();
+    bool IsFullscreen() const { return mFullscreen; }
+    bool IsOffscreen() const { return mOffscreen; }
 
-	// Lets the screen saver and display sleep run, or holds them off (a driving game can go a while without input).
-	void SetScreenSaverAllowed(bool inAllowed);
+    // Lets the screen saver and display sleep run, or holds them off (a driving game can go a while without input).
+    void SetScreenSaverAllowed(bool inAllowed);
 
-	// Makes the window's GL context current on this thread; false when there is none.
-	bool MakeCurrent();
-	// Shows the frame, and measures the time between frames to judge whether the display paces them.
-	void Swap();
-	// True while showing frames is seen to wait for the display's refresh. False when vsync was refused or
-	// frames come faster than the display refreshes (Xvfb and software GL accept vsync and never wait);
-	// then the app must pace itself.
-	bool DisplayPaces() const { return mPacing.DisplayPaces(); }
+    // Makes the window's GL context current on this thread; false when there is none.
+    bool MakeCurrent();
+    // Shows the frame, and measures the time between frames to judge whether the display paces them.
+    void Swap();
+    // True while showing frames is seen to wait for the display's refresh. False when vsync was refused or
+    // frames come faster than the display refreshes (Xvfb and software GL accept vsync and never wait);
+    // then the app must pace itself.
+    bool DisplayPaces() const { return mPacing.DisplayPaces(); }
 
 private:
-	Window() = default;
-	void RefreshDrawableSize(std::vector<WindowEvent>* outEvents);
-	void SetPaused(bool inPaused, std::vector<WindowEvent>& outEvents);
+    Window() = default;
+    void RefreshDrawableSize(std::vector<WindowEvent>* outEvents);
+    void SetPaused(bool inPaused, std::vector<WindowEvent>& outEvents);
 
-	SDL_Window* mWindow = nullptr;
-	void* mContext = nullptr; // SDL's GL context
-	SdlInputTranslator mTranslator;
-	SwapPacing mPacing;
-	std::chrono::steady_clock::time_point mLastSwap{};
-	bool mSwapped = false;
-	glm::ivec2 mDrawableSize{0};
-	bool mFullscreen = false;
-	bool mOffscreen = false;
-	bool mQuitRequested = false;
-	bool mPaused = false;
-	int mScreenSaverAllowed = -1; // as last set (-1: not yet)
+    SDL_Window* mWindow = nullptr;
+    void* mContext = nullptr; // SDL's GL context
+    SdlInputTranslator mTranslator;
+    SwapPacing mPacing;
+    std::chrono::steady_clock::time_point mLastSwap{};
+    bool mSwapped = false;
+    glm::ivec2 mDrawableSize{0};
+    bool mFullscreen = false;
+    bool mOffscreen = false;
+    bool mQuitRequested = false;
+    bool mPaused = false;
+    int mScreenSaverAllowed = -1; // as last set (-1: not yet)
 };
 
 } // namespace eng
