@@ -2,12 +2,13 @@
 # Start to first frame in a real window, and the frame rate of windowed play, measured side by side:
 # every round runs each program once, in a rotating order, under one X server (Xvfb unless DISPLAY is set).
 #
-#   bench/window/start-to-first-frame.sh [-n ROUNDS] [-f FRAMES] [-s WxH] NAME=PROGRAM...
+#   bench/window/start-to-first-frame.sh [-n ROUNDS] [-f FRAMES] [-s WxH] [-c] NAME=PROGRAM...
 #
 # A PROGRAM named *boatgame* runs as `PROGRAM --frames 1` (and `--frames FRAMES` for the frame rate, from
 # the difference of the two) at the window size WxH (default 1280x720, also the Xvfb screen's); any other
 # program runs as it is (bench_minimal_window, the yardstick).
-# Each time is the whole run, start-up and shut-down included. Prints the median and the fastest run of
+# -c gives every run a fresh data folder (a first start: nothing cached); without it each program keeps its
+# folder across rounds, as a player's game does across starts. Each time is the whole run, start-up and shut-down included. Prints the median and the fastest run of
 # each, and each median over the first program's.
 #   e.g. bench/window/start-to-first-frame.sh -n 15 -f 300 minimal=build/bench/window/bench_minimal_window \
 #        before=/tmp/before/bin/boatgame after=build/src/app/boatgame
@@ -16,20 +17,22 @@ set -euo pipefail
 rounds=10
 frames=0
 size=1280x720
-while getopts "n:f:s:" opt; do
+cold=0
+while getopts "n:f:s:c" opt; do
     case $opt in
     n) rounds=$OPTARG ;;
     f) frames=$OPTARG ;;
     s) size=$OPTARG ;;
-    *) echo "usage: $0 [-n ROUNDS] [-f FRAMES] [-s WxH] NAME=PROGRAM..." >&2; exit 2 ;;
+    c) cold=1 ;;
+    *) echo "usage: $0 [-n ROUNDS] [-f FRAMES] [-s WxH] [-c] NAME=PROGRAM..." >&2; exit 2 ;;
     esac
 done
 shift $((OPTIND - 1))
-[ $# -ge 1 ] || { echo "usage: $0 [-n ROUNDS] [-f FRAMES] [-s WxH] NAME=PROGRAM..." >&2; exit 2; }
+[ $# -ge 1 ] || { echo "usage: $0 [-n ROUNDS] [-f FRAMES] [-s WxH] [-c] NAME=PROGRAM..." >&2; exit 2; }
 
 if [ -z "${DISPLAY:-}" ]; then
     command -v xvfb-run >/dev/null || { echo "$0: no DISPLAY and no xvfb-run" >&2; exit 2; }
-    exec xvfb-run -a -s "-screen 0 ${size}x24" "$0" -n "$rounds" -f "$frames" -s "$size" "$@"
+    exec xvfb-run -a -s "-screen 0 ${size}x24" "$0" -n "$rounds" -f "$frames" -s "$size" $([ $cold = 1 ] && echo -c) "$@"
 fi
 unset SDL_VIDEODRIVER
 
@@ -58,8 +61,8 @@ count=${#programs[@]}
 for ((r = 0; r < rounds; ++r)); do
     for ((k = 0; k < count; ++k)); do
         i=$(((r + k) % count))
-        # Each program keeps its own data folder across rounds, as a player's does across starts.
         data="$work/data-$i"
+        [ $cold = 1 ] && rm -rf "$data"
         run "${programs[$i]}" 1 "$data" >>"$work/first-$i"
         if [ "$frames" -gt 1 ] && [[ ${programs[$i]} == *boatgame* ]]; then
             run "${programs[$i]}" "$frames" "$data" >>"$work/many-$i"
@@ -71,7 +74,7 @@ median() { sort -g "$1" | awk '{v[NR]=$1} END {print (NR%2) ? v[(NR+1)/2] : (v[N
 fastest() { sort -g "$1" | head -1; }
 
 base=$(median "$work/first-0")
-printf "start to first frame, %d rounds (whole run, seconds)\n" "$rounds"
+printf "start to first frame, %d rounds (whole run, seconds%s)\n" "$rounds" "$([ $cold = 1 ] && echo ', every run a first start')"
 printf "%-12s %8s %8s %8s\n" name median fastest ratio
 for ((i = 0; i < count; ++i)); do
     m=$(median "$work/first-$i")

@@ -299,6 +299,7 @@ int GameApp::Run()
         ws.offscreen = mOptions.headless;
         ws.width = mOptions.width;
         ws.height = mOptions.height;
+        ws.cacheDir = mDataDir / "cache";
         if (!sPictures.runner->Open(ws, error)) {
             std::fprintf(stderr, "boatgame: %s\n", error.c_str());
             return 2;

@@ -1,7 +1,7 @@
 // The picture side of a run: window or offscreen drawing, window events, pause on focus loss, screenshots.
 #include "app/WindowRunner.h"
 
-#include "art/Sprites.h"
+#include "art/SpriteCache.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/RenderSystem.h"
@@ -46,7 +46,7 @@ bool WindowRunner::Open(const WindowRunnerSettings& inSettings, std::string& out
         return false;
     }
     mRender->SetRenderer(mRenderer.get());
-    art::RegisterSprites(*mRender);
+    art::RegisterSprites(*mRender, art::CachedSprites(inSettings.cacheDir));
     mEngine.AddSubsystem(mRender.get());
     mAdded = true;
     const glm::ivec2 drawable = mWindow->DrawableSize();

@@ -3,6 +3,7 @@
 // statistics, the drawable's size), screenshots. Knows nothing of SDL: the window translates.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@ struct WindowRunnerSettings {
     int width = 1280; // window size in screen units
     int height = 720;
     bool vsync = true; // ignored offscreen
+    std::filesystem::path cacheDir; // where drawn pictures are kept between runs (empty: drawn every time)
 };
 
 class WindowRunner {

@@ -366,10 +366,15 @@ std::vector<Sprite> BuildSprites()
 
 void RegisterSprites(eng::RenderSystem& ioRender)
 {
+	RegisterSprites(ioRender, BuildSprites());
+}
+
+void RegisterSprites(eng::RenderSystem& ioRender, const std::vector<Sprite>& inSprites)
+{
 	eng::TextureSettings settings;
 	settings.smooth = true;
 	settings.mipmaps = true;
-	for (const Sprite& s : BuildSprites())
+	for (const Sprite& s : inSprites)
 		ioRender.AddTexture(s.name, s.width, s.height, s.rgba.data(), settings);
 }
 

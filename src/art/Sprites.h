@@ -31,5 +31,7 @@ std::vector<Sprite> BuildSprites();
 
 // Adds every picture of BuildSprites to the render system, smooth and mipmapped so they stay clean when drawn small.
 void RegisterSprites(eng::RenderSystem& ioRender);
+// The same for pictures drawn before (the cache's).
+void RegisterSprites(eng::RenderSystem& ioRender, const std::vector<Sprite>& inSprites);
 
 } // namespace art

@@ -1,6 +1,7 @@
 // The GPU resources behind the renderer's ids: meshes, textures and render targets in checked pools.
 #include "platform/render/gpu/MeshData.h"
 #include "platform/base/Report.h"
+#include "platform/render/gpu/MipChain.h"
 #include "platform/render/gpu/RendererImpl.h"
 
 #include <algorithm>
@@ -107,7 +108,7 @@ TextureId Renderer::CreateTexture(int inWidth, int inHeight, const uint8_t* inRg
 	glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
 	glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
 	if (inSettings.mipmaps)
-		glGenerateMipmap(GL_TEXTURE_2D);
+		UploadMipLevels(flipped.empty() ? nullptr : flipped.data(), inWidth, inHeight);
 	return mImpl->textures.Add(tex);
 }
 
