@@ -89,7 +89,8 @@ fs::path GameApp::FindAssets(const fs::path& inExecutable)
 
 fs::path GameApp::DefaultDataDir()
 {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+    // A relative XDG_DATA_HOME is invalid and ignored: it would put the data wherever the game was started.
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && fs::path(xdg).is_absolute())
         return fs::path(xdg) / "boatgame";
     if (const char* home = std::getenv("HOME"); home && *home)
         return fs::path(home) / ".local" / "share" / "boatgame";
@@ -115,6 +116,9 @@ bool GameApp::Setup(std::string& outError)
     mEngine = std::make_unique<eng::Engine>(settings);
     eng::Engine& engine = *mEngine;
     auto log = [&engine](const std::string& inLine) { engine.GetLog().Write(inLine); };
+    // Which copy of the assets plays matters when they differ: a build run from its folder takes the source tree's.
+    const bool fromSource = settings.assetsRoot == fs::path(BOATGAME_SOURCE_DIR) / "assets";
+    log("Assets: " + settings.assetsRoot.string() + (fromSource ? " (the source tree's; there are none beside the game)" : ""));
     engine.GetScenes().SetLoadFailedHandler(
         [this](const std::string& inScene, const std::string& inError) { mLoadFailures.push_back({inScene, inError}); });
 

@@ -5,10 +5,13 @@
 #include "core/GameStates.h"
 #include "core/PlayerPrefs.h"
 #include "menus/PlayerSelectionHandler.h"
+#include "platform/base/Report.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Reflection.h"
 #include "platform/tween/Tweener.h"
+
+#include <algorithm>
 
 GameManager* GameManager::Instance()
 {
@@ -36,9 +39,34 @@ void GameManager::Awake()
     eng::Engine::Get().screenNeverSleeps = true;
 }
 
+namespace {
+
+// A stored value in a form the game never writes (an outside edit, another tool) is reported once per run.
+void ReportOdd(const std::string& inKey, const std::string& inWhat)
+{
+    base::ReportOnce("profile:" + inKey, "Profile: the stored \"" + inKey + "\" " + inWhat);
+}
+
+// An integer of the profile; a value that is not a whole number reads as 0 (or a real's whole part) and stays
+// stored until the game next writes the key.
+int ReadProfileInt(const std::string& inKey)
+{
+    const eng::Store::IntRead read = PlayerPrefs::ReadInt(inKey);
+    if (read.state == eng::Store::IntState::NotInt)
+        ReportOdd(inKey, "is not a whole number; it reads as " + std::to_string(read.value) + " and is kept until it changes");
+    return read.value;
+}
+
+} // namespace
+
 void GameManager::LoadProfile()
 {
-    if (PlayerPrefs::GetInt(StoreKeys::PlayerPref) == 0) {
+    // The defaults overwrite the coins: only a marker that is absent or 0 means they were never written. One
+    // in a form the game does not write is still a marker, and the player's progress stays as it is.
+    const eng::Store::IntRead marker = PlayerPrefs::ReadInt(StoreKeys::PlayerPref);
+    if (marker.state == eng::Store::IntState::NotInt)
+        ReportOdd(StoreKeys::PlayerPref, "is not a whole number; it is kept, and the first-run defaults are not written");
+    else if (marker.value == 0) {
         PlayerPrefs::SetInt(StoreKeys::TutorialComplete, 0);
         PlayerPrefs::SetInt(StoreKeys::totalCoins, 100);
         PlayerPrefs::SetInt(StoreKeys::bestDistance, 0);
@@ -47,16 +75,25 @@ void GameManager::LoadProfile()
     if (PlayerPrefs::HasKey(StoreKeys::TRAINS)) {
         ReadOwnership();
     } else {
-        TRAINS.push_back("1");
-        for (int i = 0; i < 7; ++i)
-            TRAINS.push_back("0");
+        TRAINS = FreshOwnership();
         BuildOwnershipString();
         PlayerPrefs::SetString(StoreKeys::TRAINS, allTrainIDs);
     }
-    totalCoins = PlayerPrefs::GetInt(StoreKeys::totalCoins);
-    bestDistance = PlayerPrefs::GetInt(StoreKeys::bestDistance);
+    totalCoins = ReadProfileInt(StoreKeys::totalCoins);
+    bestDistance = ReadProfileInt(StoreKeys::bestDistance);
 }
 
+std::vector<std::string> GameManager::FreshOwnership()
+{
+    std::vector<std::string> list(size_t(GlobalVariables::iTotalTrainsAvalaiable), "0");
+    list[0] = "1";
+    return list;
+}
+
+// The stored list is taken as it is, whatever its length or entries: only "1" owns a boat, a boat past its
+// end is not owned (and cannot be bought), and a change rewrites the other entries unchanged. Nothing to
+// split (an integer, an empty value or empty text under the key) leaves the player boat 0, as on a first run;
+// the stored value stays until ownership changes.
 void GameManager::ReadOwnership()
 {
     TRAINS.clear();
@@ -64,6 +101,11 @@ void GameManager::ReadOwnership()
         return;
     allTrainIDs = PlayerPrefs::GetString(StoreKeys::TRAINS);
     currentTrainIDs.clear();
+    if (allTrainIDs.empty()) {
+        ReportOdd(StoreKeys::TRAINS, "holds no ownership list; boat 0 is owned until a boat is bought, and the stored value is kept until then");
+        TRAINS = FreshOwnership();
+        return;
+    }
     size_t start = 0;
     while (true) {
         size_t hash = allTrainIDs.find('#', start);
@@ -74,6 +116,11 @@ void GameManager::ReadOwnership()
     }
     for (auto& piece : currentTrainIDs)
         TRAINS.push_back(piece);
+    const bool plain = std::all_of(TRAINS.begin(), TRAINS.end(), [](const std::string& e) { return e == "1" || e == "0"; });
+    if (int(TRAINS.size()) != GlobalVariables::iTotalTrainsAvalaiable || !plain)
+        ReportOdd(StoreKeys::TRAINS, "has " + std::to_string(TRAINS.size()) + " entries" + (plain ? "" : ", not all of them 1 or 0") +
+                                         " (there are " + std::to_string(GlobalVariables::iTotalTrainsAvalaiable) +
+                                         " boats); it is used as it is, and only an entry 1 owns a boat");
 }
 
 void GameManager::BuildOwnershipString()

@@ -33,6 +33,7 @@ public:
 private:
     void LoadProfile();
     void ReadOwnership();
+    static std::vector<std::string> FreshOwnership(); // boat 0 owned, every other boat not
     void BuildOwnershipString();
 
     static inline eng::Ref<GameManager> _instance;

@@ -1,13 +1,17 @@
 // The player's profile: first-run defaults, later launches, odd stored values, and one profile per run.
 #include "CoreWorld.h"
+#include "../store/StoreTestSupport.h"
 
 #include "core/GameStates.h"
 #include "core/GlobalVariables.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/store/MemoryStore.h"
+#include "platform/store/SqliteStore.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <filesystem>
 #include <optional>
 
 namespace {
@@ -20,7 +24,7 @@ public:
     std::vector<std::string> writes;
 
     bool HasKey(const std::string& inKey) const override { return mStore.HasKey(inKey); }
-    int GetInt(const std::string& inKey) const override { return mStore.GetInt(inKey); }
+    IntRead ReadInt(const std::string& inKey) const override { return mStore.ReadInt(inKey); }
     std::string GetString(const std::string& inKey) const override { return mStore.GetString(inKey); }
     void SetInt(const std::string& inKey, int inValue) override
     {
@@ -42,6 +46,47 @@ public:
 
 private:
     eng::MemoryStore mStore;
+};
+
+namespace fs = std::filesystem;
+
+// A settings file as an outside edit leaves it: values put in by SQL, in types the game never writes.
+class EditedStoreFile {
+public:
+    EditedStoreFile() { eng::SqliteStore::Open(mFile, [](const std::string&) {}); } // creates the file and its table
+    void Put(const std::string& inKey, const std::string& inSqlValue) const
+    {
+        Exec("INSERT OR REPLACE INTO settings VALUES('" + inKey + "', " + inSqlValue + ")");
+    }
+    // The stored value as SQL writes it (NULL, 'text', 5, 0.5, X'01'), read straight from the file.
+    std::string Quoted(const std::string& inKey) const
+    {
+        std::string out = "absent";
+        sqlite3* db = nullptr;
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_open_v2(mFile.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+            sqlite3_prepare_v2(db, ("SELECT quote(value) FROM settings WHERE key = '" + inKey + "'").c_str(), -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW)
+            out = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        return out;
+    }
+    const fs::path& File() const { return mFile; }
+
+private:
+    void Exec(const std::string& inSql) const
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(mFile.c_str(), &db), SQLITE_OK);
+        char* error = nullptr;
+        EXPECT_EQ(sqlite3_exec(db, inSql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+        sqlite3_free(error);
+        sqlite3_close(db);
+    }
+
+    storetest::TempFolder mFolder;
+    fs::path mFile = mFolder.Path() / "settings.db";
 };
 
 class ProfileTest : public ::testing::Test {
@@ -187,4 +232,117 @@ TEST_F(ProfileTest, InstanceFindsTheLiveProfileOrNothing)
     world.Step();
     EXPECT_EQ(GameManager::Instance(), b);
     EXPECT_TRUE(b->gameObject() && !b->gameObject()->IsDestroyPending());
+}
+
+// A value in a form the game never writes is the player's progress all the same: no first-run defaults over
+// it, no row rewritten because of it, and one line in the log saying what was found.
+TEST_F(ProfileTest, StoredValuesOfUnexpectedTypesNeverCostTheProgress)
+{
+    const std::vector<std::string> owned3 = {"1", "0", "0", "1", "0", "0", "0", "0"};
+    struct Case {
+        const char* what;
+        const char* marker, *coins, *ownership; // as SQL; nullptr: absent
+        int expectCoins;
+        std::vector<std::string> expectTrains;
+        bool defaultsWritten;
+        const char* logged; // part of the one line about it; nullptr: none
+    };
+    const Case cases[] = {
+        {"marker as text", "'done'", "5000", "'1#0#0#1#0#0#0#0'", 5000, owned3, false, "\"PlayerPref\" is not a whole number"},
+        {"marker as a blob", "X'FF'", "5000", "'1#0#0#1#0#0#0#0'", 5000, owned3, false, "\"PlayerPref\" is not a whole number"},
+        {"marker as a real with a fraction", "0.5", "5000", "'1#0#0#1#0#0#0#0'", 5000, owned3, false, "\"PlayerPref\""},
+        {"marker as NULL", "NULL", "5000", "'1#0#0#1#0#0#0#0'", 5000, owned3, false, "\"PlayerPref\""},
+        {"marker as a real -1.0", "-1.0", "5000", "'1#0#0#1#0#0#0#0'", 5000, owned3, false, nullptr},
+        {"marker as the text -1", "'-1'", "5000", "'1#0#0#1#0#0#0#0'", 5000, owned3, false, nullptr},
+        // Text of a number means that number, so a marker '0' is a marker 0: the defaults, as for an integer 0.
+        {"marker as the text 0", "'0'", "5000", "'1#0#0#1#0#0#0#0'", 100, owned3, true, nullptr},
+        {"coins as the text 5000", "-1", "'5000'", "'1#0#0#1#0#0#0#0'", 5000, owned3, false, nullptr},
+        {"coins as other text", "-1", "'abc'", "'1#0#0#1#0#0#0#0'", 0, owned3, false, "\"totalCoins\" is not a whole number"},
+        {"ownership as an integer", "-1", "5000", "10010000", 5000, cFreshOwnership, false, "\"TRAINS\" holds no ownership list"},
+        {"ownership as empty text", "-1", "5000", "''", 5000, cFreshOwnership, false, "\"TRAINS\" holds no ownership list"},
+        {"ownership as NULL", "-1", "5000", "NULL", 5000, cFreshOwnership, false, "\"TRAINS\" holds no ownership list"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetProcessState();
+        EditedStoreFile file;
+        file.Put("PlayerPref", c.marker);
+        file.Put("totalCoins", c.coins);
+        file.Put("TRAINS", c.ownership);
+        file.Put("bestDistance", "12");
+        const std::string markerBefore = file.Quoted("PlayerPref"), coinsBefore = file.Quoted("totalCoins"),
+                          ownershipBefore = file.Quoted("TRAINS");
+        {
+            auto store = eng::SqliteStore::Open(file.File(), [](const std::string&) {});
+            ASSERT_NE(store, nullptr);
+            World world(*store);
+            GameManager* gm = world.MakeProfile();
+            world.Step(2);
+            EXPECT_EQ(gm->totalCoins, c.expectCoins);
+            EXPECT_EQ(gm->TRAINS, c.expectTrains);
+            EXPECT_EQ(gm->bestDistance, c.defaultsWritten ? 0 : 12);
+            const int lines = world.CountContaining("Profile: the stored");
+            if (c.logged) {
+                EXPECT_EQ(lines, 1);
+                EXPECT_EQ(world.CountContaining(c.logged), 1);
+            } else {
+                EXPECT_EQ(lines, 0);
+            }
+            // A second copy of the profile in the next scene reads again, and says nothing new.
+            world.MakeProfile("GameManagerCopy");
+            world.Step(2);
+            EXPECT_EQ(world.CountContaining("Profile: the stored"), lines);
+        }
+        if (c.defaultsWritten) {
+            EXPECT_EQ(file.Quoted("PlayerPref"), "-1");
+            EXPECT_EQ(file.Quoted("totalCoins"), "100");
+        } else {
+            EXPECT_EQ(file.Quoted("PlayerPref"), markerBefore);
+            EXPECT_EQ(file.Quoted("totalCoins"), coinsBefore);
+            EXPECT_EQ(file.Quoted("bestDistance"), "12");
+        }
+        EXPECT_EQ(file.Quoted("TRAINS"), ownershipBefore) << "read, never rewritten";
+    }
+}
+
+// The stored ownership list, whatever its length or entries, is used as it is: only "1" owns a boat, a boat
+// past its end is not owned and cannot be bought (the coins stay), and buying another boat rewrites every
+// other entry unchanged. With nothing to split the player has boat 0 until a boat is bought; then the list
+// is written in full.
+TEST_F(ProfileTest, OwnershipListsOfAnotherLengthOrFormAreUsedAsTheyAre)
+{
+    struct Case {
+        const char* what;
+        std::optional<std::string> stored; // nullptr: an integer under the key
+        int buy;                           // boat bought for 10 coins
+        std::vector<std::string> expectTrains;
+        int expectCoins;
+        std::string expectStored;
+    };
+    const Case cases[] = {
+        {"short", "1#1#1", 2, {"1", "1", "1"}, 90, "1#1#1"},
+        {"short, buying past its end", "1#1#1", 5, {"1", "1", "1"}, 100, "1#1#1"},
+        {"long", "1#0#0#0#0#0#0#0#1#1", 3, {"1", "0", "0", "1", "0", "0", "0", "0", "1", "1"}, 90, "1#0#0#1#0#0#0#0#1#1"},
+        {"odd entries", "1#2#x##0#0# 1#0", 4, {"1", "2", "x", "", "1", "0", " 1", "0"}, 90, "1#2#x##1#0# 1#0"},
+        {"empty", "", 2, {"1", "0", "1", "0", "0", "0", "0", "0"}, 90, "1#0#1#0#0#0#0#0"},
+        {"an integer", std::nullopt, 2, {"1", "0", "1", "0", "0", "0", "0", "0"}, 90, "1#0#1#0#0#0#0#0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetProcessState();
+        eng::MemoryStore store;
+        store.SetInt("PlayerPref", -1);
+        store.SetInt("totalCoins", 100);
+        if (c.stored)
+            store.SetString("TRAINS", *c.stored);
+        else
+            store.SetInt("TRAINS", 7);
+        World world(store);
+        GameManager* gm = world.MakeProfile();
+        gm->RequestToBuyTrain(10, c.buy, GAME_STATE::PLAYER_SELECTION);
+        EXPECT_EQ(gm->TRAINS, c.expectTrains);
+        EXPECT_EQ(gm->totalCoins, c.expectCoins);
+        EXPECT_EQ(store.GetInt("totalCoins"), c.expectCoins);
+        EXPECT_EQ(store.GetString("TRAINS"), c.expectStored);
+    }
 }

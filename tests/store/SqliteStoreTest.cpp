@@ -319,6 +319,20 @@ TEST_F(SqliteStoreTest, PipeInTheFilesPlaceIsLeftAloneWithoutWaiting)
     EXPECT_TRUE(AsideFiles(folder.Path()).empty());
 }
 
+TEST_F(SqliteStoreTest, LinkToAMissingFileIsLeftAloneAndNothingIsCreatedWhereItPoints)
+{
+    const fs::path elsewhere = folder.Path() / "elsewhere" / "target.db";
+    fs::create_directories(elsewhere.parent_path());
+    fs::create_symlink(elsewhere, file);
+    EXPECT_EQ(Open(), nullptr);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_TRUE(Contains(log.lines[0], "link to a file that does not exist")) << log.lines[0];
+    EXPECT_FALSE(fs::exists(elsewhere)) << "nothing made where the link points";
+    EXPECT_TRUE(fs::is_symlink(file)) << "left as it is";
+    EXPECT_TRUE(fs::is_empty(elsewhere.parent_path()));
+    EXPECT_TRUE(AsideFiles(folder.Path()).empty());
+}
+
 // Edits by other tools: values this game never writes still read safely.
 TEST_F(SqliteStoreTest, OddValuesFromOutsideEditsReadSafely)
 {
@@ -330,10 +344,55 @@ TEST_F(SqliteStoreTest, OddValuesFromOutsideEditsReadSafely)
     EXPECT_EQ(store->GetInt("big"), INT_MAX);
     EXPECT_EQ(store->GetInt("small"), INT_MIN);
     EXPECT_EQ(store->GetInt("real"), 2);
-    EXPECT_FALSE(store->HasKey("null"));
+    // Kept as an empty value: reading it as absent would make it look like a fresh install.
+    EXPECT_TRUE(store->HasKey("null"));
+    EXPECT_EQ(store->GetString("null"), "");
     EXPECT_EQ(store->GetString("blob"), std::string("a\0b", 3));
     EXPECT_EQ(log.lines.size(), 4u) << "big, small, real and null are each reported";
     EXPECT_TRUE(AsideFiles(folder.Path()).empty());
+}
+
+// What an integer read makes of each type a file may hold: a whole number, or a value that is none, which
+// first-run logic must not take for an absent key.
+TEST_F(SqliteStoreTest, IntegerReadsTellAbsentFromNotAWholeNumber)
+{
+    using State = eng::Store::IntState;
+    struct Case {
+        const char* key;
+        const char* sql; // the stored value as SQL
+        State state;
+        int value;
+    };
+    const Case cases[] = {
+        {"integer", "-1", State::Int, -1},
+        {"real without a fraction", "5000.0", State::Int, 5000},
+        {"real with a fraction", "0.5", State::NotInt, 0},
+        {"negative real with a fraction", "-2.75", State::NotInt, -2},
+        {"text of a whole number", "'5000'", State::Int, 5000},
+        {"other text", "'abc'", State::NotInt, 0},
+        {"text with a space", "' 5'", State::NotInt, 0},
+        {"empty text", "''", State::NotInt, 0},
+        {"blob", "x'35'", State::Int, 5},
+        {"null", "NULL", State::NotInt, 0},
+    };
+    Open()->SetInt("placeholder", 0);
+    for (const Case& c : cases)
+        RawExec(file, ("INSERT INTO settings VALUES('" + std::string(c.key) + "', " + c.sql + ")").c_str());
+    auto store = Open();
+    ASSERT_NE(store, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_TRUE(store->HasKey(c.key));
+        const eng::Store::IntRead read = store->ReadInt(c.key);
+        EXPECT_EQ(read.state, c.state);
+        EXPECT_EQ(read.value, c.value);
+        EXPECT_EQ(store->GetInt(c.key), c.value);
+    }
+    EXPECT_EQ(store->ReadInt("absent").state, State::Absent);
+    // Written by the game, the key is a plain integer again.
+    store->SetInt("real with a fraction", 7);
+    EXPECT_EQ(store->ReadInt("real with a fraction").state, State::Int);
+    EXPECT_EQ(Open()->ReadInt("real with a fraction").value, 7);
 }
 
 TEST_F(SqliteStoreTest, WritesAfterTheFileWasRemovedAreReportedOnce)

@@ -74,6 +74,39 @@ TEST_P(StoreContractTest, AbsentKeysAndTypeMismatchesReadAsDefaults)
     EXPECT_EQ(S().GetInt("TotalCoins"), 0);
 }
 
+// A number typed in as text (an outside edit) still counts; any other text is not a number, and not absent.
+TEST_P(StoreContractTest, TextReadsAsAnIntegerOnlyWhenItIsAPlainWholeNumber)
+{
+    using State = Store::IntState;
+    struct Case {
+        const char* text;
+        State state;
+        int value;
+    };
+    const Case cases[] = {
+        {"5000", State::Int, 5000}, {"-1", State::Int, -1}, {"0", State::Int, 0}, {"2147483647", State::Int, INT_MAX},
+        {"2147483648", State::NotInt, 0}, {"abc", State::NotInt, 0}, {"", State::NotInt, 0}, {" 5", State::NotInt, 0},
+        {"5 ", State::NotInt, 0}, {"+5", State::NotInt, 0}, {"0x10", State::NotInt, 0}, {"1.5", State::NotInt, 0},
+        {"1#0#0#0#0#0#0#0", State::NotInt, 0},
+    };
+    for (const Case& c : cases)
+        S().SetString(std::string("k") + c.text, c.text);
+    S().SetInt("int", 42);
+    Reopen();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const Store::IntRead read = S().ReadInt(std::string("k") + c.text);
+        EXPECT_EQ(read.state, c.state);
+        EXPECT_EQ(read.value, c.value);
+        EXPECT_EQ(S().GetInt(std::string("k") + c.text), c.value);
+        EXPECT_EQ(S().GetString(std::string("k") + c.text), c.text) << "the text itself stays";
+    }
+    EXPECT_EQ(S().ReadInt("int").state, State::Int);
+    EXPECT_EQ(S().ReadInt("int").value, 42);
+    EXPECT_EQ(S().ReadInt("absent").state, State::Absent);
+    EXPECT_EQ(S().ReadInt("absent").value, 0);
+}
+
 TEST_P(StoreContractTest, OverwriteTypeChangeAndDeleteReplaceTheStoredValue)
 {
     S().SetInt("k", 1);

@@ -1,6 +1,10 @@
 // In-memory settings store.
 #include "platform/store/MemoryStore.h"
 
+#include "platform/base/Parse.h"
+
+#include <climits>
+
 namespace eng {
 
 bool MemoryStore::HasKey(const std::string& inKey) const
@@ -8,10 +12,16 @@ bool MemoryStore::HasKey(const std::string& inKey) const
     return mValues.find(inKey) != mValues.end();
 }
 
-int MemoryStore::GetInt(const std::string& inKey) const
+Store::IntRead MemoryStore::ReadInt(const std::string& inKey) const
 {
     auto it = mValues.find(inKey);
-    return it != mValues.end() && it->second.isInt ? it->second.intValue : 0;
+    if (it == mValues.end())
+        return {};
+    if (it->second.isInt)
+        return {IntState::Int, it->second.intValue};
+    if (auto n = base::ParseInt(it->second.stringValue, INT_MIN, INT_MAX))
+        return {IntState::Int, int(*n)};
+    return {IntState::NotInt, 0};
 }
 
 std::string MemoryStore::GetString(const std::string& inKey) const

@@ -11,7 +11,7 @@ namespace eng {
 class MemoryStore final : public Store {
 public:
     bool HasKey(const std::string& inKey) const override;
-    int GetInt(const std::string& inKey) const override;
+    IntRead ReadInt(const std::string& inKey) const override;
     std::string GetString(const std::string& inKey) const override;
     void SetInt(const std::string& inKey, int inValue) override;
     void SetString(const std::string& inKey, const std::string& inValue) override;

@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -263,6 +264,11 @@ std::unique_ptr<SqliteStore> SqliteStore::TryOpen(const fs::path& inFile, const 
         outReason = "it is not a regular file";
         return nullptr;
     }
+    // A link to nothing would have SQLite create its target wherever the link points.
+    if (!fs::exists(status) && fs::is_symlink(fs::symlink_status(inFile, ec))) {
+        outReason = "it is a link to a file that does not exist";
+        return nullptr;
+    }
     if (LacksDatabaseHeader(inFile)) {
         outBroken = true;
         outReason = "it is not an SQLite file";
@@ -353,6 +359,7 @@ int SqliteStore::LoadAll()
 }
 
 // Values this game never writes (other types, integers beyond 32 bits) come only from outside edits of the file.
+// Each is kept, read as near as it can be, and reported; none reads as absent, so none looks like a fresh install.
 void SqliteStore::CacheColumn(const std::string& inKey, sqlite3_stmt* inStatement, int inColumn)
 {
     auto toInt = [&](sqlite3_int64 inValue) {
@@ -361,23 +368,36 @@ void SqliteStore::CacheColumn(const std::string& inKey, sqlite3_stmt* inStatemen
         mLog("Settings store: key '" + inKey + "' in " + Quoted(mFile) + " holds an integer beyond 32 bits; reading the nearest one");
         return inValue < 0 ? INT_MIN : INT_MAX;
     };
+    mFractional.erase(inKey);
     switch (sqlite3_column_type(inStatement, inColumn)) {
     case SQLITE_INTEGER:
         mCache.SetInt(inKey, toInt(sqlite3_column_int64(inStatement, inColumn)));
         break;
-    case SQLITE_FLOAT:
+    case SQLITE_FLOAT: {
         mLog("Settings store: key '" + inKey + "' in " + Quoted(mFile) + " holds a real number; reading it as an integer");
+        const double real = sqlite3_column_double(inStatement, inColumn);
+        if (real != std::trunc(real))
+            mFractional.insert(inKey);
         mCache.SetInt(inKey, toInt(sqlite3_column_int64(inStatement, inColumn)));
         break;
+    }
     case SQLITE_TEXT:
     case SQLITE_BLOB:
         mCache.SetString(inKey, ColumnBytes(inStatement, inColumn));
         break;
     default:
-        mLog("Settings store: key '" + inKey + "' in " + Quoted(mFile) + " holds no value; reading it as absent");
-        mCache.DeleteKey(inKey);
+        mLog("Settings store: key '" + inKey + "' in " + Quoted(mFile) + " holds no value; reading it as empty");
+        mCache.SetString(inKey, std::string());
         break;
     }
+}
+
+Store::IntRead SqliteStore::ReadInt(const std::string& inKey) const
+{
+    IntRead read = mCache.ReadInt(inKey);
+    if (read.state == IntState::Int && mFractional.count(inKey))
+        read.state = IntState::NotInt;
+    return read;
 }
 
 namespace {
@@ -396,8 +416,10 @@ void SqliteStore::SetInt(const std::string& inKey, int inValue)
     int rc = BindKey(statement, inKey);
     if (rc == SQLITE_OK)
         rc = sqlite3_bind_int(statement, 2, inValue);
-    if (Commit(statement, inKey, rc))
+    if (Commit(statement, inKey, rc)) {
         mCache.SetInt(inKey, inValue);
+        mFractional.erase(inKey);
+    }
 }
 
 void SqliteStore::SetString(const std::string& inKey, const std::string& inValue)
@@ -407,16 +429,20 @@ void SqliteStore::SetString(const std::string& inKey, const std::string& inValue
     int rc = BindKey(statement, inKey);
     if (rc == SQLITE_OK)
         rc = sqlite3_bind_text64(statement, 2, inValue.data(), inValue.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
-    if (Commit(statement, inKey, rc))
+    if (Commit(statement, inKey, rc)) {
         mCache.SetString(inKey, inValue);
+        mFractional.erase(inKey);
+    }
 }
 
 void SqliteStore::DeleteKey(const std::string& inKey)
 {
     ++mWriteCount;
     sqlite3_stmt* statement = mConnection->remove;
-    if (Commit(statement, inKey, BindKey(statement, inKey)))
+    if (Commit(statement, inKey, BindKey(statement, inKey))) {
         mCache.DeleteKey(inKey);
+        mFractional.erase(inKey);
+    }
 }
 
 bool SqliteStore::Commit(sqlite3_stmt* ioStatement, const std::string& inKey, int inBindResult)
@@ -451,8 +477,10 @@ void SqliteStore::ReloadKey(const std::string& inKey)
         const int rc = sqlite3_step(statement);
         if (rc == SQLITE_ROW)
             CacheColumn(inKey, statement, 0);
-        else if (rc == SQLITE_DONE)
+        else if (rc == SQLITE_DONE) {
             mCache.DeleteKey(inKey);
+            mFractional.erase(inKey);
+        }
     }
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);

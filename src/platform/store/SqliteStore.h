@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <set>
 
 struct sqlite3_stmt;
 
@@ -30,7 +31,7 @@ public:
     SqliteStore& operator=(const SqliteStore&) = delete;
 
     bool HasKey(const std::string& inKey) const override { return mCache.HasKey(inKey); }
-    int GetInt(const std::string& inKey) const override { return mCache.GetInt(inKey); }
+    IntRead ReadInt(const std::string& inKey) const override;
     std::string GetString(const std::string& inKey) const override { return mCache.GetString(inKey); }
     // A write that fails (disk full, file removed) is reported once until a write works again; the value then
     // reads as whatever the file still holds for the key.
@@ -59,6 +60,7 @@ private:
     LogFn mLog;
     std::unique_ptr<Connection> mConnection;
     MemoryStore mCache; // the whole store; settings are a few dozen small values
+    std::set<std::string, std::less<>> mFractional; // keys holding a real with a fraction, cached as its whole part
     uint64_t mWriteCount = 0;
     bool mWritesFailing = false;
 };

@@ -8,8 +8,18 @@
 namespace eng {
 
 // Reads of an absent key (or of a key holding the other type) give 0 or "", which first-run logic relies on.
+// A text that is a plain whole number reads as that number, so a value typed in by hand as '5000' still counts.
 class Store {
 public:
+    // What an integer read found: no key, a whole number, or a value that is none (other text, an empty
+    // value, a real number with a fraction). First-run logic must not take the last for "never written":
+    // it is the player's progress in a form the game did not expect, and is kept.
+    enum class IntState { Absent, Int, NotInt };
+    struct IntRead {
+        IntState state = IntState::Absent;
+        int value = 0; // what GetInt gives: the number, or 0 (a real: its whole part)
+    };
+
     struct Entry {
         std::string key;
         bool isInt = true;
@@ -20,7 +30,8 @@ public:
     virtual ~Store() = default;
 
     virtual bool HasKey(const std::string& inKey) const = 0;
-    virtual int GetInt(const std::string& inKey) const = 0;            // 0 when absent or when the key holds a string
+    virtual IntRead ReadInt(const std::string& inKey) const = 0;
+    int GetInt(const std::string& inKey) const { return ReadInt(inKey).value; } // 0 when absent or not a number
     virtual std::string GetString(const std::string& inKey) const = 0; // "" when absent or when the key holds an int
     virtual void SetInt(const std::string& inKey, int inValue) = 0;    // replaces any value (and type) under the key
     virtual void SetString(const std::string& inKey, const std::string& inValue) = 0;
