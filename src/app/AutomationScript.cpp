@@ -17,6 +17,42 @@ namespace {
 constexpr double cMaxPixel = 1e6;
 // A step every frame of an hour-long run is a few MB; anything much larger is not a script.
 constexpr size_t cMaxScriptBytes = 16u << 20;
+// A script is an array of flat steps. The JSON reader needs tens of bytes per level of nesting, so a file of
+// nothing but brackets would take a gigabyte within the size limit: nesting is checked before it is built.
+constexpr int cMaxDepth = 8;
+
+// Reads the text without building anything, and stops at the first level too deep.
+class DepthCheck final : public nlohmann::json_sax<json> {
+public:
+    bool tooDeep = false;
+
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return Enter(); }
+    bool key(string_t&) override { return true; }
+    bool end_object() override { return Leave(); }
+    bool start_array(std::size_t) override { return Enter(); }
+    bool end_array() override { return Leave(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+private:
+    bool Enter()
+    {
+        tooDeep = ++mDepth > cMaxDepth;
+        return !tooDeep;
+    }
+    bool Leave()
+    {
+        --mDepth;
+        return true;
+    }
+    int mDepth = 0;
+};
 
 bool ReadText(const json& inStep, const char* inKey, std::string& outValue, std::string& outError)
 {
@@ -147,6 +183,12 @@ bool AutomationScript::Load(const std::string& inPath, std::string& outError)
     std::string text, why;
     if (!base::ReadRegularFile(inPath, cMaxScriptBytes, text, why)) {
         outError = "cannot read the script " + inPath + " (" + why + ")";
+        return false;
+    }
+    DepthCheck depth;
+    json::sax_parse(text, &depth);
+    if (depth.tooDeep) {
+        outError = "the script " + inPath + " is nested more than " + std::to_string(cMaxDepth) + " levels deep";
         return false;
     }
     json doc = json::parse(text, nullptr, false);

@@ -144,6 +144,7 @@ TEST(OutputRunTest, EndlessOrOversizedScriptsAreRefused)
         {"endless device", "/dev/zero", "it is a device"},
         {"larger than any script", big.string(), "larger than"},
         {"folder", run.Dir().string(), "it is a folder"},
+        {"brackets nested a million deep", run.Write("deep.json", std::string(1 << 20, '[')).string(), "nested more than"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
