@@ -3,14 +3,25 @@
 
 #include "BuildConfig.h"
 #include "core/AppServices.h"
+#include "core/PlayerPrefs.h"
 #include "platform/ads/Ads.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Reflection.h"
 
 std::string MyAppStart::appKey = BOATGAME_ADS_APP_KEY;
 
+bool MyAppStart::IsSoundOn() { return !PlayerPrefs::HasKey(sSoundOnKey) || PlayerPrefs::GetInt(sSoundOnKey) != 0; }
+
+void MyAppStart::ApplySoundSetting()
+{
+    if (eng::AudioSystem* audio = eng::AudioSystem::TryGet())
+        audio->SetMasterVolume(IsSoundOn() ? 1.0f : 0.0f);
+}
+
 void MyAppStart::Start()
 {
+    ApplySoundSetting();
     if (isInit)
         return;
     eng::Ads* ads = AppServices::ads;
@@ -36,4 +47,4 @@ void MyAppStart::OnApplicationPause(bool inPaused)
         AppServices::ads->OnApplicationPause(inPaused);
 }
 
-ENG_REFLECT(MyAppStart, eng::Behaviour) {}
+ENG_REFLECT(MyAppStart, eng::Behaviour) { }

@@ -1,4 +1,5 @@
-// One-time advertising SDK set-up at app start, and app pause/resume passed on to the SDK.
+// One-time advertising SDK set-up at app start, the player's sound choice applied, and app pause/resume
+// passed on to the SDK.
 #pragma once
 
 #include "platform/engine/Behaviour.h"
@@ -9,6 +10,14 @@ class MyAppStart : public eng::Behaviour {
 public:
     static std::string appKey; // build setting
     static inline bool isInit = false;
+
+    // The player's sound choice, kept under a key of its own and written only when the player makes it, so a
+    // fresh install's store holds nothing of it.
+    static constexpr const char* sSoundOnKey = "SoundOn";
+    // On unless the player has switched it off.
+    static bool IsSoundOn();
+    // Sets the mixer's master volume from the stored choice.
+    static void ApplySoundSetting();
 
     void Start() override;
     void OnApplicationPause(bool inPaused) override;

@@ -5,6 +5,7 @@
 #include "core/AppServices.h"
 #include "core/GameManager.h"
 #include "core/GlobalVariables.h"
+#include "core/MyAppStart.h"
 #include "core/PlayerPrefs.h"
 #include "level/Fishing_Operation.h"
 #include "level/LevelManager.h"
@@ -146,6 +147,12 @@ void InGameUI::LeaveTo(const std::string& inScene)
 
 void InGameUI::ReloadLevel() { eng::SceneManagement::LoadScene(eng::SceneManagement::GetActiveSceneName()); }
 
+void InGameUI::ToggleSound()
+{
+    PlayerPrefs::SetInt(MyAppStart::sSoundOnKey, MyAppStart::IsSoundOn() ? 0 : 1);
+    MyAppStart::ApplySoundSetting();
+}
+
 void InGameUI::OnClick(std::string str)
 {
     if (str == "Pause") {
@@ -160,6 +167,8 @@ void InGameUI::OnClick(std::string str)
     } else if (str == "pHome") {
         eng::Time::SetTimeScale(1.0f);
         LeaveTo("Menu");
+    } else if (str == "pSound") {
+        ToggleSound();
     } else if (str == "Horn") {
         if (SoundManager* sound = SoundManager::instance.Get())
             sound->BlowHorn();

@@ -43,6 +43,8 @@ public:
     void ShowAds();
 
 private:
+    // All game sound on or off, and the choice kept for the next run.
+    static void ToggleSound();
     static void LeaveTo(const std::string& inScene);
     static void ReloadLevel();
     static void EndRunFlagCleared();

@@ -5,6 +5,8 @@
 #include "boat/BoatController.h"
 #include "boat/CameraSmoothFollowWithRotation.h"
 #include "core/GlobalVariables.h"
+#include "core/MyAppStart.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/SceneManager.h"
 
@@ -232,6 +234,7 @@ TEST_F(LevelTest, EveryClickNameDoesWhatItsButtonSays)
         {"pRetry", true, false, "LevelFixture", "GameUI", 1.0f, false, false},
         {"pHome", true, false, "Loading", "Menu", 1.0f, false, false},
         {"Horn", false, false, "LevelFixture", "GameUI", 1.0f, false, false},
+        {"pSound", true, false, "LevelFixture", "GameUI", 0.0f, true, false},
         {"LC_Next", false, true, "Loading", next.c_str(), 1.0f, false, false},
         {"LC_Close", false, true, "Loading", "Menu", 1.0f, false, false},
         {"LF_Retry", false, true, "LevelFixture", "GameUI", 1.0f, false, false},
@@ -243,6 +246,7 @@ TEST_F(LevelTest, EveryClickNameDoesWhatItsButtonSays)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ResetProcessState();
+        store.DeleteKey("SoundOn");
         Start();
         LevelManager* firstLevel = Level();
         if (c.pausedFirst)
@@ -253,7 +257,9 @@ TEST_F(LevelTest, EveryClickNameDoesWhatItsButtonSays)
         Ui()->OnClick(c.name);
         const bool horn = std::string(c.name) == "Horn";
         EXPECT_EQ(CameraOneShots(), horn ? std::vector<std::string>{"horn@0.5"} : std::vector<std::string>{});
-        EXPECT_EQ(store.WriteCount(), writes) << "no click of the level writes to the store";
+        const bool sound = std::string(c.name) == "pSound";
+        EXPECT_EQ(store.WriteCount() - writes, sound ? 1u : 0u) << "only the sound choice is stored";
+        EXPECT_EQ(store.HasKey("SoundOn"), sound);
         Step();
         EXPECT_EQ(world->Scene(), c.scene);
         EXPECT_EQ(GlobalVariables::sSceneToBeLoaded, c.toLoad);
@@ -331,4 +337,35 @@ TEST_F(LevelTest, FocusLostDuringPlayOpensThePausePanel)
         EXPECT_EQ(Shown("Canvas/PausePopUp"), c.pauses) << "coming back finds the game still paused";
         eng::Time::SetTimeScale(1.0f);
     }
+}
+
+TEST_F(LevelTest, SoundButtonSwitchesAllSoundAndTheChoiceHoldsNextRun)
+{
+    eng::AudioSystem audio; // silent mixer
+    world->Engine().AddSubsystem(&audio);
+    Start();
+    EXPECT_FALSE(store.HasKey("SoundOn")) << "nothing is stored until the player chooses";
+    EXPECT_EQ(audio.MasterVolume(), 1.0f);
+    Ui()->OnClick("pSound");
+    EXPECT_EQ(audio.MasterVolume(), 0.0f);
+    EXPECT_EQ(store.GetInt("SoundOn"), 0);
+    CameraOneShots();
+    Ui()->OnClick("Horn");
+    EXPECT_EQ(CameraOneShots(), std::vector<std::string>{"horn@0.5"}) << "the level's sounds consult no setting";
+    Ui()->OnClick("pSound");
+    EXPECT_EQ(audio.MasterVolume(), 1.0f);
+    EXPECT_EQ(store.GetInt("SoundOn"), 1);
+    Ui()->OnClick("pSound");
+    world->Engine().RemoveSubsystem(&audio);
+
+    // The next launch starts silent, as the player left it.
+    world = nullptr;
+    ResetProcessState();
+    world = std::make_unique<World>(store, LevelAssets());
+    eng::AudioSystem next;
+    world->Engine().AddSubsystem(&next);
+    eng::GameObject::Create("AppStart")->AddComponent<MyAppStart>();
+    Step();
+    EXPECT_EQ(next.MasterVolume(), 0.0f);
+    world->Engine().RemoveSubsystem(&next);
 }
