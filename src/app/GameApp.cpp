@@ -388,7 +388,7 @@ int GameApp::Run()
             takeShot(path);
         sPictures.pendingShots.clear();
         if (!mLoadFailures.empty()) {
-            // Nobody is there to see a message: the run has failed. A player is told and sent back.
+            // Without a player (headless or scripted) the run has failed; a player is told and sent back.
             for (auto& f : mLoadFailures) {
                 if (realTime)
                     mLoadNotice.Handle(f, *mEngine);
