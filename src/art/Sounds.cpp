@@ -21,7 +21,10 @@ using Wave = std::vector<float>;
 // Small seeded generator, so the noise is the same on every machine and standard library.
 class Noise {
 public:
-    explicit Noise(uint64_t inSeed) : mState(inSeed * 0x9E3779B97F4A7C15ull + 1) {}
+    explicit Noise(uint64_t inSeed)
+        : mState(inSeed * 0x9E3779B97F4A7C15ull + 1)
+    {
+    }
     float Next() // -1..1
     {
         mState ^= mState >> 12;
@@ -168,8 +171,8 @@ eng::AudioClip Engine()
     // A steady drone of the firing rate and its first harmonics underneath.
     for (size_t i = 0; i < n; ++i) {
         double ph = 2 * cPi * f0 * double(i) / cRate;
-        body[i] += float(0.30 * std::sin(ph) + 0.16 * std::sin(2 * ph + 0.7) + 0.07 * std::sin(3 * ph + 1.9) +
-                         0.12 * std::sin(0.5 * ph)); // half the firing rate: one cylinder's beat
+        body[i] += float(0.30 * std::sin(ph) + 0.16 * std::sin(2 * ph + 0.7) + 0.07 * std::sin(3 * ph + 1.9)
+            + 0.12 * std::sin(0.5 * ph)); // half the firing rate: one cylinder's beat
     }
     // Exhaust: band-passed noise, gated by the pulses.
     Wave exhaust = WhiteNoise(n, 12);
@@ -187,116 +190,262 @@ eng::AudioClip Engine()
     return Finish(std::move(body), 0.85f, 1.4f, false);
 }
 
+// ---- shared voicing ----
+
+// Eases the last inSeconds of a sound down to silence, so what rings on is never cut off.
+void FadeOut(Wave& ioWave, double inSeconds)
+{
+    const size_t fade = std::min(ioWave.size(), Samples(inSeconds));
+    for (size_t i = 0; i < fade; ++i)
+        ioWave[ioWave.size() - 1 - i] *= float(0.5 - 0.5 * std::cos(cPi * double(i) / double(fade)));
+}
+
+// A small room: four feedback combs in parallel, then two all-passes (Schroeder). inDecay is the time a
+// sound takes to fall by 60 dB; inWet how much of the room is heard. The wave grows by inTail seconds,
+// or, for a loop, the room's tail wraps round to its start (run twice round).
+void Reverb(Wave& ioWave, double inDecay, float inWet, double inTail, bool inLoop)
+{
+    if (!inLoop)
+        ioWave.resize(ioWave.size() + Samples(inTail), 0.0f);
+    const size_t n = ioWave.size();
+    const double combMs[] = {29.7, 37.1, 41.1, 43.7};
+    Wave room(n, 0.0f);
+    for (double ms : combMs) {
+        const size_t d = Samples(ms / 1000.0);
+        const double g = std::pow(10.0, -3.0 * (ms / 1000.0) / inDecay);
+        Wave line(n, 0.0f);
+        double damp = 0.0; // a little darker with every pass round the comb
+        for (int pass = 0; pass < (inLoop ? 2 : 1); ++pass)
+            for (size_t i = 0; i < n; ++i) {
+                const size_t from = i >= d ? i - d : (inLoop ? i + n - d : n);
+                const double back = from < n ? line[from] : 0.0;
+                damp += 0.35 * (back - damp);
+                line[i] = float(ioWave[i] + g * damp);
+            }
+        Mix(room, line, 0.25f);
+    }
+    for (double ms : {5.0, 1.7}) {
+        const size_t d = Samples(ms / 1000.0);
+        const double g = 0.7;
+        Wave out(n, 0.0f);
+        for (int pass = 0; pass < (inLoop ? 2 : 1); ++pass)
+            for (size_t i = 0; i < n; ++i) {
+                const size_t from = i >= d ? i - d : (inLoop ? i + n - d : n);
+                const double x = room[i], xd = from < n ? room[from] : 0.0, yd = from < n ? out[from] : 0.0;
+                out[i] = float(-g * x + xd + g * yd);
+            }
+        room = std::move(out);
+    }
+    for (size_t i = 0; i < n; ++i)
+        ioWave[i] = (1.0f - 0.5f * inWet) * ioWave[i] + inWet * room[i];
+}
+
+// Adds inVoice() for inSeconds from inStart, one call a sample in order (so a voice may keep running
+// state). In a loop what runs past the end wraps round to the start, so the last notes ring into the
+// first; otherwise it is cut at the end.
+template <class Voice> void AddAt(Wave& ioWave, double inStart, double inSeconds, bool inLoop, Voice&& inVoice)
+{
+    const size_t from = Samples(inStart), n = ioWave.size();
+    if (n == 0 || (!inLoop && from >= n))
+        return;
+    const size_t length = std::min(Samples(inSeconds), inLoop ? n : n - from);
+    for (size_t k = 0; k < length; ++k)
+        ioWave[(from + k) % n] += float(inVoice());
+}
+
+// A sine and cosine that turn by a fixed step each sample: the many notes of the music cost a multiply
+// a sample instead of a sine.
+struct Rotor {
+    double c = 1.0, s = 0.0, stepC, stepS;
+    explicit Rotor(double inHz)
+        : stepC(std::cos(2 * cPi * inHz / cRate))
+        , stepS(std::sin(2 * cPi * inHz / cRate))
+    {
+    }
+    void Next()
+    {
+        const double nc = c * stepC - s * stepS;
+        s = s * stepC + c * stepS;
+        c = nc;
+    }
+};
+
+// exp(-t / inSeconds), one sample further each call.
+struct Fall {
+    double value = 1.0, factor;
+    explicit Fall(double inSeconds)
+        : factor(std::exp(-1.0 / (inSeconds * cRate)))
+    {
+    }
+    double Next()
+    {
+        const double v = value;
+        value *= factor;
+        return v;
+    }
+};
+
+// min(1, t / inSeconds), one sample further each call.
+struct Rise {
+    double value = 0.0, step;
+    explicit Rise(double inSeconds)
+        : step(1.0 / (inSeconds * cRate))
+    {
+    }
+    double Next()
+    {
+        const double v = value;
+        value = std::min(1.0, value + step);
+        return v;
+    }
+};
+
+// A soft electric-piano note (two-operator FM): the brightness of the strike fades faster than the note.
+void AddKeys(Wave& ioWave, double inHz, double inStart, double inDecay, float inGain, bool inLoop = false)
+{
+    Rotor carrier(inHz);
+    Fall env(inDecay), bright(0.12), octave(0.08);
+    Rise attack(0.003);
+    AddAt(ioWave, inStart, inDecay * 6.0, inLoop, [&] {
+        const double mod = (0.25 + 1.4 * bright.Next()) * carrier.s;
+        // sin(wt + mod) from the carrier's sine and cosine.
+        const double s
+            = carrier.s * std::cos(mod) + carrier.c * std::sin(mod) + 0.18 * 2.0 * carrier.s * carrier.c * octave.Next();
+        const double v = inGain * attack.Next() * env.Next() * s;
+        carrier.Next();
+        return v;
+    });
+}
+
+// A steel pan note: the fundamental with its octave and the twelfth, which fade sooner, and a ringing decay.
+void AddPan(Wave& ioWave, double inHz, double inStart, double inDecay, float inGain, bool inLoop)
+{
+    Rotor f(inHz);
+    Fall env(inDecay), second(0.6 * inDecay), third(0.3 * inDecay);
+    Rise attack(0.004);
+    AddAt(ioWave, inStart, inDecay * 5.0, inLoop, [&] {
+        // The octave and the twelfth from the fundamental's sine and cosine.
+        const double s = f.s + 0.45 * 2.0 * f.s * f.c * second.Next() + 0.2 * f.s * (3.0 - 4.0 * f.s * f.s) * third.Next();
+        f.Next();
+        return inGain * attack.Next() * env.Next() * s;
+    });
+}
+
+double NoteHz(int inMidi) { return 440.0 * std::pow(2.0, (inMidi - 69) / 12.0); }
+
 // ---- horn ----
 
-// A two-note air horn (A3 and C#4): bright harmonics, a short pitch rise at the attack, a slight waver.
+// A boat's two-tone air horn (F3 and A3, a major third): each note two slightly detuned reeds for a full
+// chorus, warm harmonics through the horn's bell, a soft swell at the start and a falling release.
 eng::AudioClip Horn()
 {
-    const double length = 1.4;
+    const double length = 1.5;
     const size_t n = Samples(length);
     Wave w(n, 0.0f);
-    const double notes[] = {220.0, 277.18};
-    double weight[25];
-    for (int h = 1; h <= 24; ++h)
-        weight[h] = std::exp(-h / 9.0) / h;
-    for (double f : notes) {
-        double phase = 0.0;
-        int top = std::min(24, int(9000.0 / f));
-        for (size_t i = 0; i < n; ++i) {
-            double t = double(i) / cRate;
-            double rise = 1.0 - 0.03 * std::exp(-t / 0.04);
-            double waver = 1.0 + 0.003 * std::sin(2 * cPi * 5.0 * t);
-            phase += 2 * cPi * f * rise * waver / cRate;
-            // sin(h·phase) for every harmonic by the Chebyshev recurrence: one sine and one cosine a sample.
-            double s1 = std::sin(phase), twoCos = 2.0 * std::cos(phase), prev = 0.0, cur = s1, s = 0.0;
-            for (int h = 1; h <= top; ++h) {
-                s += cur * weight[h];
-                double next = twoCos * cur - prev;
-                prev = cur;
-                cur = next;
+    double weight[17];
+    for (int h = 1; h <= 16; ++h)
+        weight[h] = std::exp(-h / 4.0) / std::sqrt(double(h));
+    for (double f : {174.61, 220.0})
+        for (double detune : {0.9985, 1.0015}) {
+            double phase = detune * 1.3; // the reeds start out of step
+            const int top = std::min(16, int(5000.0 / f));
+            for (size_t i = 0; i < n; ++i) {
+                const double t = double(i) / cRate;
+                const double rise = 1.0 - 0.02 * std::exp(-t / 0.06);
+                const double waver = 1.0 + 0.0025 * std::sin(2 * cPi * 4.5 * t + detune * 40.0);
+                phase += 2 * cPi * f * detune * rise * waver / cRate;
+                // sin(h·phase) for every harmonic by the Chebyshev recurrence: one sine and one cosine a sample.
+                double prev = 0.0, cur = std::sin(phase), s = 0.0;
+                const double twoCos = 2.0 * std::cos(phase);
+                for (int h = 1; h <= top; ++h) {
+                    s += cur * weight[h];
+                    const double next = twoCos * cur - prev;
+                    prev = cur;
+                    cur = next;
+                }
+                w[i] += float(s);
             }
-            w[i] += float(s);
         }
-    }
     for (size_t i = 0; i < n; ++i) {
-        double t = double(i) / cRate;
-        double env = std::min(1.0, t / 0.05) * std::min(1.0, (length - t) / 0.25);
-        w[i] *= float(env);
+        const double t = double(i) / cRate;
+        const double swell = 1.0 - std::exp(-t / 0.045);
+        const double release = t > length - 0.35 ? std::pow((length - t) / 0.35, 1.5) : 1.0;
+        w[i] *= float(swell * release);
     }
-    Biquad::BandPass(900.0, 0.5).Run(w, false); // the horn's bell
-    return Finish(std::move(w), 0.8f, 1.2f, true);
+    Biquad::BandPass(650.0, 0.6).Run(w, false); // the bell
+    Biquad::LowPass(3200.0, 0.7).Run(w, false);
+    Reverb(w, 1.2, 0.18f, 0.5, false); // heard across open water
+    return Finish(std::move(w), 0.8f, 0.6f, true);
 }
 
 // ---- blast ----
 
-// A crash: a deep boom that drops in pitch, a burst of noise that darkens as it dies away, and crackle.
+// A crash: a deep boom that drops in pitch, a burst of noise that darkens as it dies away, splintering
+// crackle, and a long low rumble, all softened by the distance to the far shore.
 eng::AudioClip Blast()
 {
-    const double length = 1.8;
+    const double length = 2.2;
     const size_t n = Samples(length);
-    Wave noise = WhiteNoise(n, 21);
-    Wave w(n, 0.0f);
-    double y = 0.0, phase = 0.0;
+    Wave noise = WhiteNoise(n, 21), rumble = WhiteNoise(n, 23);
+    Biquad::LowPass(110.0, 0.7).Run(rumble, false);
+    Wave w(n, 0.0f), pops(n, 0.0f);
+    double y1 = 0.0, y2 = 0.0, phase = 0.0;
     Noise crackle(22);
     for (size_t i = 0; i < n; ++i) {
-        double t = double(i) / cRate;
-        double cutoff = 200.0 + 4000.0 * std::exp(-t / 0.18);
-        double a = 1.0 - std::exp(-2 * cPi * cutoff / cRate);
-        y += a * (noise[i] - y);
-        double env = std::min(1.0, t / 0.004) * std::exp(-t / 0.45);
-        phase += 2 * cPi * (35.0 + 30.0 * std::exp(-t / 0.15)) / cRate;
-        double boom = std::sin(phase) * std::exp(-t / 0.28) * std::min(1.0, t / 0.003);
-        double pop = t < 0.7 && crackle.Unit() < 0.004 ? crackle.Next() * std::exp(-t / 0.25) : 0.0;
-        w[i] = float(1.3 * y * env + 0.9 * boom + 0.8 * pop);
+        const double t = double(i) / cRate;
+        // Two one-pole stages whose cutoff falls: bright at the hit, dull soon after.
+        const double cutoff = 160.0 + 2600.0 * std::exp(-t / 0.13);
+        const double a = 1.0 - std::exp(-2 * cPi * cutoff / cRate);
+        y1 += a * (noise[i] - y1);
+        y2 += a * (y1 - y2);
+        const double env = std::min(1.0, t / 0.003) * std::exp(-t / 0.42);
+        phase += 2 * cPi * (32.0 + 46.0 * std::exp(-t / 0.11)) / cRate;
+        const double boom = std::sin(phase) * std::exp(-t / 0.32) * std::min(1.0, t / 0.004);
+        if (t < 0.8 && crackle.Unit() < 0.003)
+            pops[i] = crackle.Next() * float(std::exp(-t / 0.3));
+        w[i] = float(1.8 * y2 * env + 1.0 * boom + 2.2 * rumble[i] * std::min(1.0, t / 0.05) * std::exp(-t / 0.8));
     }
-    return Finish(std::move(w), 0.95f, 1.6f, true);
+    Biquad::BandPass(1800.0, 0.9).Run(pops, false); // splinters crack, they do not click
+    Mix(w, pops, 2.5f);
+    Biquad::LowPass(5500.0, 0.7).Run(w, false);
+    FadeOut(w, 0.5);
+    Reverb(w, 1.6, 0.22f, 0.6, false);
+    return Finish(std::move(w), 0.95f, 1.2f, true);
 }
 
 // ---- tones for the jingle and the coin ----
 
-// A mallet note: fundamental with a little of the 3rd and 4th partials, each dying at its own rate.
-void AddMallet(Wave& ioWave, double inHz, double inStart, double inDecay, float inGain)
-{
-    size_t from = Samples(inStart);
-    for (size_t i = from; i < ioWave.size(); ++i) {
-        double t = double(i - from) / cRate;
-        double env = std::min(1.0, t / 0.004);
-        double s = std::sin(2 * cPi * inHz * t) * std::exp(-t / inDecay) +
-                   0.25 * std::sin(2 * cPi * inHz * 3.0 * t) * std::exp(-t / (inDecay * 0.4)) +
-                   0.35 * std::sin(2 * cPi * inHz * 4.0 * t) * std::exp(-t / (inDecay * 0.25));
-        ioWave[i] += float(inGain * env * s);
-    }
-}
-
-// The end-of-run jingle: a falling C major arpeggio that lands on the full chord.
+// The end-of-run jingle: soft keys falling G5, E5, C5 and landing on an open C major chord that rings out
+// in a small room. It closes a won run and a lost one alike, so it is gentle rather than triumphant.
 eng::AudioClip GameOver()
 {
-    Wave w(Samples(1.7), 0.0f);
-    AddMallet(w, 523.25, 0.00, 0.20, 0.8f);
-    AddMallet(w, 392.00, 0.16, 0.20, 0.8f);
-    AddMallet(w, 329.63, 0.32, 0.20, 0.8f);
-    AddMallet(w, 261.63, 0.50, 0.45, 0.7f);
-    AddMallet(w, 329.63, 0.50, 0.45, 0.5f);
-    AddMallet(w, 392.00, 0.50, 0.45, 0.5f);
+    Wave w(Samples(2.4), 0.0f);
+    AddKeys(w, NoteHz(79), 0.00, 0.28, 0.7f);
+    AddKeys(w, NoteHz(76), 0.17, 0.28, 0.7f);
+    AddKeys(w, NoteHz(72), 0.34, 0.30, 0.7f);
+    for (int note : {48, 55, 64, 72}) // C3 G3 E4 C5
+        AddKeys(w, NoteHz(note), 0.55, 0.7, note == 48 ? 0.55f : 0.45f);
+    FadeOut(w, 0.6);
+    Reverb(w, 1.4, 0.25f, 0.4, false);
     return Finish(std::move(w), 0.8f, 0.0f, true);
 }
 
-// Two quick bright notes (B5, E6) of a soft square tone.
+// A coin: two quick bell notes a fourth apart (B5, E6), the second left to ring.
 eng::AudioClip Coin()
 {
-    Wave w(Samples(0.4), 0.0f);
-    auto note = [&](double inHz, double inStart, double inDecay) {
-        size_t from = Samples(inStart);
+    Wave w(Samples(0.5), 0.0f);
+    auto bell = [&](double inHz, double inStart, double inDecay, float inGain) {
+        const size_t from = Samples(inStart);
         for (size_t i = from; i < w.size(); ++i) {
-            double t = double(i - from) / cRate;
-            double s = 0.0;
-            for (int h = 1; h <= 7; h += 2)
-                s += std::sin(2 * cPi * inHz * h * t) / (h * h * 0.5 + 0.5);
-            w[i] += float(std::min(1.0, t / 0.002) * std::exp(-t / inDecay) * s);
+            const double t = double(i - from) / cRate;
+            const double s = std::sin(2 * cPi * inHz * t + 0.6 * std::exp(-t / 0.03) * std::sin(2 * cPi * inHz * 2.0 * t))
+                + 0.22 * std::sin(2 * cPi * inHz * 2.76 * t) * std::exp(-t / 0.04);
+            w[i] += float(inGain * std::min(1.0, t / 0.0015) * std::exp(-t / inDecay) * s);
         }
     };
-    note(987.77, 0.0, 0.03);
-    note(1318.51, 0.07, 0.11);
+    bell(987.77, 0.0, 0.05, 0.8f);
+    bell(1318.51, 0.075, 0.14, 1.0f);
+    Reverb(w, 0.6, 0.12f, 0.0, false);
     return Finish(std::move(w), 0.7f, 0.0f, true);
 }
 
@@ -313,8 +462,8 @@ eng::AudioClip Splash()
     for (size_t i = 0; i < n; ++i) {
         double t = double(i) / cRate;
         double bloop = std::sin(2 * cPi * (90.0 * t + 60.0 * 0.08 * (1 - std::exp(-t / 0.08)))) * std::exp(-t / 0.1);
-        w[i] = float(slap[i] * std::exp(-t / 0.04) * 0.9 + body[i] * std::min(1.0, t / 0.015) * std::exp(-t / 0.22) * 1.4 +
-                     0.35 * bloop);
+        w[i] = float(
+            slap[i] * std::exp(-t / 0.04) * 0.9 + body[i] * std::min(1.0, t / 0.015) * std::exp(-t / 0.22) * 1.4 + 0.35 * bloop);
     }
     Noise drops(33);
     for (int d = 0; d < 14; ++d) {
@@ -332,23 +481,23 @@ eng::AudioClip Splash()
 
 // ---- ambience ----
 
-// The sea, an 8 s loop: a low wash that swells with three waves, foam hiss after each crest, and a
-// steady distant rumble.
+// The sea, a 9.6 s loop: a low wash that swells with four waves of different sizes at uneven times (so the
+// loop is not heard as one), foam fizzing after each crest, and a soft distant rumble.
 eng::AudioClip Ambience()
 {
-    const size_t n = Samples(8.0);
+    const size_t n = Samples(9.6);
     const double loop = double(n) / cRate;
     Wave wash = WhiteNoise(n, 41), foam = WhiteNoise(n, 42), rumble = WhiteNoise(n, 43);
-    Biquad::LowPass(500.0, 0.6).Run(wash, true);
-    Biquad::BandPass(1800.0, 0.7).Run(foam, true);
-    Biquad::LowPass(5000.0, 0.7).Run(foam, true); // foam fizzes, it does not hiss
-    Biquad::LowPass(120.0, 0.7).Run(rumble, true);
+    Biquad::LowPass(420.0, 0.6).Run(wash, true);
+    Biquad::BandPass(1600.0, 0.7).Run(foam, true);
+    Biquad::LowPass(4000.0, 0.7).Run(foam, true); // foam fizzes, it does not hiss
+    Biquad::LowPass(110.0, 0.7).Run(rumble, true);
     // Each wave: a swell that rises over about a second and falls away; crests placed round the loop.
-    const double crests[] = {0.9, 3.7, 6.1};
-    const double heights[] = {1.0, 0.75, 0.9};
+    const double crests[] = {0.9, 3.4, 5.2, 7.9};
+    const double heights[] = {1.0, 0.6, 0.85, 0.7};
     auto swell = [&](double inT, double inDelay) {
         double total = 0.0;
-        for (int k = 0; k < 3; ++k) {
+        for (int k = 0; k < 4; ++k) {
             double d = std::fmod(inT - crests[k] - inDelay + 2 * loop, loop); // time since the crest, wrapped
             if (d > loop / 2)
                 d -= loop;
@@ -363,18 +512,122 @@ eng::AudioClip Ambience()
     std::vector<double> washEnv(points), foamEnv(points);
     for (size_t k = 0; k < points; ++k) {
         double t = double(k * cStep) / cRate;
-        washEnv[k] = 0.35 + 0.9 * swell(t, 0.0);
+        washEnv[k] = 0.4 + 0.85 * swell(t, 0.0);
         double f = swell(t, 0.35);
-        foamEnv[k] = 0.35 * f * f;
+        foamEnv[k] = 0.28 * f * f;
     }
     Wave w(n, 0.0f);
     for (size_t i = 0; i < n; ++i) {
         size_t k = i / cStep;
         double a = double(i % cStep) / cStep;
         double we = washEnv[k] + a * (washEnv[k + 1] - washEnv[k]), fe = foamEnv[k] + a * (foamEnv[k + 1] - foamEnv[k]);
-        w[i] = float(wash[i] * we + foam[i] * fe + rumble[i] * 1.5);
+        w[i] = float(wash[i] * we + foam[i] * fe + rumble[i] * 1.1);
     }
-    return Finish(std::move(w), 0.6f, 0.8f, false);
+    return Finish(std::move(w), 0.6f, 0.6f, false);
+}
+
+// ---- radio ----
+
+// Music from a radio on the dock: an 8 s calypso loop at 120 beats a minute over C, A minor, F and G. A
+// steel pan plays the tune, soft keys the off-beat chords, a plucked bass the roots and fifths, and a
+// kick, a shaker and the claves keep time. Every voice wraps round the loop, so it repeats seamlessly.
+eng::AudioClip Radio()
+{
+    constexpr double cBeat = 0.5, cBar = 4 * cBeat, cEighth = cBeat / 2;
+    const size_t n = Samples(4 * cBar);
+    Wave w(n, 0.0f);
+    const int roots[4] = {36, 33, 29, 31}; // C2 A1 F1 G1
+    const int chords[4][3] = {{60, 64, 67}, {57, 60, 64}, {57, 60, 65}, {59, 62, 67}};
+    for (int bar = 0; bar < 4; ++bar) {
+        const double at = bar * cBar;
+        // Bass: root, the root again on the "and" of two, the fifth on three, the octave on four.
+        const std::pair<double, int> bass[] = {{0.0, 0}, {1.5 * cBeat, 0}, {2 * cBeat, 7}, {3 * cBeat, 12}};
+        for (auto [when, interval] : bass) {
+            const double hz = NoteHz(roots[bar] + interval);
+            Rotor f(hz);
+            Fall env(0.28), second(0.08), third(0.05);
+            Rise attack(0.005);
+            AddAt(w, at + when, 0.6, true, [&] {
+                const double s = f.s + 0.3 * 2.0 * f.s * f.c * second.Next() + 0.1 * f.s * (3.0 - 4.0 * f.s * f.s) * third.Next();
+                f.Next();
+                return 0.55 * attack.Next() * env.Next() * s;
+            });
+        }
+        // Keys on every off-beat.
+        for (int off = 0; off < 4; ++off)
+            for (int note : chords[bar])
+                AddKeys(w, NoteHz(note), at + off * cBeat + cEighth, 0.11, 0.1f, true);
+    }
+    // The tune, in eighths: (bar, eighth, note, eighths held).
+    struct Note {
+        int bar, eighth, midi;
+        double hold;
+    };
+    const Note tune[] = {
+        {0, 0, 76, 1},
+        {0, 1, 79, 2},
+        {0, 3, 81, 1},
+        {0, 4, 79, 2},
+        {0, 6, 76, 2},
+        {1, 0, 72, 1},
+        {1, 1, 76, 2},
+        {1, 3, 74, 1},
+        {1, 4, 72, 2},
+        {1, 6, 69, 2},
+        {2, 0, 72, 1},
+        {2, 1, 74, 2},
+        {2, 3, 77, 1},
+        {2, 4, 76, 1},
+        {2, 5, 74, 1},
+        {2, 6, 72, 2},
+        {3, 0, 74, 2},
+        {3, 2, 71, 1},
+        {3, 3, 74, 1},
+        {3, 4, 79, 2},
+        {3, 6, 77, 2},
+    };
+    for (const Note& t : tune)
+        AddPan(w, NoteHz(t.midi), t.bar * cBar + t.eighth * cEighth, 0.18 + 0.12 * t.hold, 0.42f, true);
+    // Kick on one and three.
+    for (int beat = 0; beat < 16; beat += 2) {
+        // A pitch falling from 110 to 48 Hz.
+        Fall drop(0.03), env(0.12);
+        double phase = 0.0;
+        AddAt(w, beat * cBeat, 0.3, true, [&] {
+            const double v = 0.5 * std::sin(phase) * env.Next();
+            phase += 2 * cPi * (48.0 + 62.0 * drop.Next()) / cRate;
+            return v;
+        });
+    }
+    // Shaker: every sixteenth, the off-beats stronger; band-limited noise.
+    Wave shaker(n, 0.0f), hiss = WhiteNoise(n, 51);
+    Biquad::HighPass(5000.0, 0.7).Run(hiss, true);
+    Biquad::LowPass(9000.0, 0.7).Run(hiss, true);
+    for (int k = 0; k < 64; ++k) {
+        const float accent = k % 4 == 2 ? 1.0f : (k % 2 == 1 ? 0.45f : 0.6f);
+        const size_t from = Samples(k * cEighth / 2);
+        for (size_t i = 0; i < Samples(0.06); ++i) {
+            const double t = double(i) / cRate;
+            shaker[(from + i) % n] += accent * float(std::min(1.0, t / 0.002) * std::exp(-t / 0.018));
+        }
+    }
+    for (size_t i = 0; i < n; ++i)
+        w[i] += 0.14f * shaker[i] * hiss[i];
+    // Claves on the three-two son pattern, twice round the loop.
+    for (int half = 0; half < 2; ++half)
+        for (int eighth : {0, 3, 6, 10, 12}) {
+            Rotor f(2500.0);
+            Fall env(0.018);
+            Rise attack(0.0008);
+            AddAt(w, half * 2 * cBar + eighth * cEighth, 0.08, true, [&] {
+                const double v = 0.16 * f.s * env.Next() * attack.Next();
+                f.Next();
+                return v;
+            });
+        }
+    Biquad::HighPass(35.0, 0.7).Run(w, true);
+    Reverb(w, 0.9, 0.15f, 0.0, true);
+    return Finish(std::move(w), 0.7f, 0.3f, false);
 }
 
 struct Entry {
@@ -382,8 +635,14 @@ struct Entry {
     eng::AudioClip (*make)();
 };
 constexpr Entry cSounds[] = {
-    {"engine", Engine}, {"horn", Horn}, {"blast", Blast}, {"gameover", GameOver},
-    {"coin", Coin},     {"splash", Splash}, {"ambience", Ambience},
+    {"engine", Engine},
+    {"horn", Horn},
+    {"blast", Blast},
+    {"gameover", GameOver},
+    {"coin", Coin},
+    {"splash", Splash},
+    {"ambience", Ambience},
+    {"radio", Radio},
 };
 
 } // namespace

@@ -20,7 +20,7 @@ std::vector<float> Floats(const eng::AudioClip& inClip)
 
 TEST(Sounds, EveryClipIsMadeRepeatablyAtAHealthyLevel)
 {
-    for (const char* name : {"engine", "horn", "blast", "gameover", "coin", "splash", "ambience"}) {
+    for (const char* name : {"engine", "horn", "blast", "gameover", "coin", "splash", "ambience", "radio"}) {
         SCOPED_TRACE(name);
         eng::AudioClip clip = art::MakeSound(name);
         ASSERT_EQ(clip.sampleRate, art::cSoundRate);
@@ -32,13 +32,13 @@ TEST(Sounds, EveryClipIsMadeRepeatablyAtAHealthyLevel)
         EXPECT_GT(Rms(w), 0.03);
         EXPECT_EQ(clip.samples, art::MakeSound(name).samples) << "seeded, so every run sounds the same";
     }
-    EXPECT_EQ(art::SoundNames().size(), 7u);
+    EXPECT_EQ(art::SoundNames().size(), 8u);
     EXPECT_TRUE(art::MakeSound("nothing").samples.empty());
 }
 
 TEST(Sounds, LoopsJoinWithoutAClick)
 {
-    for (const char* name : {"engine", "ambience"}) {
+    for (const char* name : {"engine", "ambience", "radio"}) {
         SCOPED_TRACE(name);
         std::vector<float> w = Floats(art::MakeSound(name));
         // The step from the last sample to the first is no larger than the steps inside the clip.
@@ -78,6 +78,78 @@ double FundamentalHz(const std::vector<float>& inWave, double inMinHz, double in
         }
     }
     return cRate / double(bestLag);
+}
+
+// The share of a sound's energy above inHz (a fourth-order high-pass), so harsh, hissing clips show.
+double ShareAbove(const std::vector<float>& inWave, double inHz)
+{
+    const double w = 2 * std::numbers::pi * inHz / cRate, c = std::cos(w), a = std::sin(w) / (2 * 0.7071), n = 1 + a;
+    const double b0 = (1 + c) / 2 / n, b1 = -(1 + c) / n, b2 = b0, a1 = -2 * c / n, a2 = (1 - a) / n;
+    std::vector<double> x(inWave.begin(), inWave.end());
+    for (int stage = 0; stage < 2; ++stage) {
+        double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+        for (double& v : x) {
+            const double y = b0 * v + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+            x2 = x1;
+            x1 = v;
+            y2 = y1;
+            y1 = y;
+            v = y;
+        }
+    }
+    double high = 0, all = 0;
+    for (size_t i = 0; i < x.size(); ++i) {
+        high += x[i] * x[i];
+        all += double(inWave[i]) * inWave[i];
+    }
+    return all > 0 ? high / all : 0.0;
+}
+
+TEST(Sounds, NoneIsShrillOrHissing)
+{
+    struct Case {
+        const char* name;
+        double maxShare; // of the energy above 4 kHz
+    };
+    // A bright coin is meant to ring; the others keep their energy low and round.
+    const Case cases[]
+        = {{"horn", 0.002}, {"blast", 0.01}, {"gameover", 0.005}, {"coin", 0.02}, {"ambience", 0.01}, {"radio", 0.02}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_LT(ShareAbove(Floats(art::MakeSound(c.name)), 4000.0), c.maxShare);
+    }
+}
+
+TEST(Sounds, TheHornSoundsItsTwoNotesAndTheRadioKeepsItsBeat)
+{
+    // The horn's two notes, F3 and A3, are its strongest periods.
+    const std::vector<float> horn = Floats(art::MakeSound("horn"));
+    const std::vector<float> held(horn.begin() + long(0.3 * cRate), horn.begin() + long(0.6 * cRate));
+    const double hz = FundamentalHz(held, 150.0, 260.0);
+    EXPECT_TRUE(std::abs(hz - 174.61) < 3.0 || std::abs(hz - 220.0) < 3.0) << hz << " Hz";
+
+    // The radio's loudness rises and falls with its beat: its envelope in 10 ms steps repeats every half
+    // second (120 beats a minute) and every bar, and not off the beat.
+    const std::vector<float> radio = Floats(art::MakeSound("radio"));
+    EXPECT_NEAR(art::MakeSound("radio").Seconds(), 8.0, 1e-3) << "four bars";
+    const size_t step = size_t(0.01 * cRate);
+    std::vector<double> env;
+    for (size_t i = 0; i + step <= radio.size(); i += step)
+        env.push_back(Rms(radio, i, i + step));
+    const auto correlation = [&](size_t inLag) {
+        double mean = 0;
+        for (double e : env)
+            mean += e / double(env.size());
+        double sum = 0, norm = 0;
+        for (size_t i = 0; i < env.size(); ++i) {
+            sum += (env[i] - mean) * (env[(i + inLag) % env.size()] - mean);
+            norm += (env[i] - mean) * (env[i] - mean);
+        }
+        return sum / norm;
+    };
+    EXPECT_GT(correlation(200), 0.6) << "every bar alike in its rhythm";
+    EXPECT_GT(correlation(50), 0.2) << "on the beat";
+    EXPECT_GT(correlation(50), correlation(37) + 0.3) << "off the beat";
 }
 
 using EngineSound = AudioFixture;
