@@ -98,7 +98,7 @@ bool WindowRunner::SaveScreenshot(const std::string& inPath, std::string& outErr
     }
     std::string why;
     if (!mRenderer->SaveScreenshot(inPath, &why)) {
-        outError = "screenshot " + inPath + ": " + why;
+        outError = why; // the renderer's message already names the screenshot and its path
         return false;
     }
     return true;

@@ -2,11 +2,14 @@
 #include "app/CommandLine.h"
 #include "app/GameApp.h"
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 
 int main(int argc, char** argv)
 {
+    // A closed pipe (`--dump - | head`) makes the write fail with a message and status 1, not kill the game.
+    std::signal(SIGPIPE, SIG_IGN);
     CommandLine options;
     std::string error;
     if (!ParseCommandLine(argc, argv, options, error)) {

@@ -81,6 +81,13 @@ TEST(OutputRunTest, DumpToAStandardOutputThatCannotTakeItFailsTheRun)
         EXPECT_EQ(r.status, 1) << r.err;
         EXPECT_TRUE(Contains(r.err, "standard output")) << r.err;
     }
+    // A reader that has gone (`--dump - | head`): the write fails with a message instead of killing the game.
+    {
+        SCOPED_TRACE("reader gone");
+        RunResult r = run.RunHeadlessVia("bash -c 'set -o pipefail; \"$0\" \"$@\" | true'", {"--seconds", "0.2", "--dump", "-"});
+        EXPECT_EQ(r.status, 1) << r.err;
+        EXPECT_TRUE(Contains(r.err, "standard output")) << r.err;
+    }
     // With standard output closed, the log file opened next must not receive the dump.
     EXPECT_FALSE(Contains(GameRun::ReadBytes(run.Data() / "boatgame.log"), "\"globals\"")) << "the dump went into the log";
 }
