@@ -2,6 +2,10 @@
 // direction conversions, and aiming.
 #include "EngineFixture.h"
 
+#include <cstring>
+#include <functional>
+#include <vector>
+
 #include "platform/engine/Transform.h"
 
 using eng::GameObject;
@@ -143,4 +147,92 @@ TEST_F(Transforms, LookAtAndRotate)
     EXPECT_TRUE(Near(r->forward(), {0, -1, 0}, 1e-4f));
 }
 
-} // namespace
+
+// What an uncached walk up the chain gives, to hold the cache to the same bits.
+struct Uncached {
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale;
+};
+Uncached WalkUp(const Transform* inT)
+{
+    const Transform* p = inT->parent();
+    if (!p)
+        return {inT->localPosition, inT->localRotation, inT->localScale};
+    const Uncached up = WalkUp(p);
+    return {p->TransformPoint(inT->localPosition), glm::normalize(up.rotation * inT->localRotation),
+            up.scale * inT->localScale};
+}
+
+bool SameBits(const Uncached& inA, const Transform* inT)
+{
+    const Vec3 p = inT->position();
+    const Quat r = inT->rotation();
+    const Vec3 s = inT->lossyScale();
+    return std::memcmp(&inA.position, &p, sizeof(p)) == 0 && std::memcmp(&inA.rotation, &r, sizeof(r)) == 0 &&
+           std::memcmp(&inA.scale, &s, sizeof(s)) == 0;
+}
+
+// Cached world values follow every kind of change up the chain: a plain field written on the object
+// or on any parent, a setter, a new parent, an object leaving its parent. After each, the grandchild
+// reads the same bits as a fresh walk, and its version moves exactly when something above it changed.
+TEST_F(Transforms, CachedWorldValuesFollowEveryChangeUpTheChain)
+{
+    Transform* grandChild = GameObject::Create("GrandChild", child)->transform();
+    grandChild->localPosition = {1, 2, 3};
+    grandChild->localRotation = math::FromEuler({30, 20, 10});
+    grandChild->localScale = {1, 2, 0.5f};
+    Transform* other = GameObject::Create("Other")->transform();
+    other->localPosition = {-4, 1, 7};
+    other->localRotation = math::FromEuler({0, 0, 60});
+    other->localScale = {3, 1, 1};
+
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        bool moves;  // whether the grandchild's world values can change
+    };
+    const std::vector<Change> changes = {
+        {"nothing", [] {}, false},
+        {"parent's field", [&] { parent->localPosition.x += 0.25f; }, true},
+        {"parent's rotation field", [&] { parent->localRotation = math::FromEuler({5, 90, 0}); }, true},
+        {"parent's scale field", [&] { parent->localScale.y = 3.0f; }, true},
+        {"child's field", [&] { child->localRotation = math::FromEuler({0, 0, 45}); }, true},
+        {"own field", [&] { grandChild->localPosition.z = -1.0f; }, true},
+        {"own setter", [&] { grandChild->SetRotation(math::FromEuler({0, 10, 0})); }, true},
+        {"an unrelated object", [&] { other->localPosition.y = 9.0f; }, false},
+        {"the same value again", [&] { parent->localScale.y = 3.0f; }, false},
+        {"new parent, world pose kept", [&] { child->SetParent(other); }, true},
+        {"new parent's field", [&] { other->localRotation = math::FromEuler({0, 45, 0}); }, true},
+        {"old parent's field", [&] { parent->localPosition.x = 50.0f; }, false},
+        {"no parent, local pose kept", [&] { child->SetParent(nullptr, false); }, true},
+        {"negative zero", [&] { grandChild->localPosition.x = 0.0f; }, true},
+        {"negative zero, other sign", [&] { grandChild->localPosition.x = -0.0f; }, true},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        const uint64_t before = grandChild->worldVersion();
+        EXPECT_TRUE(SameBits(WalkUp(grandChild), grandChild)) << "before";
+        change.apply();
+        EXPECT_TRUE(SameBits(WalkUp(grandChild), grandChild));
+        EXPECT_NE(grandChild->worldVersion(), 0u);
+        EXPECT_EQ(grandChild->worldVersion() != before, change.moves);
+        EXPECT_EQ(grandChild->worldVersion(), grandChild->worldVersion()) << "reading changes nothing";
+    }
+}
+
+// An object made in place of a destroyed parent is a new parent, even at the same address.
+TEST_F(Transforms, ChildOfANewParentNeverReadsTheOldParentsCache)
+{
+    for (int i = 0; i < 20; ++i) {
+        Transform* p = GameObject::Create("P")->transform();
+        p->localPosition = {float(i), 0, 0};
+        Transform* c = GameObject::Create("C", p)->transform();
+        c->localPosition = {0, 1, 0};
+        EXPECT_TRUE(Near(c->position(), {float(i), 1, 0}));
+        eng::Destroy(p->gameObject());
+        Step();
+    }
+}
+
+}  // namespace

@@ -82,14 +82,14 @@ TEST_F(BodiesTest, ColliderBelongsToNearestRigidbody) {
     // Boat (hull and cabin), the net's own trigger, the dinghy and the rock.
     EXPECT_EQ(BodyCount(), 4u);
 
-    // Hull and cabin fall as one; the net follows its transform; the rock stays.
+    // Hull and cabin fall as one; the net goes with its boat in the same step; the rock stays.
     Steps(5);
     const float drop = 10.0f - boat->transform()->position().y;
     EXPECT_GT(drop, 0.0f);
     EXPECT_NEAR(cabin->transform()->position().y, 12.0f - drop, 1e-4f);
     EXPECT_NEAR(cabinBox->bounds().center.y, 12.0f - drop, 1e-4f);
-    EXPECT_NEAR(netBox->bounds().center.y, boat->transform()->position().y - 3.0f, 0.02f)
-        << "the net's body follows within a step";
+    EXPECT_NEAR(netBox->bounds().center.y, boat->transform()->position().y - 3.0f, 1e-4f)
+        << "the net's body is where its boat ended the step";
     EXPECT_NEAR(rockBox->bounds().center.y, 0.0f, 1e-6f);
 }
 

@@ -57,16 +57,88 @@ TEST_F(CallbacksTest, KinematicTriggerMeetsTriggerUnderMovingBody) {
     shark->AddComponent<Rigidbody>()->isKinematic = true;
     shark->AddComponent<Probe>();
 
-    // Before step n the net sits where the boat ended step n - 1, at 0.1 (n - 1); the shark is at
-    // 3 - 0.15 n. They overlap while the distance is below 1.5: steps 7 to 18.
+    // When step n's overlaps are read the net is where the boat ended that step, at 0.1 n, not a step
+    // behind; the shark is at 2.95 - 0.15 n. They overlap while the distance is below 1.5: steps 6
+    // to 17 (a net one step behind would give 7 to 18).
     for (int step = 1; step <= 25; ++step) {
-        shark->transform()->localPosition.x = 3.0f - 0.15f * float(step);
+        shark->transform()->localPosition.x = 2.95f - 0.15f * float(step);
         Steps(1);
     }
-    EXPECT_EQ(CallbackJournal::Of("Net"), Overlap("Net", "Shark", 7, 18));
-    EXPECT_EQ(CallbackJournal::Of("Boat"), Overlap("Boat", "Shark", 7, 18));
-    EXPECT_EQ(CallbackJournal::Of("Shark"), Overlap("Shark", "Net", 7, 18));
+    EXPECT_EQ(CallbackJournal::Of("Net"), Overlap("Net", "Shark", 6, 17));
+    EXPECT_EQ(CallbackJournal::Of("Boat"), Overlap("Boat", "Shark", 6, 17));
+    EXPECT_EQ(CallbackJournal::Of("Shark"), Overlap("Shark", "Net", 6, 17));
     EXPECT_NEAR(boat->transform()->position().x, 2.5f, 1e-3f);
+}
+
+// A body of several colliders names the one that touched: a boat with a hull and a bow ahead of it
+// (its own object) runs its bow into a trigger zone and then into a rock. The zone and the rock hear
+// of the bow, the boat hears its bow touched, and the bow's own object hears its events.
+TEST_F(CallbacksTest, EventsOfABodyWithSeveralCollidersNameTheColliderThatTouched) {
+    GameObject* boat = Make("Boat", Vec3(0.0f));
+    BoxCollider* hull = AddBox(boat, Vec3(1.0f));
+    Rigidbody* body = AddFloatingBody(boat, Vec3(5.0f, 0.0f, 0.0f));  // 0.1 per step along +x
+    auto* boatProbe = boat->AddComponent<Probe>();
+    GameObject* bow = Make("Bow", Vec3(2.0f, 0.0f, 0.0f), boat->transform());
+    BoxCollider* bowBox = AddBox(bow, Vec3(1.0f));
+    bow->AddComponent<Probe>();
+    // Ahead of the bow at rest: the zone from x = 3.5, the rock's face at x = 5.5.
+    GameObject* zone = Make("Zone", Vec3(4.0f, 0.0f, 0.0f));
+    AddBox(zone, Vec3(1.0f), true);
+    zone->AddComponent<Probe>();
+    GameObject* rock = Make("Rock", Vec3(6.0f, 0.0f, 0.0f));
+    BoxCollider* rockBox = AddBox(rock, Vec3(1.0f));
+    auto* rockProbe = rock->AddComponent<Probe>();
+    ASSERT_EQ(hull->attachedRigidbody(), body);
+    ASSERT_EQ(bowBox->attachedRigidbody(), body);
+
+    Steps(40);
+    const Lines zoneLines = CallbackJournal::Of("Zone");
+    ASSERT_FALSE(zoneLines.empty());
+    EXPECT_EQ(zoneLines.front().rfind("Zone.Enter(Bow)@", 0), 0u) << zoneLines.front();
+    const Lines bowLines = CallbackJournal::Of("Bow");
+    ASSERT_FALSE(bowLines.empty());
+    EXPECT_EQ(bowLines.front().rfind("Bow.Enter(Zone)@", 0), 0u) << "the touching collider's object hears it";
+
+    ASSERT_FALSE(rockProbe->collisions.empty());
+    const eng::Collision& rockHeard = rockProbe->collisions.front();
+    EXPECT_EQ(rockHeard.collider, bowBox);
+    EXPECT_EQ(rockHeard.gameObject, bow);
+    EXPECT_EQ(rockHeard.rigidbody, body);
+    ASSERT_FALSE(rockHeard.contacts.empty());
+    EXPECT_EQ(rockHeard.contacts[0].thisCollider, rockBox);
+    EXPECT_EQ(rockHeard.contacts[0].otherCollider, bowBox);
+    ASSERT_FALSE(boatProbe->collisions.empty());
+    const eng::Collision& boatHeard = boatProbe->collisions.front();
+    EXPECT_EQ(boatHeard.collider, rockBox);
+    ASSERT_FALSE(boatHeard.contacts.empty());
+    EXPECT_EQ(boatHeard.contacts[0].thisCollider, bowBox) << "the boat is told which of its colliders hit";
+    EXPECT_EQ(boatHeard.contacts[0].otherCollider, rockBox);
+}
+
+// Who hears an object's events follows its components: a behaviour added during an overlap hears the
+// rest of it, one switched off hears nothing more, one destroyed is never called again.
+TEST_F(CallbacksTest, ReceiversFollowTheObjectsComponents) {
+    GameObject* zone = Make("Zone", Vec3(0.0f));
+    AddBox(zone, Vec3(2.0f), true);
+    GameObject* crate = Make("Crate", Vec3(0.0f));
+    AddBox(crate, Vec3(1.0f));
+    AddFloatingBody(crate);
+    auto* first = crate->AddComponent<Probe>();
+
+    Steps(2);
+    EXPECT_EQ(CallbackJournal::Of("Crate").size(), 3u) << "enter and two stays";
+    crate->AddComponent<Probe>();
+    Steps(1);
+    EXPECT_EQ(CallbackJournal::Of("Crate").size(), 5u) << "both probes hear the third step";
+    first->SetEnabled(false);
+    Steps(1);
+    EXPECT_EQ(CallbackJournal::Of("Crate").size(), 6u) << "only the second hears the fourth";
+    eng::Destroy(crate->GetComponents<Probe>().back());
+    Steps(1);  // destroyed at the end of this frame
+    const size_t afterDestroy = CallbackJournal::Of("Crate").size();
+    first->SetEnabled(true);
+    Steps(2);
+    EXPECT_EQ(CallbackJournal::Of("Crate").size(), afterDestroy + 2) << "the first alone again";
 }
 
 TEST_F(CallbacksTest, SwitchingAnObjectOffEndsItsOverlapsAndItsEvents) {

@@ -243,5 +243,58 @@ TEST(PhysicsEvents, DestroyingABodyInAnOverlapEndsIt) {
     EXPECT_TRUE(world.TriggerPairs().empty());
 }
 
+// A trigger carried by a moving body (the catch net under the boat) is where its body ended the
+// step when that step's overlaps are read, not where it began it. The boat moves 0.5 per step
+// from x = 0 with the net 2 ahead; the gate (half size 0.5) at x = 12.25 overlaps the net (half
+// size 0.5) while |x_net - 12.25| < 1: net at 2 + 0.5 n, so steps 19 to 22 (one step behind would be 20 to 23).
+TEST(PhysicsEvents, AttachedTriggerFollowsItsBodyWithinTheStep) {
+    PhysicsWorld world(NoGravity());
+    const BodyId gate = world.CreateBody(BoxBody(BodyType::Static, glm::vec3(12.25f, 0.0f, 0.0f), glm::vec3(0.5f), true));
+    const BodyId boat = world.CreateBody(BoxBody(BodyType::Dynamic, glm::vec3(0.0f, 5.0f, 0.0f)));
+    const BodyId net = world.CreateBody(BoxBody(BodyType::Kinematic, glm::vec3(0.0f), glm::vec3(0.5f), true));
+    const glm::quat turned = AngleAxis(90.0f, {0, 1, 0});
+    // The net's offset is in the boat's frame: the boat faces +x after its turn, so "ahead" is +z there.
+    world.SetPose(boat, glm::vec3(0.0f), turned);
+    world.Attach(net, boat, glm::vec3(0.0f, 0.0f, 2.0f), glm::quat(1, 0, 0, 0));
+    EXPECT_EQ(world.GetParent(net), boat);
+    EXPECT_NEAR(world.GetPosition(net).x, 2.0f, 1e-5f) << "it goes to its offset at once";
+    world.SetVelocity(boat, glm::vec3(25.0f, 0.0f, 0.0f));
+
+    std::vector<int> steps;
+    for (int n = 1; n <= 30; ++n) {
+        world.Step();
+        const glm::vec3 boatAt = world.GetPosition(boat);
+        ASSERT_NEAR(glm::length(world.GetPosition(net) - (boatAt + world.GetRotation(boat) * glm::vec3(0, 0, 2))), 0.0f,
+                    1e-5f)
+            << "step " << n;
+        EXPECT_NEAR(world.GetBounds(net).Center().x, boatAt.x + 2.0f, 1e-4f) << "step " << n;
+        if (FindPair(world, gate, net))
+            steps.push_back(n);
+    }
+    EXPECT_EQ(steps, (std::vector<int>{19, 20, 21, 22}));
+
+    // Drawn between steps like its parent; a jump of the parent carries it along.
+    glm::vec3 drawn;
+    glm::quat drawnRotation;
+    world.GetInterpolatedPose(net, 0.5f, drawn, drawnRotation);
+    EXPECT_NEAR(drawn.x, 2.0f + 0.5f * 29.5f, 1e-4f);
+    world.SetPose(boat, glm::vec3(-10.0f, 0.0f, 0.0f), glm::quat(1, 0, 0, 0));
+    EXPECT_NEAR(glm::length(world.GetPosition(net) - glm::vec3(-10.0f, 0.0f, 2.0f)), 0.0f, 1e-5f);
+
+    // A follower cannot carry its own parent; after Detach, or once its parent is gone, it stays put.
+    world.Attach(boat, net, glm::vec3(0.0f), glm::quat(1, 0, 0, 0));
+    EXPECT_FALSE(world.GetParent(boat).IsNull() == false) << "refused: the boat would follow its own follower";
+    world.Detach(net);
+    EXPECT_TRUE(world.GetParent(net).IsNull());
+    world.Step();
+    EXPECT_NEAR(world.GetPosition(net).x, -10.0f, 1e-5f);
+    world.Attach(net, boat, glm::vec3(1.0f, 0.0f, 0.0f), glm::quat(1, 0, 0, 0));
+    world.DestroyBody(boat);
+    EXPECT_TRUE(world.GetParent(net).IsNull());
+    const glm::vec3 left = world.GetPosition(net);
+    world.Step();
+    EXPECT_EQ(world.GetPosition(net), left);
+}
+
 }  // namespace
 }  // namespace eng::test

@@ -1,8 +1,10 @@
-// Transform maths: world values from the parent chain.
+// Transform maths: world values from the parent chain, cached per transform.
 #include "platform/engine/Transform.h"
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+
+#include <cstring>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -83,11 +85,52 @@ Mat4 Transform::localToWorldMatrix() const
 
 Mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
 
-Vec3 Transform::position() const
+namespace {
+
+uint64_t sNextVersion = 1;
+
+// Bit for bit: a cached value is reused only for exactly the inputs it came from (-0 and NaN included).
+template <class T>
+bool SameBits(const T& inA, const T& inB)
 {
-    Transform* p = parent();
-    return p ? p->TransformPoint(localPosition) : localPosition;
+    return std::memcmp(&inA, &inB, sizeof(T)) == 0;
 }
+
+} // namespace
+
+const Transform::WorldCache& Transform::World() const
+{
+    const GameObject* owner = gameObject();
+    const GameObject* parentObject = owner ? owner->mParent : nullptr;
+    const Transform* p = parentObject ? parentObject->transform() : nullptr;
+    const uint64_t parentVersion = p ? p->World().version : 0;
+    WorldCache& w = mWorld;
+    // Versions are unique across transforms, so the parent's version also tells a new parent apart.
+    if (w.version != 0 && w.parentVersion == parentVersion &&
+        SameBits(w.localPosition, localPosition) && SameBits(w.localRotation, localRotation) &&
+        SameBits(w.localScale, localScale))
+        return w;
+    // The same formulas as an uncached walk up the chain, so the bits do not depend on the cache.
+    if (p) {
+        w.position = p->TransformPoint(localPosition);
+        w.rotation = glm::normalize(p->mWorld.rotation * localRotation);
+        w.lossyScale = p->mWorld.lossyScale * localScale;
+    } else {
+        w.position = localPosition;
+        w.rotation = localRotation;
+        w.lossyScale = localScale;
+    }
+    w.localPosition = localPosition;
+    w.localRotation = localRotation;
+    w.localScale = localScale;
+    w.parentVersion = parentVersion;
+    w.version = sNextVersion++;
+    return w;
+}
+
+uint64_t Transform::worldVersion() const { return World().version; }
+
+Vec3 Transform::position() const { return World().position; }
 
 void Transform::SetPosition(const Vec3& inWorld)
 {
@@ -95,11 +138,7 @@ void Transform::SetPosition(const Vec3& inWorld)
     localPosition = p ? p->InverseTransformPoint(inWorld) : inWorld;
 }
 
-Quat Transform::rotation() const
-{
-    Transform* p = parent();
-    return p ? glm::normalize(p->rotation() * localRotation) : localRotation;
-}
+Quat Transform::rotation() const { return World().rotation; }
 
 void Transform::SetRotation(const Quat& inWorld)
 {
@@ -107,11 +146,7 @@ void Transform::SetRotation(const Quat& inWorld)
     localRotation = p ? glm::normalize(glm::inverse(p->rotation()) * inWorld) : glm::normalize(inWorld);
 }
 
-Vec3 Transform::lossyScale() const
-{
-    Transform* p = parent();
-    return p ? p->lossyScale() * localScale : localScale;
-}
+Vec3 Transform::lossyScale() const { return World().lossyScale; }
 
 Vec3 Transform::TransformPoint(const Vec3& inLocal) const
 {

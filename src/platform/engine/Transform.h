@@ -1,5 +1,11 @@
-// Position, rotation and scale of an object, local to its parent, with world values derived on demand.
+// Position, rotation and scale of an object, local to its parent, with world values derived on demand
+// and cached. The local values are plain fields that anyone may write, so a cached world value is
+// checked against the local values and the parent's cache it came from before it is used: a change
+// anywhere up the chain shows in every child at its next read, with the same bits as a fresh
+// computation.
 #pragma once
+
+#include <cstdint>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
@@ -42,6 +48,26 @@ public:
 
     void Rotate(const Vec3& inEulerDegrees, bool inWorldSpace = false);
     void LookAt(const Vec3& inWorldTarget, const Vec3& inUp = Vec3(0, 1, 0));
+
+    // Changes whenever the world position, rotation or scale may have changed (this object's local
+    // values, or a parent's, or the parent itself); never 0. Lets callers skip unchanged objects.
+    uint64_t worldVersion() const;
+
+private:
+    // World values as last computed, with what they were computed from.
+    struct WorldCache {
+        Vec3 localPosition{0.0f};
+        Quat localRotation{1, 0, 0, 0};
+        Vec3 localScale{1.0f};
+        uint64_t parentVersion = 0;
+        uint64_t version = 0;  // 0: never computed
+        Vec3 position{0.0f};
+        Quat rotation{1, 0, 0, 0};
+        Vec3 lossyScale{1.0f};
+    };
+    const WorldCache& World() const;
+
+    mutable WorldCache mWorld;
 };
 
 } // namespace eng

@@ -21,25 +21,25 @@ float MaxOf(float inA, float inB) { return std::max(std::fabs(inA), std::fabs(in
 
 Collider::~Collider() {
     if (PhysicsSystem* s = PhysicsSystem::TryGet())
-        s->Unregister(*this);
+        s->mBodies.Unregister(*this);
 }
 
 void Collider::OnEnable() {
     if (PhysicsSystem* s = PhysicsSystem::TryGet())
-        s->Register(*this);
+        s->mBodies.Register(*this);
 }
 
 void Collider::OnDisable() {
     if (PhysicsSystem* s = PhysicsSystem::TryGet())
-        s->Unregister(*this);
+        s->mBodies.Unregister(*this);
 }
 
 Bounds Collider::bounds() const {
-    PhysicsSystem* s = mRegistered ? PhysicsSystem::TryGet() : nullptr;
+    PhysicsSystem* s = mSync.registered ? PhysicsSystem::TryGet() : nullptr;
     if (s)
         s->SyncBodies();
-    if (s && s->World().IsValid(mBody)) {
-        const Aabb box = s->World().GetBounds(mBody);
+    if (s && s->World().IsValid(mSync.body)) {
+        const Aabb box = s->World().GetBounds(mSync.body);
         return Bounds{box.Center(), box.Extents()};
     }
     const Transform* t = transform();
@@ -49,9 +49,9 @@ Bounds Collider::bounds() const {
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
-    if (PhysicsSystem* s = mRegistered ? PhysicsSystem::TryGet() : nullptr) {
+    if (PhysicsSystem* s = mSync.registered ? PhysicsSystem::TryGet() : nullptr) {
         s->SyncBodies();
-        return mRigidbody;
+        return mSync.rigidbody;
     }
     return gameObject() ? gameObject()->GetComponentInParent<Rigidbody>() : nullptr;
 }

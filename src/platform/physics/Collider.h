@@ -14,6 +14,9 @@
 
 namespace eng {
 
+class Behaviour;
+class BodySync;
+class ContactDispatch;
 class PhysicsSystem;
 class Rigidbody;
 
@@ -45,19 +48,33 @@ protected:
     virtual ShapeKey Key() const = 0;
 
 private:
-    friend class PhysicsSystem;
+    friend class BodySync;
+    friend class ContactDispatch;
 
-    bool mRegistered = false;
-    uint64_t mOrder = 0;            // registration serial: events are delivered in this order
-    bool mDirty = true;             // its body must be rebuilt at the next sync
-    Rigidbody* mRigidbody = nullptr;  // registered rigid body it belongs to
-    bool mInCompound = false;       // a solid part of mRigidbody's body
-    BodyId mBody;                   // its own body (static, or a trigger following a rigid body)
-    ShapeKey mBuiltKey;
-    bool mBuiltTrigger = false;
-    Vec3 mBuiltLocalScale{1.0f};
-    Vec3 mPushedPosition{0.0f};  // world pose its own body was last given
-    Quat mPushedRotation{1, 0, 0, 0};
+    // Kept by the physics system's body sync alone: how this collider is in the world.
+    struct Sync {
+        bool registered = false;
+        uint64_t order = 0;             // registration serial: events are delivered in this order
+        bool dirty = true;              // its body must be rebuilt at the next sync
+        Rigidbody* rigidbody = nullptr;  // registered rigid body it belongs to
+        bool inCompound = false;        // a solid part of rigidbody's body
+        BodyId body;                    // its own body (static, or a trigger following a rigid body)
+        ShapeKey builtKey;
+        bool builtTrigger = false;
+        Vec3 builtLocalScale{1.0f};
+        // What its own body was last given: the world pose, or the offset from its rigid body.
+        uint64_t pushedVersion = 0;
+        uint64_t pushedParentVersion = 0;
+        Vec3 pushedPosition{0.0f};
+        Quat pushedRotation{1, 0, 0, 0};
+    } mSync;
+
+    // Kept by the contact dispatch: the behaviours that hear this collider's events, and the
+    // components they were found among (a change there means looking again).
+    struct Receivers {
+        std::vector<Behaviour*> behaviours;
+        std::vector<Handle> seen;
+    } mReceivers;
 };
 
 class BoxCollider : public Collider {

@@ -11,123 +11,103 @@ namespace eng {
 
 Rigidbody::~Rigidbody() {
     if (PhysicsSystem* s = PhysicsSystem::TryGet())
-        s->Unregister(*this);
+        s->mBodies.Unregister(*this);
 }
 
 void Rigidbody::OnEnable() {
     if (PhysicsSystem* s = PhysicsSystem::TryGet())
-        s->Register(*this);
+        s->mBodies.Register(*this);
 }
 
 void Rigidbody::OnDisable() {
     if (PhysicsSystem* s = PhysicsSystem::TryGet())
-        s->Unregister(*this);
+        s->mBodies.Unregister(*this);
 }
 
 PhysicsSystem* Rigidbody::LiveSystem() const {
-    PhysicsSystem* s = mRegistered ? PhysicsSystem::TryGet() : nullptr;
+    PhysicsSystem* s = mSync.registered ? PhysicsSystem::TryGet() : nullptr;
     if (!s)
         return nullptr;
     s->SyncBodies();
-    return s->World().IsValid(mBody) ? s : nullptr;
+    return s->World().IsValid(mSync.body) ? s : nullptr;
 }
 
 void Rigidbody::SetMass(float inMass) {
     mass = inMass;
-    if (PhysicsSystem* s = LiveSystem()) {
-        s->World().SetMass(mBody, inMass);
-        mPushedMass = inMass;
-    }
+    if (PhysicsSystem* s = LiveSystem())
+        s->mBodies.PushFields(*this);
 }
 
 void Rigidbody::SetDrag(float inDrag) {
     drag = inDrag;
-    if (PhysicsSystem* s = LiveSystem()) {
-        s->World().SetDrag(mBody, inDrag);
-        mPushedDrag = inDrag;
-    }
+    if (PhysicsSystem* s = LiveSystem())
+        s->mBodies.PushFields(*this);
 }
 
 void Rigidbody::SetAngularDrag(float inAngularDrag) {
     angularDrag = inAngularDrag;
-    if (PhysicsSystem* s = LiveSystem()) {
-        s->World().SetAngularDrag(mBody, inAngularDrag);
-        mPushedAngularDrag = inAngularDrag;
-    }
+    if (PhysicsSystem* s = LiveSystem())
+        s->mBodies.PushFields(*this);
 }
 
 void Rigidbody::SetCenterOfMass(Vec3 inLocal) {
     mCenterOfMass = inLocal;
     if (PhysicsSystem* s = LiveSystem())
-        s->World().SetCenterOfMass(mBody, inLocal);
+        s->World().SetCenterOfMass(mSync.body, inLocal);
 }
 
 Vec3 Rigidbody::worldCenterOfMass() const {
     if (PhysicsSystem* s = LiveSystem())
-        return s->World().GetWorldCenterOfMass(mBody);
+        return s->World().GetWorldCenterOfMass(mSync.body);
     const Transform* t = transform();
     return t ? t->position() + t->rotation() * mCenterOfMass : mCenterOfMass;
 }
 
 Vec3 Rigidbody::velocity() const {
     PhysicsSystem* s = LiveSystem();
-    return s ? s->World().GetVelocity(mBody) : Vec3(0.0f);
+    return s ? s->World().GetVelocity(mSync.body) : Vec3(0.0f);
 }
 
 void Rigidbody::SetVelocity(Vec3 inVelocity) {
     if (PhysicsSystem* s = LiveSystem())
-        s->World().SetVelocity(mBody, inVelocity);
+        s->World().SetVelocity(mSync.body, inVelocity);
 }
 
 Vec3 Rigidbody::angularVelocity() const {
     PhysicsSystem* s = LiveSystem();
-    return s ? s->World().GetAngularVelocity(mBody) : Vec3(0.0f);
+    return s ? s->World().GetAngularVelocity(mSync.body) : Vec3(0.0f);
 }
 
 void Rigidbody::SetAngularVelocity(Vec3 inAngularVelocity) {
     if (PhysicsSystem* s = LiveSystem())
-        s->World().SetAngularVelocity(mBody, inAngularVelocity);
+        s->World().SetAngularVelocity(mSync.body, inAngularVelocity);
 }
 
 void Rigidbody::AddForce(Vec3 inForce) {
     if (PhysicsSystem* s = LiveSystem())
-        s->World().AddForce(mBody, inForce);
+        s->World().AddForce(mSync.body, inForce);
 }
 
 void Rigidbody::AddForceAtPosition(Vec3 inForce, Vec3 inWorldPoint) {
     if (PhysicsSystem* s = LiveSystem())
-        s->World().AddForceAtPosition(mBody, inForce, inWorldPoint);
+        s->World().AddForceAtPosition(mSync.body, inForce, inWorldPoint);
 }
 
 void Rigidbody::AddTorque(Vec3 inWorldTorque) {
     if (PhysicsSystem* s = LiveSystem())
-        s->World().AddTorque(mBody, inWorldTorque);
+        s->World().AddTorque(mSync.body, inWorldTorque);
 }
 
 void Rigidbody::MovePosition(Vec3 inWorldPosition) {
-    Transform* t = transform();
-    t->SetPosition(inWorldPosition);
-    if (PhysicsSystem* s = LiveSystem()) {
-        s->World().SetPose(mBody, inWorldPosition, t->rotation());
-        MarkPushed();
-    }
+    transform()->SetPosition(inWorldPosition);
+    if (PhysicsSystem* s = LiveSystem())
+        s->mBodies.Teleport(*this);
 }
 
 void Rigidbody::MoveRotation(Quat inWorldRotation) {
-    Transform* t = transform();
-    t->SetRotation(inWorldRotation);
-    if (PhysicsSystem* s = LiveSystem()) {
-        s->World().SetPose(mBody, t->position(), inWorldRotation);
-        MarkPushed();
-    }
-}
-
-void Rigidbody::MarkPushed() {
-    const Transform* t = transform();
-    mSyncedLocalPosition = t->localPosition;
-    mSyncedLocalRotation = t->localRotation;
-    mPushedPosition = t->position();
-    mPushedRotation = t->rotation();
+    transform()->SetRotation(inWorldRotation);
+    if (PhysicsSystem* s = LiveSystem())
+        s->mBodies.Teleport(*this);
 }
 
 bool Rigidbody::GetRenderPose(Vec3& outPosition, Quat& outRotation) const {
@@ -141,7 +121,7 @@ bool Rigidbody::GetRenderPose(Vec3& outPosition, Quat& outRotation) const {
     const Clock& clock = engine->GetClock();
     const double lastStep = double(clock.fixedStepCount) * Clock::cFixedStep;
     const float alpha = float((clock.frameGameTime - lastStep) / Clock::cFixedStep);
-    s->World().GetInterpolatedPose(mBody, alpha, outPosition, outRotation);
+    s->World().GetInterpolatedPose(mSync.body, alpha, outPosition, outRotation);
     return true;
 }
 

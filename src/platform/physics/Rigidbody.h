@@ -2,12 +2,17 @@
 // move as one, driven by forces and gravity, or by its transform when kinematic.
 #pragma once
 
+#include <vector>
+
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/physics/world/BodyId.h"
 
 namespace eng {
 
+class BodySync;
+class Collider;
+class ContactDispatch;
 class PhysicsSystem;
 
 class Rigidbody : public Component {
@@ -57,27 +62,32 @@ public:
     void OnDisable() override;
 
 private:
-    friend class PhysicsSystem;
+    friend class BodySync;
+    friend class ContactDispatch;
     // The system with bodies brought up to date, when this body is in its world; else null.
     PhysicsSystem* LiveSystem() const;
-    // The transform as it stands is what the body was given.
-    void MarkPushed();
 
     Vec3 mCenterOfMass{0.0f};
-    bool mRegistered = false;
-    bool mDirty = true;
-    BodyId mBody;
-    float mPushedMass = 0.0f;
-    float mPushedDrag = 0.0f;
-    float mPushedAngularDrag = 0.0f;
-    bool mBuiltKinematic = false;
-    bool mBuiltGravity = true;
-    Vec3 mSyncedLocalPosition{0.0f};  // a moving body's transform as last written or pushed
-    Quat mSyncedLocalRotation{1, 0, 0, 0};
-    Vec3 mPushedPosition{0.0f};  // a kinematic body's world pose as last pushed
-    Quat mPushedRotation{1, 0, 0, 0};
-    Vec3 mVelocityBeforeStep{0.0f};
-    bool mShowsInterpolated = false;  // the transform holds the drawn pose, not the simulated one
+
+    // Kept by the physics system's body sync alone: how this body is in the world and what it was given.
+    struct Sync {
+        bool registered = false;
+        bool dirty = true;
+        BodyId body;
+        float pushedMass = 0.0f;
+        float pushedDrag = 0.0f;
+        float pushedAngularDrag = 0.0f;
+        bool builtKinematic = false;
+        bool builtGravity = true;
+        Vec3 syncedLocalPosition{0.0f};  // a moving body's transform as last written or pushed
+        Quat syncedLocalRotation{1, 0, 0, 0};
+        uint64_t pushedVersion = 0;      // a kinematic body's transform as last pushed
+        Vec3 pushedPosition{0.0f};
+        Quat pushedRotation{1, 0, 0, 0};
+        Vec3 velocityBeforeStep{0.0f};
+        bool showsInterpolated = false;  // the transform holds the drawn pose, not the simulated one
+        std::vector<Ref<Collider>> parts;  // its solid colliders, in the order of the body's shapes
+    } mSync;
 };
 
 }  // namespace eng

@@ -15,6 +15,9 @@ struct ContactBegin {
     // Distance along the normal to a's surface (negative while they overlap): the point on a's
     // surface is point + normal * separation.
     float separation = 0.0f;
+    // Which of each body's shapes (its place in BodyDesc::shapes) the point is on; -1 when unknown.
+    int shapeA = -1;
+    int shapeB = -1;
 };
 
 }  // namespace eng

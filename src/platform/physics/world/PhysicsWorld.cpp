@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <tuple>
+#include <utility>
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
@@ -70,6 +72,9 @@ struct PhysicsWorld::Impl {
         DragFactors drag;  // Bullet's user pointer points here, so records never move
         Pose previous;
         Pose current;
+        BodyId parent;                // the body it follows, if any
+        Pose offset;                  // its pose in the parent's frame
+        std::vector<BodyId> children;  // bodies that follow it (some may have left: checked on use)
         // Destroyed in reverse order: the body before its shapes. No motion state: poses are
         // read from the body, and a kinematic body's new transform is set on it directly.
         BodyShape shape;
@@ -80,6 +85,8 @@ struct PhysicsWorld::Impl {
         uint64_t key;
         BodyId trigger;
         BodyId other;
+        int triggerShape;
+        int otherShape;
     };
     struct SolidTouch {
         uint64_t key;
@@ -88,6 +95,8 @@ struct PhysicsWorld::Impl {
         glm::vec3 point;
         glm::vec3 normal;
         float separation;
+        int shapeA;
+        int shapeB;
     };
 
     WorldSettings settings;
@@ -166,6 +175,44 @@ struct PhysicsWorld::Impl {
         pose.rotation = ToGlm(inComTransform.getRotation());
         pose.position = ToGlm(inComTransform * (-ToBt(ComOffset(inBody))));
         return pose;
+    }
+
+    // Puts the body at a pose. A jump also moves the pose it is drawn from (no interpolation across it).
+    void Place(Body& ioBody, const Pose& inPose, bool inJump) {
+        ioBody.current = inPose;
+        if (inJump)
+            ioBody.previous = inPose;
+        const btTransform t = ComTransform(ioBody, ioBody.current);
+        btRigidBody& rb = *ioBody.body;
+        switch (ioBody.type) {
+            case BodyType::Dynamic: rb.setCenterOfMassTransform(t); break;
+            // Bullet derives the kinematic velocity from the last step's transform to this one.
+            case BodyType::Kinematic: rb.setWorldTransform(t); break;
+            case BodyType::Static:
+                rb.setWorldTransform(t);
+                rb.setInterpolationWorldTransform(t);
+                if (ioBody.inWorld)
+                    world->updateSingleAabb(&rb);
+                break;
+        }
+        MoveChildren(ioBody, inJump);
+    }
+
+    // The bodies that follow ioParent go to their offsets from its pose; ones that left are forgotten.
+    void MoveChildren(Body& ioParent, bool inJump) {
+        if (ioParent.children.empty())
+            return;
+        std::erase_if(ioParent.children, [&](BodyId inChild) {
+            const Body* child = Find(inChild);
+            return !child || child->parent != ioParent.id;
+        });
+        // Place may reach grandchildren, never this list: attachments form no cycles.
+        for (const BodyId id : ioParent.children) {
+            Body& child = *Find(id);
+            const Pose pose{ioParent.current.position + ioParent.current.rotation * child.offset.position,
+                            glm::normalize(ioParent.current.rotation * child.offset.rotation)};
+            Place(child, pose, inJump);
+        }
     }
 
     // Builds the Bullet side of a record from its description fields and adds it if enabled.
@@ -283,16 +330,22 @@ struct PhysicsWorld::Impl {
             const BodyId id0 = IdOf(*o0);
             const BodyId id1 = IdOf(*o1);
             assert(bodies.Contains(id0) && bodies.Contains(id1) && "every collision object in the world is one of ours");
+            // A compound's child index is on the point; the shape it came from is the body's to say.
+            auto shapesOf = [&](int inPoint) {
+                const btManifoldPoint& p = manifold->getContactPoint(inPoint);
+                return std::pair{Find(id0)->shape.DescIndexOf(p.m_index0), Find(id1)->shape.DescIndexOf(p.m_index1)};
+            };
             // Triggers are the bodies without contact response.
             const bool t0 = !o0->hasContactResponse();
             const bool t1 = !o1->hasContactResponse();
             if (t0 || t1) {
                 if (touching >= 0) {
                     const bool firstIsTrigger = t0 && (!t1 || id0.index < id1.index);
+                    const auto [s0, s1] = shapesOf(touching);
                     if (firstIsTrigger)
-                        newTriggers.push_back({PairKey(id0.index, id1.index), id0, id1});
+                        newTriggers.push_back({PairKey(id0.index, id1.index), id0, id1, s0, s1});
                     else
-                        newTriggers.push_back({PairKey(id1.index, id0.index), id1, id0});
+                        newTriggers.push_back({PairKey(id1.index, id0.index), id1, id0, s1, s0});
                 }
                 // A stale point would hold the overlap one step past its end.
                 manifold->clearManifold();
@@ -303,16 +356,19 @@ struct PhysicsWorld::Impl {
             const btManifoldPoint& point = manifold->getContactPoint(touching);
             // Bullet's normal points from body1 to body0; ours from b to a, with a the lower index.
             const float separation = float(point.getDistance());
+            const auto [s0, s1] = shapesOf(touching);
             if (id0.index < id1.index)
                 newSolid.push_back({PairKey(id0.index, id1.index), id0, id1, ToGlm(point.getPositionWorldOnB()),
-                                    ToGlm(point.m_normalWorldOnB), separation});
+                                    ToGlm(point.m_normalWorldOnB), separation, s0, s1});
             else
                 newSolid.push_back({PairKey(id1.index, id0.index), id1, id0, ToGlm(point.getPositionWorldOnA()),
-                                    -ToGlm(point.m_normalWorldOnB), separation});
+                                    -ToGlm(point.m_normalWorldOnB), separation, s1, s0});
         }
 
-        std::sort(newTriggers.begin(), newTriggers.end(),
-                  [](const TriggerTouch& l, const TriggerTouch& r) { return l.key < r.key; });
+        // One overlap per pair of bodies (a compound has a manifold per child), naming its lowest shapes.
+        std::sort(newTriggers.begin(), newTriggers.end(), [](const TriggerTouch& l, const TriggerTouch& r) {
+            return std::tie(l.key, l.triggerShape, l.otherShape) < std::tie(r.key, r.triggerShape, r.otherShape);
+        });
         newTriggers.erase(std::unique(newTriggers.begin(), newTriggers.end(),
                                       [](const TriggerTouch& l, const TriggerTouch& r) { return l.key == r.key; }),
                           newTriggers.end());
@@ -320,7 +376,7 @@ struct PhysicsWorld::Impl {
         newKeys.clear();
         for (const TriggerTouch& touch : newTriggers) {
             const bool entered = !std::binary_search(triggerKeys.begin(), triggerKeys.end(), touch.key);
-            triggerPairs.push_back({touch.trigger, touch.other, entered});
+            triggerPairs.push_back({touch.trigger, touch.other, entered, touch.triggerShape, touch.otherShape});
             newKeys.push_back(touch.key);
         }
         std::swap(triggerKeys, newKeys);
@@ -336,7 +392,8 @@ struct PhysicsWorld::Impl {
         for (const SolidTouch& touch : newSolid) {
             newKeys.push_back(touch.key);
             if (!std::binary_search(solidKeys.begin(), solidKeys.end(), touch.key))
-                contactBegins.push_back({touch.a, touch.b, touch.point, touch.normal, touch.separation});
+                contactBegins.push_back(
+                    {touch.a, touch.b, touch.point, touch.normal, touch.separation, touch.shapeA, touch.shapeB});
         }
         std::swap(solidKeys, newKeys);
     }
@@ -465,21 +522,43 @@ void PhysicsWorld::SetPose(BodyId inId, glm::vec3 inPosition, glm::quat inRotati
         Impl::Report(w.Where("SetPose", *b) + ": pose is not finite; ignored");
         return;
     }
-    b->current = Pose{inPosition, glm::normalize(inRotation)};
-    b->previous = b->current;
-    const btTransform t = Impl::ComTransform(*b, b->current);
-    btRigidBody& rb = *b->body;
-    switch (b->type) {
-        case BodyType::Dynamic: rb.setCenterOfMassTransform(t); break;
-        // Bullet derives the kinematic velocity from the last step's transform to this one.
-        case BodyType::Kinematic: rb.setWorldTransform(t); break;
-        case BodyType::Static:
-            rb.setWorldTransform(t);
-            rb.setInterpolationWorldTransform(t);
-            if (b->inWorld)
-                w.world->updateSingleAabb(&rb);
-            break;
+    w.Place(*b, Pose{inPosition, glm::normalize(inRotation)}, true);
+}
+
+void PhysicsWorld::Attach(BodyId inChild, BodyId inParent, glm::vec3 inLocalPosition, glm::quat inLocalRotation) {
+    Impl& w = *mImpl;
+    Impl::Body* child = w.Find(inChild);
+    Impl::Body* parent = w.Find(inParent);
+    if (!child || !parent)
+        return;
+    if (!IsFinite(inLocalPosition) || !IsFinite(inLocalRotation) || glm::length(inLocalRotation) < 1e-6f) {
+        Impl::Report(w.Where("Attach", *child) + ": offset is not finite; ignored");
+        return;
     }
+    for (const Impl::Body* up = parent; up; up = w.Find(up->parent))
+        if (up == child) {
+            Impl::Report(w.Where("Attach", *child) + ": the parent follows this body already; ignored");
+            return;
+        }
+    if (child->parent != inParent)
+        parent->children.push_back(inChild);
+    child->parent = inParent;
+    child->offset = Pose{inLocalPosition, glm::normalize(inLocalRotation)};
+    w.Place(*child,
+            Pose{parent->current.position + parent->current.rotation * child->offset.position,
+                 glm::normalize(parent->current.rotation * child->offset.rotation)},
+            true);
+}
+
+void PhysicsWorld::Detach(BodyId inChild) {
+    // The parent's list forgets it when it next moves its children.
+    if (Impl::Body* child = mImpl->Find(inChild))
+        child->parent = {};
+}
+
+BodyId PhysicsWorld::GetParent(BodyId inChild) const {
+    const Impl::Body* child = mImpl->Find(inChild);
+    return child && mImpl->Find(child->parent) ? child->parent : BodyId{};
 }
 
 glm::vec3 PhysicsWorld::GetPosition(BodyId inId) const {
@@ -680,10 +759,16 @@ void PhysicsWorld::Step() {
     // maxSubSteps 0: exactly one step of this length, whatever the call's timing.
     w.world->stepSimulation(btScalar(w.settings.fixedStep), 0);
 
-    w.bodies.ForEach([](BodyId, std::unique_ptr<Impl::Body>& ioBody) {
-        if (ioBody->inWorld && ioBody->type == BodyType::Dynamic)
+    // Followers go with their moved parents before the events are read, so they are not a step behind.
+    w.bodies.ForEach([&w](BodyId, std::unique_ptr<Impl::Body>& ioBody) {
+        if (ioBody->inWorld && ioBody->type == BodyType::Dynamic) {
             ioBody->current = Impl::VisiblePose(*ioBody, ioBody->body->getWorldTransform());
+            w.MoveChildren(*ioBody, false);
+        }
     });
+    // Bring bounds, pairs and manifolds to the poses the step ends with: the step's events. Solid
+    // pairs are detected again before the next solve, where kinematic and moved bodies count.
+    w.world->performDiscreteCollisionDetection();
     w.ScanEvents();
 }
 

@@ -49,6 +49,13 @@ public:
     void SetPose(BodyId inId, glm::vec3 inPosition, glm::quat inRotation);
     glm::vec3 GetPosition(BodyId inId) const;
     glm::quat GetRotation(BodyId inId) const;
+    // Makes inChild (meant for a kinematic body, such as a trigger carried by a moving one) follow
+    // inParent at an offset in the parent's frame: it goes there now, whenever the parent's pose is
+    // set, and after each step before that step's events are read, so it is never a step behind.
+    // An attachment that would make a body follow itself is refused.
+    void Attach(BodyId inChild, BodyId inParent, glm::vec3 inLocalPosition, glm::quat inLocalRotation);
+    void Detach(BodyId inChild);
+    BodyId GetParent(BodyId inChild) const;  // null when it follows no body (or its parent is gone)
     // Between the pose before the last step (inAlpha 0) and after it (inAlpha 1).
     void GetInterpolatedPose(BodyId inId, float inAlpha, glm::vec3& outPosition, glm::quat& outRotation) const;
 

@@ -92,6 +92,7 @@ void BodyShape::Build(const std::vector<ShapeDesc>& inShapes, const BuildSetting
         if (!leaf.shape)
             continue;
         leaf.placement = ToBt(desc.center, glm::normalize(desc.rotation));
+        leaf.descIndex = int(i);
         mLeaves.push_back(std::move(leaf));
     }
 
@@ -108,6 +109,14 @@ void BodyShape::Build(const std::vector<ShapeDesc>& inShapes, const BuildSetting
     for (const Leaf& leaf : mLeaves)
         mCompound->addChildShape(ChildTransform(leaf), leaf.shape.get());
     mRoot = mCompound.get();
+}
+
+int BodyShape::DescIndexOf(int inChild) const {
+    if (mLeaves.empty())
+        return -1;
+    if (!mCompound)
+        return mLeaves[0].descIndex;
+    return inChild >= 0 && size_t(inChild) < mLeaves.size() ? mLeaves[size_t(inChild)].descIndex : -1;
 }
 
 void BodyShape::SetOffset(const btVector3& inOffset) {

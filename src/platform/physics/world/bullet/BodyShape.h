@@ -39,6 +39,9 @@ public:
     void SetOffset(const btVector3& inOffset);
 
     btCollisionShape* GetRoot() const { return mRoot; }
+    // Which of the descriptions passed to Build a child of the root came from (Bullet's child index
+    // for a compound root, ignored otherwise); -1 when there is none.
+    int DescIndexOf(int inChild) const;
     bool IsEmpty() const { return mLeaves.empty(); }
     btVector3 CalculateLocalInertia(btScalar inMass) const;
     // World bounds of the children for the root placed at inRootTransform; false when empty.
@@ -49,6 +52,7 @@ private:
         std::unique_ptr<btStridingMeshInterface> mesh;  // declared first so it outlives its shape
         std::unique_ptr<btCollisionShape> shape;
         btTransform placement;  // in the body's frame, before the offset
+        int descIndex = 0;      // its place among the descriptions (bad ones are left out)
     };
 
     std::unique_ptr<btCollisionShape> MakeLeafShape(const ShapeDesc& inDesc, bool inStaticMesh,

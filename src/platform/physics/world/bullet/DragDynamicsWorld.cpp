@@ -1,5 +1,5 @@
 // Bullet's discrete world with the engine's drag applied before positions are integrated,
-// and collision detection at the poses after the step.
+// and only solid pairs detected before the solver.
 #include "platform/physics/world/bullet/DragDynamicsWorld.h"
 
 #include <algorithm>
@@ -30,9 +30,6 @@ void DragDynamicsWorld::internalSingleStepSimulation(btScalar inTimeStep) {
     dispatcher->setNearCallback(SolidPairsOnly);
     btDiscreteDynamicsWorld::internalSingleStepSimulation(inTimeStep);
     dispatcher->setNearCallback(previous);
-    // The bodies have moved: bring bounds, pairs and manifolds to the poses the step ends with.
-    // Solid pairs are detected again before the next solve, where kinematic and moved bodies count.
-    performDiscreteCollisionDetection();
 }
 
 void DragDynamicsWorld::integrateTransforms(btScalar inTimeStep) {

@@ -1,8 +1,8 @@
 // Bullet's discrete world with the engine's drag: velocities are scaled after the step's
 // forces and contacts have acted and before positions move, so drag never fights a force
 // that has not been applied yet (Bullet's own damping runs before forces).
-// Collision detection also runs once more after the bodies have moved, so the manifolds
-// describe the poses the step ends with (the step's events) rather than the ones it began with.
+// Before the solver only pairs that push each other are detected; the world detects every pair
+// again after the step (PhysicsWorld::Step), at the poses the step ends with, for its events.
 #pragma once
 
 #include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
