@@ -189,6 +189,21 @@ struct SqliteStore::Connection {
     sqlite3_stmt* selectOne = nullptr;
     sqlite3_stmt* selectAll = nullptr;
 
+    sqlite3_stmt* Statement(Query inQuery) const
+    {
+        switch (inQuery) {
+        case Query::Upsert:
+            return upsert;
+        case Query::Remove:
+            return remove;
+        case Query::SelectAll:
+            return selectAll;
+        case Query::SelectOne:
+            return selectOne;
+        }
+        return nullptr;
+    }
+
     ~Connection()
     {
         for (sqlite3_stmt* statement : {upsert, remove, selectOne, selectAll})
@@ -353,15 +368,16 @@ int SqliteStore::LoadAll()
     sqlite3_stmt* statement = mConnection->selectAll;
     int rc;
     while ((rc = sqlite3_step(statement)) == SQLITE_ROW)
-        CacheColumn(ColumnBytes(statement, 0), statement, 1);
+        CacheColumn(ColumnBytes(statement, 0), Query::SelectAll, 1);
     sqlite3_reset(statement);
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
 // Values this game never writes (other types, integers beyond 32 bits) come only from outside edits of the file.
 // Each is kept, read as near as it can be, and reported; none reads as absent, so none looks like a fresh install.
-void SqliteStore::CacheColumn(const std::string& inKey, sqlite3_stmt* inStatement, int inColumn)
+void SqliteStore::CacheColumn(const std::string& inKey, Query inQuery, int inColumn)
 {
+    sqlite3_stmt* inStatement = mConnection->Statement(inQuery);
     auto toInt = [&](sqlite3_int64 inValue) {
         if (inValue >= INT_MIN && inValue <= INT_MAX)
             return static_cast<int>(inValue);
@@ -416,7 +432,7 @@ void SqliteStore::SetInt(const std::string& inKey, int inValue)
     int rc = BindKey(statement, inKey);
     if (rc == SQLITE_OK)
         rc = sqlite3_bind_int(statement, 2, inValue);
-    if (Commit(statement, inKey, rc)) {
+    if (Commit(Query::Upsert, inKey, rc)) {
         mCache.SetInt(inKey, inValue);
         mFractional.erase(inKey);
     }
@@ -429,7 +445,7 @@ void SqliteStore::SetString(const std::string& inKey, const std::string& inValue
     int rc = BindKey(statement, inKey);
     if (rc == SQLITE_OK)
         rc = sqlite3_bind_text64(statement, 2, inValue.data(), inValue.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
-    if (Commit(statement, inKey, rc)) {
+    if (Commit(Query::Upsert, inKey, rc)) {
         mCache.SetString(inKey, inValue);
         mFractional.erase(inKey);
     }
@@ -439,14 +455,15 @@ void SqliteStore::DeleteKey(const std::string& inKey)
 {
     ++mWriteCount;
     sqlite3_stmt* statement = mConnection->remove;
-    if (Commit(statement, inKey, BindKey(statement, inKey))) {
+    if (Commit(Query::Remove, inKey, BindKey(statement, inKey))) {
         mCache.DeleteKey(inKey);
         mFractional.erase(inKey);
     }
 }
 
-bool SqliteStore::Commit(sqlite3_stmt* ioStatement, const std::string& inKey, int inBindResult)
+bool SqliteStore::Commit(Query inQuery, const std::string& inKey, int inBindResult)
 {
+    sqlite3_stmt* ioStatement = mConnection->Statement(inQuery);
     sqlite3* db = mConnection->db;
     const int rc = inBindResult == SQLITE_OK ? sqlite3_step(ioStatement) : inBindResult;
     const std::string why = rc == SQLITE_DONE ? std::string() : ErrorText(db, rc);
@@ -476,7 +493,7 @@ void SqliteStore::ReloadKey(const std::string& inKey)
     if (BindKey(statement, inKey) == SQLITE_OK) {
         const int rc = sqlite3_step(statement);
         if (rc == SQLITE_ROW)
-            CacheColumn(inKey, statement, 0);
+            CacheColumn(inKey, Query::SelectOne, 0);
         else if (rc == SQLITE_DONE) {
             mCache.DeleteKey(inKey);
             mFractional.erase(inKey);

@@ -9,8 +9,6 @@
 #include <memory>
 #include <set>
 
-struct sqlite3_stmt;
-
 namespace eng {
 
 class SqliteStore final : public Store {
@@ -45,6 +43,7 @@ public:
 
 private:
     struct Connection; // the open database and its prepared statements
+    enum class Query { Upsert, Remove, SelectAll, SelectOne }; // the prepared statements, by use
 
     SqliteStore(std::filesystem::path inFile, LogFn inLog, std::unique_ptr<Connection> inConnection);
 
@@ -52,8 +51,8 @@ private:
     static std::unique_ptr<SqliteStore> TryOpen(const std::filesystem::path& inFile, const LogFn& inLog,
                                                 std::string& outReason, bool& outBroken);
     int LoadAll(); // fills mCache from the file; returns an SQLite result code
-    void CacheColumn(const std::string& inKey, sqlite3_stmt* inStatement, int inColumn);
-    bool Commit(sqlite3_stmt* ioStatement, const std::string& inKey, int inBindResult); // reports a failure
+    void CacheColumn(const std::string& inKey, Query inQuery, int inColumn); // from the query's current row
+    bool Commit(Query inQuery, const std::string& inKey, int inBindResult); // runs the bound query; reports a failure
     void ReloadKey(const std::string& inKey); // after a failed write: make the cache match the file again
 
     std::filesystem::path mFile;
