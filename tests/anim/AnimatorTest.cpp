@@ -197,6 +197,21 @@ TEST_F(AnimatorTest, AChangeCrossFadesAndPartsTheNewClipDropsReturnToRest)
     EXPECT_NEAR(root->transform()->localPosition.y, 0.1 * std::sin(2.0 * M_PI * 0.5 * animator->StateTime()), 1e-4);
 }
 
+TEST_F(AnimatorTest, FlagsSetInTheFirstFramesShowAtOnceAndLaterOnesFade)
+{
+    AddTestRig(0.5f);
+    Frames(2); // the fallback plays
+    ASSERT_EQ(animator->CurrentState(), "Idle");
+    animator->SetBool("Wave", true); // as a scene's character sets its flags on its first frames
+    Frames(1);
+    EXPECT_EQ(animator->CurrentState(), "Wave");
+    EXPECT_NEAR(Roll(arm), 110.0f, 0.05) << "no fade from a pose barely shown";
+
+    animator->SetBool("Wave", false);
+    Frames(16);
+    EXPECT_NEAR(Roll(arm), 55.0f, 1.0f) << "the next change fades";
+}
+
 TEST_F(AnimatorTest, ACopyMadeMidSwingSwingsAroundTheControllersRestPose)
 {
     animator->SetBool("Swim", true);

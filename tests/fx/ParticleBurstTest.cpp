@@ -58,6 +58,13 @@ protected:
         o->transform()->SetPosition(inAt);
         return o->AddComponent<eng::ParticleBurst>();
     }
+    // Every piece from the same point at the same speed and with the same life.
+    static void NoScatter(eng::ParticleBurst& ioBurst)
+    {
+        ioBurst.radius = 0.0f;
+        ioBurst.speedSpread = 0.0f;
+        ioBurst.lifetimeSpread = 0.0f;
+    }
     static std::vector<eng::GameObject*> Pieces(const eng::ParticleBurst& inBurst)
     {
         std::vector<eng::GameObject*> out;
@@ -128,11 +135,10 @@ TEST_F(Burst, PiecesFlyOutInTheConeAndFallUnderGravity)
     // A tipped object throws along its own up axis: here +x.
     eng::ParticleBurst* b = Make();
     b->transform()->SetEulerAngles({0, 0, -90});
+    NoScatter(*b);
     b->count = 40;
     b->spread = 20.0f;
-    b->radius = 0.0f;
     b->speed = 5.0f;
-    b->speedSpread = 0.0f;
     b->gravity = 0.0f;
     b->lifetime = 10.0f;
     Frames(31); // half a second of flight after the start's frame
@@ -144,13 +150,11 @@ TEST_F(Burst, PiecesFlyOutInTheConeAndFallUnderGravity)
 
     // Thrown straight up, a piece rises v^2 / 2g and comes back down.
     eng::ParticleBurst* up = Make("Up");
+    NoScatter(*up);
     up->count = 1;
     up->spread = 0.0f;
-    up->radius = 0.0f;
     up->speed = 9.81f;
-    up->speedSpread = 0.0f;
     up->lifetime = 3.0f;
-    up->lifetimeSpread = 0.0f;
     float highest = 0.0f;
     for (int i = 0; i < 120; ++i) {
         Frames(1);

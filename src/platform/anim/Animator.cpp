@@ -37,6 +37,7 @@ void Animator::Bind()
     mClip = nullptr;
     mStateTime = 0.0;
     mBlend = 1.0f;
+    mInFallbackSinceBind = false;
     mBound = true;
     mBoundController = controller;
     mDesc = controller.empty() ? nullptr : AnimLibrary::FindController(controller);
@@ -88,7 +89,12 @@ const AnimState* Animator::ChooseState() const
 
 void Animator::EnterState(const AnimState* inState)
 {
-    const bool first = mState.empty() && !mClip;
+    // The first state after binding shows at once, and so does the first flagged one that replaces the
+    // fallback within a tenth of a second (flags a scene sets in its first frames); later changes fade from
+    // wherever the parts are.
+    const bool bound = mState.empty() && !mClip;
+    const bool first = bound || (mInFallbackSinceBind && mStateTime <= cSettleSeconds);
+    mInFallbackSinceBind = bound && inState && inState->when.empty();
     mState = inState ? inState->name : std::string();
     mClip = nullptr;
     if (inState) {
@@ -99,7 +105,6 @@ void Animator::EnterState(const AnimState* inState)
                     + "\"");
     }
     mStateTime = 0.0;
-    // The first state after binding shows at once; later changes fade from wherever the parts are.
     mBlend = first || mDesc->blendSeconds <= 0.0f ? 1.0f : 0.0f;
     for (auto& [path, part] : mParts) {
         part.fromPosition = part.offsetPosition;

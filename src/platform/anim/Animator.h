@@ -64,6 +64,8 @@ private:
     std::shared_ptr<const AnimClip> mClip;
     double mStateTime = 0.0;
     float mBlend = 1.0f; // 0 at a change, 1 when the new state has taken over
+    bool mInFallbackSinceBind = false; // no flag has chosen a state since the controller was bound
+    static constexpr double cSettleSeconds = 0.1;
 };
 
 } // namespace eng
