@@ -1,5 +1,10 @@
-// Frame cost of the real "Level1" at 1280×720 offscreen, with its scenery merged by the mesh combiner and with
-// the combiner switched off before the scene starts; draw calls are reported beside the times.
+// Frame cost of the real "Level1" at 1280×720 offscreen: its scenery merged by the mesh combiner (in regions,
+// as the level does), merged into one region per material (what the combiner did before it kept regions),
+// and with the combiner switched off before the scene starts. Draw calls, mesh items drawn and triangles are
+// reported beside the times. Compare them side by side in one run, interleaved, for example:
+//   bench_level1 --benchmark_repetitions=8 --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
+// The renderer's own threads do most of the drawing, so the real time is the frame; the main thread's CPU time
+// is the part that grows with draw calls and triangles.
 #include "art/MeshResolver.h"
 #include "art/Sprites.h"
 #include "core/AppServices.h"
@@ -79,7 +84,9 @@ struct Level {
     }
 };
 
-void Level1Frame(benchmark::State& ioState, bool inCombine)
+enum class Combine { Regions, Whole, Off };
+
+void Level1Frame(benchmark::State& ioState, Combine inCombine)
 {
     eng::OffscreenGpu& gpu = SharedGpu();
     if (!gpu.renderer) {
@@ -98,9 +105,12 @@ void Level1Frame(benchmark::State& ioState, bool inCombine)
         ioState.SkipWithError("Level1 has no mesh combiner");
         return;
     }
-    if (!inCombine)
-        for (CombineChildren* c : combiners)
+    for (CombineChildren* c : combiners) {
+        if (inCombine == Combine::Off)
             c->SetEnabled(false);
+        if (inCombine == Combine::Whole)
+            c->cellSize = 0.0f;
+    }
 
     // The first frame starts the level (and combines); then a few more for uploads and shader warm-up.
     auto t0 = std::chrono::steady_clock::now();
@@ -122,10 +132,11 @@ void Level1Frame(benchmark::State& ioState, bool inCombine)
     ioState.counters["firstFrameMs"] = firstFrameMs;
 }
 
-void BM_Level1Frame(benchmark::State& ioState, bool inCombine) { Level1Frame(ioState, inCombine); }
+void BM_Level1Frame(benchmark::State& ioState, Combine inCombine) { Level1Frame(ioState, inCombine); }
 
-BENCHMARK_CAPTURE(BM_Level1Frame, combined, true)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Level1Frame, separate, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Level1Frame, combined, Combine::Regions)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Level1Frame, combined_whole, Combine::Whole)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Level1Frame, separate, Combine::Off)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

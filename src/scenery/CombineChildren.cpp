@@ -1,7 +1,10 @@
 // Mesh combining: the single-material parts below the combiner draw through one "Combined mesh" child per
-// material name instead of through their own renderers.
+// material name instead of through their own renderers. Within each, the parts are grouped by region, one
+// sub-mesh a region: the renderer leaves out the regions a camera cannot see and draws neighbouring visible
+// regions in one call.
 #include "scenery/CombineChildren.h"
 
+#include "platform/base/Finite.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
@@ -14,6 +17,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -24,6 +29,8 @@ namespace {
 struct Piece {
     std::shared_ptr<const eng::MeshData> mesh;
     glm::mat4 placement; // the part's vertices into the combiner's space
+    glm::vec3 center;    // of its bounds in the combiner's space
+    int region = 0;
 };
 
 // Everything drawn with one material name, in the order the names were first met.
@@ -67,6 +74,66 @@ glm::mat4 PlacementBelow(const eng::Transform& inCombiner, const eng::Transform&
             glm::scale(glm::mat4(1.0f), t->localScale) * m;
     return m;
 }
+
+// Centre of the mesh's box once placed. The mesh is valid and has vertices.
+glm::vec3 PlacedCenter(const eng::MeshData& inMesh, const glm::mat4& inPlacement)
+{
+    glm::vec3 lo(inMesh.vertices[0].position), hi(lo);
+    for (const eng::Vertex& v : inMesh.vertices) {
+        lo = glm::min(lo, v.position);
+        hi = glm::max(hi, v.position);
+    }
+    glm::vec3 placedLo(INFINITY), placedHi(-INFINITY);
+    for (int corner = 0; corner < 8; ++corner) {
+        const glm::vec3 c((corner & 1) ? hi.x : lo.x, (corner & 2) ? hi.y : lo.y, (corner & 4) ? hi.z : lo.z);
+        const glm::vec3 p(inPlacement * glm::vec4(c, 1.0f));
+        placedLo = glm::min(placedLo, p);
+        placedHi = glm::max(placedHi, p);
+    }
+    return 0.5f * (placedLo + placedHi);
+}
+
+// Cuts each axis of the pieces' spread into equal regions about inCellSize long, numbered so that regions
+// next to each other mostly have numbers next to each other (rows run back and forth).
+struct Grid {
+    glm::vec3 origin{0.0f};
+    glm::vec3 cell{1.0f};
+    glm::ivec3 counts{1};
+
+    Grid(const std::vector<MaterialGroup>& inGroups, float inCellSize)
+    {
+        if (!(inCellSize > 0.0f) || !std::isfinite(inCellSize))
+            return;
+        glm::vec3 lo(INFINITY), hi(-INFINITY);
+        for (const MaterialGroup& g : inGroups)
+            for (const Piece& p : g.pieces)
+                if (base::IsFinite(p.center)) {
+                    lo = glm::min(lo, p.center);
+                    hi = glm::max(hi, p.center);
+                }
+        if (!base::IsFinite(lo) || !base::IsFinite(hi))
+            return;
+        origin = lo;
+        for (int axis = 0; axis < 3; ++axis) {
+            const float spread = hi[axis] - lo[axis];
+            // Bounded so a tiny cell size over a wide spread cannot ask for millions of regions.
+            counts[axis] = int(std::clamp(std::round(spread / inCellSize), 1.0f, 64.0f));
+            cell[axis] = spread > 0.0f ? spread / float(counts[axis]) : 1.0f;
+        }
+    }
+
+    // A piece with a non-finite position goes to the first region (it draws nowhere sensible anyway).
+    int Region(const glm::vec3& inCenter) const
+    {
+        if (!base::IsFinite(inCenter))
+            return 0;
+        glm::ivec3 i;
+        for (int axis = 0; axis < 3; ++axis)
+            i[axis] = std::clamp(int(std::floor((inCenter[axis] - origin[axis]) / cell[axis])), 0, counts[axis] - 1);
+        const int row = i.z * counts.y + i.y;
+        return row * counts.x + (row % 2 == 0 ? i.x : counts.x - 1 - i.x);
+    }
+};
 
 } // namespace
 
@@ -117,14 +184,23 @@ void CombineChildren::Start()
             }
             group.vertices += mesh->vertices.size();
             group.indices += mesh->indices.size();
-            group.pieces.push_back(Piece{mesh, PlacementBelow(*transform(), *o->transform())});
+            const glm::mat4 placement = PlacementBelow(*transform(), *o->transform());
+            const glm::vec3 center = mesh->vertices.empty() ? glm::vec3(placement[3]) : PlacedCenter(*mesh, placement);
+            group.pieces.push_back(Piece{mesh, placement, center});
             // Marked at once: the render system skips it from now on, so no frame draws the part and its
             // combined mesh together.
             eng::Destroy(renderer);
         }
     }
 
-    for (const MaterialGroup& group : groups) {
+    // One grid for all materials, so a region's materials are seen or left out together.
+    const Grid grid(groups, cellSize);
+    for (MaterialGroup& group : groups) {
+        for (Piece& p : group.pieces)
+            p.region = grid.Region(p.center);
+        // In region order, and within a region in scene order.
+        std::stable_sort(group.pieces.begin(), group.pieces.end(), [](const Piece& inA, const Piece& inB) { return inA.region < inB.region; });
+
         eng::GameObject* combined = eng::GameObject::Create("Combined mesh", transform());
         eng::Transform* t = combined->transform();
         t->localPosition = eng::Vec3(0.0f);
@@ -135,14 +211,19 @@ void CombineChildren::Start()
         mesh->vertices.reserve(size_t(group.vertices));
         mesh->indices.reserve(size_t(group.indices));
         mesh->subMeshes.push_back(eng::SubMesh{0, 0});
-        for (const Piece& p : group.pieces)
+        for (size_t i = 0; i < group.pieces.size(); ++i) {
+            const Piece& p = group.pieces[i];
+            if (i > 0 && p.region != group.pieces[i - 1].region)
+                mesh->subMeshes.push_back(eng::SubMesh{uint32_t(mesh->indices.size()), 0});
             eng::AppendMesh(*mesh, *p.mesh, p.placement);
+        }
         combined->AddComponent<eng::MeshFilter>()->SetMesh(std::move(mesh));
 
+        // The one material serves every sub-mesh.
         eng::MeshRenderer* renderer = combined->AddComponent<eng::MeshRenderer>();
         renderer->SetMaterials({group.material});
         renderer->layer = group.layer;
     }
 }
 
-ENG_REFLECT(CombineChildren, eng::Behaviour) {}
+ENG_REFLECT(CombineChildren, eng::Behaviour) { r.Field("cellSize", &CombineChildren::cellSize); }

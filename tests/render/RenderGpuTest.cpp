@@ -355,6 +355,61 @@ TEST_F(RenderGpuTest, StatsCountDrawsAndTriangles)
 	R().DestroyMesh(box);
 }
 
+// One mesh whose sub-meshes lie apart (the regions of combined scenery): each is left out on its own when the
+// camera cannot see it, and visible neighbours in the index list with the same material share one draw.
+TEST_F(RenderGpuTest, SubMeshesAreCulledAloneAndVisibleNeighboursShareADraw)
+{
+	const glm::vec3 left{-1.5f, 2, 5}, right{1.5f, 2, 5}, behind{0, 2, -5};
+	struct Case
+	{
+		const char* what;
+		std::vector<glm::vec3> regions; // one box each, in index order
+		std::vector<int> material;      // per region: 0 red paint, 1 blue paint
+		int drawCalls;                  // mesh draws only
+		int meshDraws;
+	};
+	const Case cases[] = {
+		{"two visible neighbours and one behind", {left, right, behind}, {0, 0, 0}, 1, 2},
+		{"the one behind between them", {left, behind, right}, {0, 0, 0}, 2, 2},
+		{"neighbours in different materials", {left, right, behind}, {0, 1, 0}, 2, 2},
+		{"all behind", {behind, behind}, {0, 0}, 0, 0},
+	};
+	MaterialDesc paint[2];
+	paint[0].name = "Red";
+	paint[0].color = {1, 0, 0, 1};
+	paint[1].name = "Blue";
+	paint[1].color = {0, 0, 1, 1};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		MeshData data;
+		for (const glm::vec3& at : c.regions)
+		{
+			data.subMeshes.push_back(SubMesh{uint32_t(data.indices.size()), 0});
+			AppendMesh(data, MakeBox(glm::vec3(1.0f)), At(at));
+		}
+		MeshId mesh = R().CreateMesh(data);
+		ASSERT_TRUE(mesh);
+		R().BeginFrame();
+		for (size_t i = 0; i < c.regions.size(); ++i)
+			R().DrawMesh(mesh, int(i), paint[c.material[i]], glm::mat4(1.0f));
+		CameraDesc camera = EyeCamera();
+		camera.clear = CameraClear::Color;
+		R().RenderScene(camera, FlatLight(), NoFog(), SkyDesc{});
+		Picture image = Capture("regions");
+		const RenderStats stats = R().Stats();
+		EXPECT_EQ(stats.drawCalls, c.drawCalls);
+		EXPECT_EQ(stats.meshDraws, c.meshDraws);
+		EXPECT_EQ(stats.triangles, uint64_t(12 * c.meshDraws));
+		// What is drawn is all there: each visible box in its own material's colour.
+		for (size_t i = 0; i < c.regions.size(); ++i)
+			if (c.regions[i] != behind)
+				ExpectColor(image, c.regions[i].x < 0 ? cWidth / 2 - 40 : cWidth / 2 + 40, cHeight / 2,
+					c.material[i] == 0 ? glm::ivec3(255, 0, 0) : glm::ivec3(0, 0, 255), 2, "box");
+		R().DestroyMesh(mesh);
+	}
+}
+
 TEST_F(RenderGpuTest, DestroyedIdsReadAsGone)
 {
 	MeshId mesh = R().CreateMesh(MakeBox(glm::vec3(1.0f)));

@@ -420,6 +420,59 @@ TEST_F(CombineTest, CombinedObjectsSitAtTheCombinerAndMoveWithIt)
         ASSERT_TRUE(Near(merged[i], parts[i], 1e-3f)) << i;
 }
 
+// Parts far apart stay in one object per material, each region of the grid a sub-mesh of its own so the
+// renderer can leave it out; regions are numbered row by row, every other row backwards, so neighbours in
+// space mostly are neighbours in the index list.
+TEST_F(CombineTest, PartsFarApartAreKeptInRegionsAsSubMeshes)
+{
+    struct Case {
+        const char* what;
+        float cellSize;
+        std::vector<std::vector<std::string>> rockRegions; // parts of each Rock sub-mesh, in order
+    };
+    const Case cases[] = {
+        {"a 2 x 2 grid", 20.0f, {{"A"}, {"C"}, {"D"}, {"B"}}},
+        {"regions as large as the spread", 40.0f, {{"A", "B", "C", "D"}}},
+        {"one region", 0.0f, {{"A", "B", "C", "D"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(Load(R"([{"name": "Scenery", "components": [{"type": "CombineChildren", "cellSize": )" +
+                                     std::to_string(c.cellSize) + R"(}], "children": [
+            {"name": "A", "position": [0, 0, 0], "components": [{"type": "MeshFilter", "mesh": "box"}, {"type": "MeshRenderer", "materials": [{"name": "Rock"}]}]},
+            {"name": "B", "position": [0, 0, 30], "components": [{"type": "MeshFilter", "mesh": "box"}, {"type": "MeshRenderer", "materials": [{"name": "Rock"}]}]},
+            {"name": "SandA", "position": [0, 0, 0], "components": [{"type": "MeshFilter", "mesh": "sphere"}, {"type": "MeshRenderer", "materials": [{"name": "Sand"}]}]},
+            {"name": "C", "position": [30, 0, 0], "components": [{"type": "MeshFilter", "mesh": "box"}, {"type": "MeshRenderer", "materials": [{"name": "Rock"}]}]},
+            {"name": "D", "position": [30, 0, 30], "components": [{"type": "MeshFilter", "mesh": "box"}, {"type": "MeshRenderer", "materials": [{"name": "Rock"}]}]}]}])"));
+        Frame();
+        std::vector<GameObject*> combined = Combined(Find("Scenery"));
+        ASSERT_EQ(combined.size(), 2u) << "still one object per material";
+        const MeshData& rock = *MeshOf(combined[0]);
+        std::string error;
+        ASSERT_TRUE(eng::ValidateMesh(rock, &error)) << error;
+        ASSERT_EQ(rock.SubMeshCount(), int(c.rockRegions.size()));
+        uint32_t next = 0;
+        for (size_t r = 0; r < c.rockRegions.size(); ++r) {
+            SCOPED_TRACE(testing::Message() << "region " << r);
+            const eng::SubMesh range = rock.GetSubMesh(int(r));
+            EXPECT_EQ(range.firstIndex, next) << "regions follow each other in the index list";
+            next = range.firstIndex + range.indexCount;
+            // The region's triangles are its parts' boxes, each within a metre of where its part stands.
+            ASSERT_EQ(range.indexCount, c.rockRegions[r].size() * 36u);
+            for (size_t k = 0; k < c.rockRegions[r].size(); ++k) {
+                const glm::vec3 at = Find("Scenery/" + c.rockRegions[r][k])->transform()->position();
+                for (uint32_t i = range.firstIndex + uint32_t(k) * 36; i < range.firstIndex + uint32_t(k + 1) * 36; ++i)
+                    ASSERT_LE(glm::length(rock.vertices[rock.indices[i]].position - at), 1.0f) << c.rockRegions[r][k];
+            }
+        }
+        EXPECT_EQ(next, rock.indices.size());
+        EXPECT_EQ(MeshOf(combined[1])->SubMeshCount(), 1) << "the sand sits in one region";
+        ASSERT_EQ(combined[0]->GetComponent<MeshRenderer>()->sharedMaterials.size(), 1u) << "one material for every region";
+        engine->DestroySceneObjects();
+        Frame();
+    }
+}
+
 // What cannot be merged safely stays drawn by its own renderer, with a line in the log.
 TEST_F(CombineTest, BrokenOrOverflowingPiecesKeepTheirRenderers)
 {

@@ -303,22 +303,39 @@ void RenderSystem::QueueMeshes(GameObject& inObject, FrameScene& ioScene)
 		m.name = "Default";
 		return m;
 	}();
+	// Sub-meshes past the material list draw with its last material (a combined mesh's regions all do):
+	// it is looked up once for them.
 	const int count = mesh->SubMeshCount();
+	MaterialDesc material;
+	size_t looked = SIZE_MAX;
 	for (int i = 0; i < count; ++i)
 	{
 		const size_t index = size_t(i);
-		MaterialDesc material;
 		if (!own.empty())
 		{
-			size_t k = std::min(index, own.size() - 1);
-			material = own[k];
-			if (const std::string& texture = renderer->TextureName(k); !texture.empty())
-				material.texture = FindTexture(texture);
+			const size_t k = std::min(index, own.size() - 1);
+			if (k != looked)
+			{
+				material = own[k];
+				if (const std::string& texture = renderer->TextureName(k); !texture.empty())
+					material.texture = FindTexture(texture);
+				looked = k;
+			}
 		}
 		else if (!library.empty())
-			material = library[std::min(index, library.size() - 1)];
-		else
+		{
+			const size_t k = std::min(index, library.size() - 1);
+			if (k != looked)
+			{
+				material = library[k];
+				looked = k;
+			}
+		}
+		else if (looked == SIZE_MAX)
+		{
 			material = cPlain;
+			looked = 0;
+		}
 		mRenderer->DrawMesh(id, i, material, model, renderer->LayerMask());
 	}
 }

@@ -18,14 +18,20 @@
 
 namespace eng {
 
+// A sphere around what a sub-mesh draws, in the mesh's space, for leaving out what a camera cannot see.
+struct MeshBounds
+{
+	glm::vec3 center{0.0f};
+	float radius = 0.0f;
+};
+
 struct GpuMesh
 {
 	GLuint vao = 0;
 	GLuint vbo = 0;
 	GLuint ibo = 0;
 	std::vector<SubMesh> subMeshes;
-	glm::vec3 boundsCenter{0.0f};
-	float boundsRadius = 0.0f;
+	std::vector<MeshBounds> bounds; // one per sub-mesh
 };
 
 struct GpuTexture
@@ -152,7 +158,11 @@ struct Renderer::Impl
 
 	// 3D pass.
 	bool BindCameraTarget(const CameraDesc& inCamera, glm::ivec2 inScreen, CameraView& outView);
-	void DrawMeshItem(const MeshItem& inItem, MeshDrawState& ioState);
+	// Draws inItem's index range, or the run of inCount opaque items from inItems that continue it in the
+	// index list with the same state (regions of a combined mesh), in one call.
+	void DrawMeshItems(const MeshItem* const* inItems, size_t inCount, MeshDrawState& ioState);
+	// How many of the inCount items from inItems continue the first one's index range in one call.
+	size_t RunLength(const MeshItem* const* inItems, size_t inCount) const;
 	void DrawSky(const CameraView& inView, const SkyDesc& inSky);
 
 	// Sea: draws the queued water of one kind (blended or not) the camera sees.

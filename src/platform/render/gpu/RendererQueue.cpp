@@ -60,10 +60,11 @@ void Renderer::Impl::CollectVisible(const CameraDesc& inCamera, const CameraView
 		const GpuMesh* mesh = meshes.Get(item.mesh);
 		if (mesh == nullptr)
 			continue;
-		const glm::vec3 center = glm::vec3(item.model * glm::vec4(mesh->boundsCenter, 1.0f));
+		const MeshBounds& bounds = mesh->bounds[size_t(item.subMesh)];
+		const glm::vec3 center = glm::vec3(item.model * glm::vec4(bounds.center, 1.0f));
 		const float scale = std::max({glm::length(glm::vec3(item.model[0])), glm::length(glm::vec3(item.model[1])),
 			glm::length(glm::vec3(item.model[2]))});
-		if (!SphereVisible(inView.planes, center, mesh->boundsRadius * scale))
+		if (!SphereVisible(inView.planes, center, bounds.radius * scale))
 			continue;
 		if (item.material.transparent)
 		{
@@ -74,14 +75,17 @@ void Renderer::Impl::CollectVisible(const CameraDesc& inCamera, const CameraView
 			opaque.push_back(&item);
 	}
 
-	// Grouping by texture, then material, then mesh keeps state changes few.
+	// Grouping by texture, then material, then mesh keeps state changes few; a mesh's sub-meshes in order let
+	// neighbouring ranges be drawn in one call.
 	std::sort(opaque.begin(), opaque.end(), [&](const MeshItem* a, const MeshItem* b) {
 		GLuint ta = GlTexture(a->material.texture), tb = GlTexture(b->material.texture);
 		if (ta != tb)
 			return ta < tb;
 		if (a->nameHash != b->nameHash)
 			return a->nameHash < b->nameHash;
-		return a->mesh.index < b->mesh.index;
+		if (a->mesh.index != b->mesh.index)
+			return a->mesh.index < b->mesh.index;
+		return a->subMesh < b->subMesh;
 	});
 	std::stable_sort(transparent.begin(), transparent.end(), [](const MeshItem* a, const MeshItem* b) { return a->distance > b->distance; });
 }

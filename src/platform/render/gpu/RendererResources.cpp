@@ -31,14 +31,22 @@ MeshId Renderer::CreateMesh(const MeshData& inMesh)
 
 	GpuMesh gpu;
 	gpu.subMeshes = inMesh.subMeshes.empty() ? std::vector<SubMesh>{SubMesh{0, uint32_t(inMesh.indices.size())}} : inMesh.subMeshes;
-	glm::vec3 lo(inMesh.vertices[0].position), hi(lo);
-	for (const Vertex& v : inMesh.vertices)
+	// Each sub-mesh is culled on its own: a combined mesh keeps its regions apart this way.
+	gpu.bounds.reserve(gpu.subMeshes.size());
+	for (const SubMesh& range : gpu.subMeshes)
 	{
-		lo = glm::min(lo, v.position);
-		hi = glm::max(hi, v.position);
+		glm::vec3 lo(inMesh.vertices[0].position), hi(lo);
+		if (range.indexCount > 0)
+		{
+			lo = hi = inMesh.vertices[inMesh.indices[range.firstIndex]].position;
+			for (uint32_t i = range.firstIndex; i < range.firstIndex + range.indexCount; ++i)
+			{
+				lo = glm::min(lo, inMesh.vertices[inMesh.indices[i]].position);
+				hi = glm::max(hi, inMesh.vertices[inMesh.indices[i]].position);
+			}
+		}
+		gpu.bounds.push_back(MeshBounds{0.5f * (lo + hi), 0.5f * glm::length(hi - lo)});
 	}
-	gpu.boundsCenter = 0.5f * (lo + hi);
-	gpu.boundsRadius = 0.5f * glm::length(hi - lo);
 
 	glGenVertexArrays(1, &gpu.vao);
 	glGenBuffers(1, &gpu.vbo);

@@ -49,6 +49,13 @@ void EnableBlending()
 	glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
 
+// Items that may share one draw call: every setting the mesh program reads is the same.
+bool SameMaterial(const MaterialDesc& inA, const MaterialDesc& inB)
+{
+	return inA.color == inB.color && inA.texture == inB.texture && inA.unlit == inB.unlit && inA.transparent == inB.transparent &&
+		inA.doubleSided == inB.doubleSided && inA.fog == inB.fog && inA.name == inB.name;
+}
+
 } // namespace
 
 bool Renderer::Impl::BindCameraTarget(const CameraDesc& inCamera, glm::ivec2 inScreen, CameraView& outView)
@@ -77,10 +84,32 @@ bool Renderer::Impl::BindCameraTarget(const CameraDesc& inCamera, glm::ivec2 inS
 	return true;
 }
 
-void Renderer::Impl::DrawMeshItem(const MeshItem& inItem, MeshDrawState& ioState)
+size_t Renderer::Impl::RunLength(const MeshItem* const* inItems, size_t inCount) const
 {
-	const GpuMesh* mesh = meshes.Get(inItem.mesh);
-	const MaterialDesc& mat = inItem.material;
+	if (inCount == 0)
+		return 0;
+	const MeshItem& first = *inItems[0];
+	const GpuMesh* mesh = meshes.Get(first.mesh);
+	uint32_t end = mesh->subMeshes[size_t(first.subMesh)].firstIndex + mesh->subMeshes[size_t(first.subMesh)].indexCount;
+	size_t n = 1;
+	for (; n < inCount; ++n)
+	{
+		const MeshItem& next = *inItems[n];
+		if (next.mesh != first.mesh || next.model != first.model || !SameMaterial(next.material, first.material))
+			break;
+		const SubMesh& range = mesh->subMeshes[size_t(next.subMesh)];
+		if (range.firstIndex != end)
+			break;
+		end += range.indexCount;
+	}
+	return n;
+}
+
+void Renderer::Impl::DrawMeshItems(const MeshItem* const* inItems, size_t inCount, MeshDrawState& ioState)
+{
+	const MeshItem& item = *inItems[0];
+	const GpuMesh* mesh = meshes.Get(item.mesh);
+	const MaterialDesc& mat = item.material;
 	GLuint tex = GlTexture(mat.texture);
 	if (tex != ioState.texture)
 	{
@@ -101,20 +130,22 @@ void Renderer::Impl::DrawMeshItem(const MeshItem& inItem, MeshDrawState& ioState
 			glDisable(GL_CULL_FACE);
 		ioState.cull = cull;
 	}
-	const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(inItem.model)));
-	glUniformMatrix4fv(meshU.model, 1, GL_FALSE, glm::value_ptr(inItem.model));
+	const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
+	glUniformMatrix4fv(meshU.model, 1, GL_FALSE, glm::value_ptr(item.model));
 	glUniformMatrix3fv(meshU.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
 	glUniform4fv(meshU.color, 1, glm::value_ptr(mat.color));
 	glUniform1i(meshU.unlit, mat.unlit ? 1 : 0);
 	glUniform1f(meshU.fogOn, mat.fog ? 1.0f : 0.0f);
-	const SubMesh& range = mesh->subMeshes[size_t(inItem.subMesh)];
-	if (range.indexCount == 0)
+	const uint32_t first = mesh->subMeshes[size_t(item.subMesh)].firstIndex;
+	uint32_t count = 0;
+	for (size_t i = 0; i < inCount; ++i)
+		count += mesh->subMeshes[size_t(inItems[i]->subMesh)].indexCount;
+	if (count == 0)
 		return;
-	glDrawElements(GL_TRIANGLES, GLsizei(range.indexCount), GL_UNSIGNED_INT,
-		reinterpret_cast<void*>(size_t(range.firstIndex) * sizeof(uint32_t)));
+	glDrawElements(GL_TRIANGLES, GLsizei(count), GL_UNSIGNED_INT, reinterpret_cast<void*>(size_t(first) * sizeof(uint32_t)));
 	++stats.drawCalls;
-	++stats.meshDraws;
-	stats.triangles += range.indexCount / 3;
+	stats.meshDraws += int(inCount);
+	stats.triangles += count / 3;
 }
 
 // At the far plane with the depth test, the sky only shades what nothing covers.
@@ -159,8 +190,13 @@ void Renderer::RenderScene(const CameraDesc& inCamera, const LightDesc& inLight,
 	im.meshU.lighting.Set(inLight, inFog, inCamera.position);
 	glActiveTexture(GL_TEXTURE0);
 	MeshDrawState state;
-	for (const MeshItem* item : im.opaqueList)
-		im.DrawMeshItem(*item, state);
+	const std::vector<const MeshItem*>& opaque = im.opaqueList;
+	for (size_t i = 0; i < opaque.size();)
+	{
+		const size_t run = im.RunLength(opaque.data() + i, opaque.size() - i);
+		im.DrawMeshItems(opaque.data() + i, run, state);
+		i += run;
+	}
 
 	im.DrawWaters(inCamera, view, inLight, inFog, false);
 	if (inCamera.clear == CameraClear::Sky)
@@ -179,8 +215,9 @@ void Renderer::RenderScene(const CameraDesc& inCamera, const LightDesc& inLight,
 		state.cull = -1;
 		EnableBlending();
 		glDepthMask(GL_FALSE);
+		// Far to near, one by one.
 		for (const MeshItem* item : im.transparentList)
-			im.DrawMeshItem(*item, state);
+			im.DrawMeshItems(&item, 1, state);
 		glDepthMask(GL_TRUE);
 		glDisable(GL_BLEND);
 	}
