@@ -7,6 +7,9 @@
 #include "platform/anim/Animator.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsSystem.h"
+#include "platform/physics/Rigidbody.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -249,6 +252,42 @@ TEST_F(CreatureScene, MostFlagsGetAMotionOfTheirOwn)
     for (auto& [flag, sig] : signatures)
         distinct.insert(sig);
     EXPECT_EQ(distinct.size(), CharacterParameters().size()) << "every flag moves the person its own way";
+}
+
+// A behaviour that counts the sharks entering its trigger, as the boat's catch net does.
+class NetProbe : public eng::Behaviour {
+public:
+    int sharks = 0;
+    void OnTriggerEnter(eng::Collider* inOther) override { sharks += inOther->gameObject()->CompareTag("shark"); }
+};
+
+TEST_F(CreatureScene, ASwimmingSharkIsFeltByATriggerUnderAMovingBoat)
+{
+    eng::PhysicsSystem physics;
+    engine->AddSubsystem(&physics);
+    // A floating boat with its net hanging below it, drifting toward the shark at (0, 0, 10).
+    eng::GameObject* boat = eng::GameObject::Create("Boat");
+    boat->transform()->SetPosition({0, 1, 0});
+    auto* body = boat->AddComponent<eng::Rigidbody>();
+    body->useGravity = false;
+    boat->AddComponent<eng::BoxCollider>()->size = {2, 1, 4};
+    eng::GameObject* net = eng::GameObject::Create("Net", boat->transform());
+    net->transform()->localPosition = {0, -1, -1};
+    auto* volume = net->AddComponent<eng::BoxCollider>();
+    volume->isTrigger = true;
+    volume->size = {2, 1, 2};
+    auto* probe = net->AddComponent<NetProbe>();
+    Frames(1);
+    body->SetVelocity({0, 0, 2});
+    // The shark swims toward the boat as the game moves it: by its transform, every frame.
+    eng::Transform* shark = eng::GameObject::Find("Shark")->transform();
+    shark->SetEulerAngles({0, 180, 0});
+    for (int i = 0; i < 180 && probe->sharks == 0; ++i) {
+        shark->SetPosition(shark->position() + shark->forward() * (3.0f / 60.0f));
+        Frames(1);
+    }
+    EXPECT_EQ(probe->sharks, 1) << "the shark's trigger meets the net's";
+    engine->RemoveSubsystem(&physics);
 }
 
 } // namespace
