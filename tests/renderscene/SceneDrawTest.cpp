@@ -236,3 +236,17 @@ TEST_F(SceneRenderTest, WithoutRendererNothingIsDrawn)
 }
 
 } // namespace
+
+TEST_F(SceneRenderTest, UnsupportedLightTypeIsDrawnAsDirectionalAndReportedOnce)
+{
+    std::string scene = cBoxScene;
+    const std::string light = R"({ "type": "Light", "intensity": 1.0 })";
+    scene.replace(scene.find(light), light.size(), R"({ "component": "Light", "type": "point", "intensity": 1.0 })");
+    ASSERT_TRUE(Load("Point", scene));
+    Frame(3);
+    EXPECT_TRUE(IsRed(Shot("point").At(cWidth / 2, cHeight / 2))) << "lit like the sun";
+    int reports = 0;
+    for (const std::string& line : engine->GetLog().Lines())
+        reports += line.find("light type \"point\" is not supported") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(reports, 1);
+}

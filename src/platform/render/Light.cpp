@@ -1,7 +1,7 @@
 // The scene's sun: a directional light shining along its object's forward axis, with an ambient term.
 #include "platform/render/Light.h"
 
-#include "platform/engine/Log.h"
+#include "platform/base/Report.h"
 #include "platform/engine/Reflection.h"
 #include "platform/engine/Transform.h"
 
@@ -10,12 +10,7 @@ namespace eng {
 LightDesc Light::Describe() const
 {
 	if (type != "directional")
-	{
-		static bool sReported = false;
-		if (!sReported)
-			Debug::LogWarning("render: light type \"" + type + "\" is not supported; drawn as directional");
-		sReported = true;
-	}
+		base::ReportOnce("render:light type", "render: light type \"" + type + "\" is not supported; drawn as directional");
 	LightDesc d;
 	d.direction = transform()->forward();
 	d.color = color * intensity;
