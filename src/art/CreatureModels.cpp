@@ -257,15 +257,23 @@ const glm::vec4 cShade(0.86f, 0.86f, 0.88f, 1.0f); // undersides a touch darker,
 
 } // namespace
 
-Model BuildCharacterBody()
+namespace {
+
+// Origin at the hips; the torso widens toward the shoulders.
+Model CharacterBody(const char* inShirt)
 {
-	// Origin at the hips; the torso widens toward the shoulders.
 	ModelBuilder b;
 	AddBox(b, "Trousers", {0.0f, 0.03f, 0.0f}, {0.34f, 0.16f, 0.2f});
-	AddTaperedBox(b, "Shirt", {0.0f, 0.1f, 0.0f}, {0.33f, 0.2f}, {0.42f, 0.23f}, 0.46f);
+	AddTaperedBox(b, inShirt, {0.0f, 0.1f, 0.0f}, {0.33f, 0.2f}, {0.42f, 0.23f}, 0.46f);
 	AddRod(b, "Skin", {0.0f, 0.55f, 0.0f}, {0.0f, 0.66f, 0.0f}, 0.05f, 6);
 	return b.Build();
 }
+
+} // namespace
+
+Model BuildCharacterBody() { return CharacterBody("Shirt"); }
+Model BuildCharacterBodyBlue() { return CharacterBody("Shirt_Blue"); }
+Model BuildCharacterBodyGreen() { return CharacterBody("Shirt_Green"); }
 
 Model BuildCharacterHead()
 {
@@ -279,15 +287,23 @@ Model BuildCharacterHead()
 	return b.Build();
 }
 
-Model BuildCharacterArm()
+namespace {
+
+// Origin at the shoulder, hanging down -y: sleeve, forearm, hand.
+Model CharacterArm(const char* inShirt)
 {
-	// Origin at the shoulder, hanging down -y: sleeve, forearm, hand.
 	ModelBuilder b;
-	AddRod(b, "Shirt", {0.0f, 0.02f, 0.0f}, {0.0f, -0.3f, 0.0f}, 0.062f, 6);
+	AddRod(b, inShirt, {0.0f, 0.02f, 0.0f}, {0.0f, -0.3f, 0.0f}, 0.062f, 6);
 	AddRod(b, "Skin", {0.0f, -0.29f, 0.0f}, {0.0f, -0.55f, 0.0f}, 0.046f, 6);
 	AddBox(b, "Skin", {0.0f, -0.6f, 0.0f}, {0.07f, 0.1f, 0.05f});
 	return b.Build();
 }
+
+} // namespace
+
+Model BuildCharacterArm() { return CharacterArm("Shirt"); }
+Model BuildCharacterArmBlue() { return CharacterArm("Shirt_Blue"); }
+Model BuildCharacterArmGreen() { return CharacterArm("Shirt_Green"); }
 
 Model BuildCharacterLeg()
 {

@@ -38,9 +38,13 @@ Model BuildSharkFinRight(); // origin at SharkFinRoot(+1)
 // "Body/ArmLeft", "Body/ArmRight" (at the shoulders), "Body/LegLeft", "Body/LegRight" (at the hips);
 // limbs hang down -y from their pivot. Feet on y = 0 at rest, about 1.75 tall; left is -x.
 const std::vector<ModelPart>& CharacterParts();
-Model BuildCharacterBody();
+Model BuildCharacterBody();      // orange shirt
+Model BuildCharacterBodyBlue();  // the same in a blue shirt ("characterbodyblue")
+Model BuildCharacterBodyGreen(); // and a green one ("characterbodygreen")
 Model BuildCharacterHead();
 Model BuildCharacterArm();
+Model BuildCharacterArmBlue();  // "characterarmblue", sleeves to go with the blue shirt
+Model BuildCharacterArmGreen(); // "characterarmgreen"
 Model BuildCharacterLeg();
 
 // One fish about 0.45 long, facing +z, centred.

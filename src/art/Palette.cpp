@@ -48,6 +48,8 @@ const Entry cEntries[] = {
 	{"Skin", {0.87f, 0.66f, 0.50f, 1.0f}},
 	{"Hair", {0.22f, 0.15f, 0.10f, 1.0f}},
 	{"Shirt", {0.90f, 0.36f, 0.22f, 1.0f}},
+	{"Shirt_Blue", {0.22f, 0.48f, 0.82f, 1.0f}},
+	{"Shirt_Green", {0.30f, 0.66f, 0.36f, 1.0f}},
 	{"Trousers", {0.20f, 0.27f, 0.42f, 1.0f}},
 	{"PulleyWheel", {0.62f, 0.64f, 0.67f, 1.0f}}, // its own sub-mesh so the wheel can turn
 };

@@ -56,8 +56,11 @@ TEST(CreatureParts, PrefabsHoldExactlyThePartsOfTheirTables)
         const char* prefab;
         const char* controller;
         const std::vector<ModelPart>& parts;
+        const char* shirt; // a variant's body and arms are the table's models with this after their name
     };
-    const Case cases[] = {{"Shark", "Shark", SharkParts()}, {"DockCharacter", "DockCharacter", CharacterParts()}};
+    const Case cases[] = {{"Shark", "Shark", SharkParts(), ""}, {"DockCharacter", "DockCharacter", CharacterParts(), ""},
+        {"DockCharacterBlue", "DockCharacter", CharacterParts(), "blue"},
+        {"DockCharacterGreen", "DockCharacter", CharacterParts(), "green"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.prefab);
         const nlohmann::json prefab = ReadPrefab(c.prefab);
@@ -74,10 +77,12 @@ TEST(CreatureParts, PrefabsHoldExactlyThePartsOfTheirTables)
         for (const ModelPart& p : c.parts) {
             SCOPED_TRACE(p.path);
             ASSERT_EQ(found.count(p.path), 1u);
-            EXPECT_EQ(found[p.path].first, p.model);
+            const std::string model = p.model;
+            const bool dressed = model == "characterbody" || model == "characterarm";
+            EXPECT_EQ(found[p.path].first, dressed ? model + c.shirt : model);
             EXPECT_LT(glm::length(found[p.path].second - p.position), 1e-5f);
             Model m;
-            EXPECT_TRUE(BuildModel(p.model, m)) << "the model registry knows " << p.model;
+            EXPECT_TRUE(BuildModel(found[p.path].first, m)) << "the model registry knows " << found[p.path].first;
         }
     }
     EXPECT_EQ(ReadPrefab("Shark").value("tag", ""), "shark");
