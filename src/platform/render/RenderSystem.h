@@ -1,5 +1,8 @@
 // The render subsystem: once per frame, when a renderer is attached, draws every active camera in depth order
 // (meshes, sea, trails), then the UI draw list its source hands it. With no renderer (pure headless) it does nothing.
+// This folder is bg_render_scene, the engine's side of drawing (mesh filters and renderers, cameras, light,
+// environment, sea, trails, the mesh library); gpu/ is bg_render, the GL level it feeds (gpu/Renderer.h). The UI
+// reaches it only as the plain draw list of platform/ui/UiDrawList.h.
 #pragma once
 #include "platform/engine/Math.h"
 #include "platform/engine/Subsystem.h"

@@ -1,6 +1,8 @@
 // A screen-space overlay: the root of UI layout. Its rect is the whole screen in canvas units, which are
 // screen pixels divided by a scale factor that scales with the screen size: between matching the
 // reference width (0) and the reference height (1), geometrically, as with 0.5 at 1280x720.
+// This folder is bg_ui: canvases, rect layout, images, texts, buttons, pointer dispatch, the throttle, and the
+// presenter (UiPresenter.h) that turns the canvases into the renderer's draw list each frame.
 #pragma once
 
 #include "platform/engine/Component.h"

@@ -1,5 +1,7 @@
 // The GL renderer: owns meshes, textures and render targets, queues a frame's 3D items and UI, draws them per camera.
-// Its inside is split by pass; RendererImpl.h lists where each part lives.
+// This folder is bg_render, the GPU level: the window, GL resources, the passes, fonts, screenshots; it knows
+// nothing of the engine's objects (render/RenderSystem.h walks the scene for it). Its inside is split by pass;
+// RendererImpl.h lists where each part lives.
 #pragma once
 #include "platform/render/gpu/CameraDesc.h"
 #include "platform/render/gpu/MeshData.h"
