@@ -7,6 +7,7 @@
 #include "platform/engine/GameObject.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cmath>
 
@@ -97,6 +98,14 @@ TEST_F(AnimatorTest, ParametersStartFalseAndKeepWhatIsSet)
     EXPECT_TRUE(animator->GetBool("Swim"));
     animator->SetBool("Swim", false);
     EXPECT_FALSE(animator->GetBool("Swim"));
+
+    // The dump names the state and the parameters that are on.
+    animator->SetBool("Wave", true);
+    Frames(1);
+    nlohmann::json dump;
+    animator->DumpState(dump);
+    EXPECT_EQ(dump["animation"]["state"], "Wave");
+    EXPECT_EQ(dump["animation"]["on"], nlohmann::json::array({"Wave"}));
 
     // A name the controller does not declare is kept and reported once, however often it is set.
     animator->SetBool("Swimm", true);

@@ -9,6 +9,7 @@
 #include "platform/render/MeshRenderer.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>
@@ -97,6 +98,9 @@ TEST_F(Burst, ThrowsItsPiecesWhenItStartsEachAMeshInOneOfTheColours)
     EXPECT_TRUE(Pieces(*b).empty()) << "nothing before the start";
     Frames(1);
     ASSERT_TRUE(b->Emitted());
+    nlohmann::json dump;
+    b->DumpState(dump);
+    EXPECT_EQ(dump["burst"], nlohmann::json({{"emitted", true}, {"pieces", 7}}));
     const std::vector<eng::GameObject*> pieces = Pieces(*b);
     ASSERT_EQ(pieces.size(), 7u);
     EXPECT_EQ(b->AliveCount(), 7);

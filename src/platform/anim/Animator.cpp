@@ -187,6 +187,15 @@ void Animator::Update()
     ApplyPose();
 }
 
+void Animator::DumpState(nlohmann::json& ioOut) const
+{
+    nlohmann::json on = nlohmann::json::array();
+    for (const auto& [name, value] : mParameters)
+        if (value)
+            on.push_back(name);
+    ioOut["animation"] = {{"state", mState}, {"on", on}};
+}
+
 ENG_REFLECT(Animator, eng::Behaviour) { r.Field("controller", &Animator::controller); }
 
 } // namespace eng

@@ -30,6 +30,8 @@ public:
 
     void Awake() override;
     void Update() override;
+    // The dump shows "animation": {"state": ..., "on": [the parameters set true]}.
+    void DumpState(nlohmann::json& ioOut) const override;
 
 private:
     struct Part {

@@ -165,6 +165,8 @@ void ParticleBurst::Update()
         Destroy(gameObject());
 }
 
+void ParticleBurst::DumpState(nlohmann::json& ioOut) const { ioOut["burst"] = {{"emitted", mEmitted}, {"pieces", AliveCount()}}; }
+
 ENG_REFLECT(ParticleBurst, eng::Behaviour)
 {
     r.Field("count", &ParticleBurst::count)

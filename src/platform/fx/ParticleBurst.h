@@ -45,6 +45,8 @@ public:
 
     void Start() override;
     void Update() override;
+    // The dump shows "burst": {"emitted": ..., "pieces": the pieces still flying}.
+    void DumpState(nlohmann::json& ioOut) const override;
 
     // Pieces still flying; 0 before the start and after the end.
     int AliveCount() const;
