@@ -1,5 +1,8 @@
 // Runtime failures reported once with what and where, then a safe return (Godot's log-and-return macros).
 // Every platform library reports through here; the engine points the sink at its debug log.
+// This folder is bg_base, the primitives every platform library shares and which depend on nothing else: this
+// report facility, the id pool (Pool.h), strict number parsing (Parse.h), finite checks (Finite.h), files
+// opened as regular files only (Files.h) and quoting outside text in messages (Echo.h).
 #pragma once
 
 #include <functional>

@@ -1,4 +1,9 @@
 // The engine instance: owns the live objects, runs the frame loop, and holds clock, scheduler, scenes and log.
+// This folder is bg_engine: the frame loop (Engine.cpp), object lifetime (ObjectLifetime.cpp), copying
+// (Instantiate.cpp), look-ups (Lookup.cpp), objects, components and behaviours with their hooks, transforms,
+// the clock (Clock.h, Time.h), delayed calls and coroutines (Scheduler.h), random numbers (Random.h), scenes
+// (SceneManager.h, built by SceneBuilder.h from JSON read by JsonFile.h), reflection (Reflection.h) and the log.
+// Services join the loop as Subsystems (Subsystem.h); the shared primitives are in platform/base.
 #pragma once
 
 #include "platform/engine/Clock.h"
