@@ -60,7 +60,7 @@ TEST(SceneFilesTest, EverySceneLoadsAndItsButtonsResolve)
                 ASSERT_NE(info, nullptr);
                 EXPECT_NE(info->FindMethod(b.method), nullptr);
                 bool found = std::any_of(target->Components().begin(), target->Components().end(),
-                                         [&](auto& c) { return c->GetClassInfo().IsA(*info); });
+                    [&](auto& c) { return c->GetClassInfo().IsA(*info); });
                 EXPECT_TRUE(found) << target->Path() << " has no " << b.component;
             }
         }

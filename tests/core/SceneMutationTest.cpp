@@ -14,11 +14,11 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <cstdio>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -45,8 +45,25 @@ void Damage(json& ioDoc, std::mt19937& ioRandom)
     std::vector<json::json_pointer> at;
     CollectPointers(ioDoc, json::json_pointer(), at);
     static const json cAwkward[] = {
-        nullptr, true, 0, -1, 1e30, -1e30, 1e-30, 2147483648.0, "", "/", "./", "../..", "Level1", json::array(),
-        json::object(), json::array({0, 0}), json::array({0, 0, 0}), json::array({-5, 0, 1e9}), json::array({0, 0, 0, 0}),
+        nullptr,
+        true,
+        0,
+        -1,
+        1e30,
+        -1e30,
+        1e-30,
+        2147483648.0,
+        "",
+        "/",
+        "./",
+        "../..",
+        "Level1",
+        json::array(),
+        json::object(),
+        json::array({0, 0}),
+        json::array({0, 0, 0}),
+        json::array({-5, 0, 1e9}),
+        json::array({0, 0, 0, 0}),
     };
     auto awkward = [&] { return cAwkward[std::uniform_int_distribution<size_t>(0, std::size(cAwkward) - 1)(ioRandom)]; };
     // Earlier damage may have left only the root: then the root itself is what gets replaced.

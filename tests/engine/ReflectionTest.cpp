@@ -93,10 +93,9 @@ TEST_F(Reflection, WrongJsonTypesAreRefusedWithAMessage)
         const char* field;
         const char* json;
     };
-    const Case cases[] = {{"count", R"("3")"},     {"count", "2.5"},       {"count", "true"},   {"speed", R"("fast")"},
-                          {"flag", "1"},           {"label", "7"},         {"mood", R"("Busy")"}, {"offset", "[1, 2]"},
-                          {"offset", R"([1, "a", 3])"}, {"turn", "{}"}, {"numbers", "3"},    {"numbers", "[1, 2.5]"},
-                          {"other", "5"},          {"targets", R"("/A")"}, {"enabled", "0"}};
+    const Case cases[] = {{"count", R"("3")"}, {"count", "2.5"}, {"count", "true"}, {"speed", R"("fast")"}, {"flag", "1"},
+        {"label", "7"}, {"mood", R"("Busy")"}, {"offset", "[1, 2]"}, {"offset", R"([1, "a", 3])"}, {"turn", "{}"},
+        {"numbers", "3"}, {"numbers", "[1, 2.5]"}, {"other", "5"}, {"targets", R"("/A")"}, {"enabled", "0"}};
     Recorder* r = MakeRecorder("R");
     const eng::ClassInfo& info = r->GetClassInfo();
     for (const Case& c : cases) {
@@ -142,8 +141,8 @@ TEST_F(Reflection, NumbersOutOfRangeOrNotFiniteAreRefused)
     EXPECT_EQ(r->speed, 0.0f);
     EXPECT_TRUE(Near(r->offset, {0, 0, 0}));
 
-    const std::pair<const char*, Json> accepted[] = {
-        {"count", Json(2147483647)}, {"count", Json(-2147483647 - 1)}, {"speed", Json(-1e12)}, {"offset", Json::array({1e12, 0, -1e12})}};
+    const std::pair<const char*, Json> accepted[] = {{"count", Json(2147483647)}, {"count", Json(-2147483647 - 1)},
+        {"speed", Json(-1e12)}, {"offset", Json::array({1e12, 0, -1e12})}};
     for (const auto& [field, value] : accepted) {
         eng::FieldContext ctx;
         EXPECT_TRUE(info.FindField(field)->read(*r, value, ctx)) << field << " = " << value.dump() << ": " << ctx.error;

@@ -120,7 +120,8 @@ TEST_F(SceneLoad, RequestDuringUpdateReplacesTheSceneAfterTheFrame)
         eng::SceneManagement::LoadScene("Two");
     };
     a->actions["LateUpdate"] = [&](Recorder&) {
-        oldSceneInLateUpdate = GameObject::Find("A") && !GameObject::Find("B") && eng::SceneManagement::GetActiveSceneName() == "One";
+        oldSceneInLateUpdate
+            = GameObject::Find("A") && !GameObject::Find("B") && eng::SceneManagement::GetActiveSceneName() == "One";
     };
     Journal::Clear();
     Step();
@@ -130,7 +131,7 @@ TEST_F(SceneLoad, RequestDuringUpdateReplacesTheSceneAfterTheFrame)
     EXPECT_NE(GameObject::Find("B"), nullptr);
     EXPECT_EQ(Scenes().GetActiveSceneName(), "Two");
     EXPECT_EQ(Journal::Skip(Journal::Take(), {"FixedUpdate"}),
-              (Lines{"A.Update", "A.LateUpdate", "A.OnDisable", "A.OnDestroy", "B.Awake", "B.OnEnable"}));
+        (Lines{"A.Update", "A.LateUpdate", "A.OnDisable", "A.OnDestroy", "B.Awake", "B.OnEnable"}));
     Step();
     EXPECT_EQ(Journal::Skip(Journal::Take(), {"FixedUpdate"}), (Lines{"B.Start", "B.Update", "B.LateUpdate"}));
 }
@@ -143,7 +144,7 @@ struct LastRequestCase {
 
 void PrintTo(const LastRequestCase& inCase, std::ostream* ioOut) { *ioOut << inCase.name; }
 
-class LastRequest : public SceneLoad, public ::testing::WithParamInterface<LastRequestCase> {};
+class LastRequest : public SceneLoad, public ::testing::WithParamInterface<LastRequestCase> { };
 
 TEST_P(LastRequest, Wins)
 {
@@ -162,12 +163,12 @@ TEST_P(LastRequest, Wins)
 }
 
 INSTANTIATE_TEST_SUITE_P(SceneLoad, LastRequest,
-                         ::testing::Values(LastRequestCase{"TwoDirect", {{false, "Two"}, {false, "Three"}}, "Three"},
-                                           LastRequestCase{"DirectThenAsync", {{false, "Two"}, {true, "Three"}}, "Three"},
-                                           LastRequestCase{"AsyncThenDirect", {{true, "Two"}, {false, "Three"}}, "Three"},
-                                           LastRequestCase{"TwoAsync", {{true, "Two"}, {true, "Three"}}, "Three"},
-                                           LastRequestCase{"UnknownLastIsIgnored", {{false, "Three"}, {false, "Nowhere"}}, "Three"}),
-                         [](const auto& inInfo) { return std::string(inInfo.param.name); });
+    ::testing::Values(LastRequestCase{"TwoDirect", {{false, "Two"}, {false, "Three"}}, "Three"},
+        LastRequestCase{"DirectThenAsync", {{false, "Two"}, {true, "Three"}}, "Three"},
+        LastRequestCase{"AsyncThenDirect", {{true, "Two"}, {false, "Three"}}, "Three"},
+        LastRequestCase{"TwoAsync", {{true, "Two"}, {true, "Three"}}, "Three"},
+        LastRequestCase{"UnknownLastIsIgnored", {{false, "Three"}, {false, "Nowhere"}}, "Three"}),
+    [](const auto& inInfo) { return std::string(inInfo.param.name); });
 
 TEST_F(SceneLoad, PersistentObjectSurvivesAndKeepsRunning)
 {
@@ -222,9 +223,12 @@ void PrintTo(const BrokenCase& inCase, std::ostream* ioOut) { *ioOut << inCase.n
 
 enum class LoadWay { Direct, EndOfFrame, Async };
 
-void PrintTo(LoadWay inWay, std::ostream* ioOut) { *ioOut << (inWay == LoadWay::Direct ? "Direct" : inWay == LoadWay::Async ? "Async" : "EndOfFrame"); }
+void PrintTo(LoadWay inWay, std::ostream* ioOut)
+{
+    *ioOut << (inWay == LoadWay::Direct ? "Direct" : inWay == LoadWay::Async ? "Async" : "EndOfFrame");
+}
 
-class BrokenScene : public EngineTest, public ::testing::WithParamInterface<std::tuple<BrokenCase, LoadWay>> {};
+class BrokenScene : public EngineTest, public ::testing::WithParamInterface<std::tuple<BrokenCase, LoadWay>> { };
 
 TEST_P(BrokenScene, LogsWhereAndKeepsTheCurrentSceneUntouched)
 {
@@ -269,7 +273,8 @@ TEST_P(BrokenScene, LogsWhereAndKeepsTheCurrentSceneUntouched)
     EXPECT_EQ(engine->Roots().size(), 1u) << "nothing of the broken scene is added";
     EXPECT_NE(GameObject::Find("Keep"), nullptr);
     Lines hooks = Journal::Take();
-    EXPECT_EQ(Journal::Skip(hooks, {"Update", "LateUpdate", "FixedUpdate"}), Lines{}) << "no hook ran for the broken scene or the kept one";
+    EXPECT_EQ(Journal::Skip(hooks, {"Update", "LateUpdate", "FixedUpdate"}), Lines{})
+        << "no hook ran for the broken scene or the kept one";
     EXPECT_EQ(Journal::Only(hooks, {"Keep"}, {"Update"}).size(), 10u) << "the current scene keeps running";
 }
 
@@ -277,19 +282,22 @@ const BrokenCase cBrokenCases[] = {
     {"BadJson", R"({"objects": [{"name": "A",)", {"JSON"}},
     {"NotAScene", R"([1, 2, 3])", {"objects"}},
     {"UnknownComponent", R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Sail"}]}]}]})",
-     {"/A/B", "Sail"}},
-    {"UnknownField", R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Recorder", "colour": 1}]}]}]})",
-     {"/A/B", "Recorder", "colour"}},
-    {"WrongFieldType", R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Recorder", "count": "three"}]}]}]})",
-     {"/A/B", "Recorder", "count"}},
+        {"/A/B", "Sail"}},
+    {"UnknownField",
+        R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Recorder", "colour": 1}]}]}]})",
+        {"/A/B", "Recorder", "colour"}},
+    {"WrongFieldType",
+        R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Recorder", "count": "three"}]}]}]})",
+        {"/A/B", "Recorder", "count"}},
     {"FloatForInteger", R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "count": 2.5}]}]})", {"/A", "count"}},
-    {"MissingReference", R"({"objects": [{"name": "A"}, {"name": "B", "components": [{"type": "Recorder", "other": "/A/Mast"}]}]})",
-     {"/B", "other", "/A/Mast"}},
-    {"ReferenceToObjectWithoutTheComponent", R"({"objects": [{"name": "A"}, {"name": "B", "components": [{"type": "Recorder", "peer": "/A"}]}]})",
-     {"/B", "peer"}},
+    {"MissingReference",
+        R"({"objects": [{"name": "A"}, {"name": "B", "components": [{"type": "Recorder", "other": "/A/Mast"}]}]})",
+        {"/B", "other", "/A/Mast"}},
+    {"ReferenceToObjectWithoutTheComponent",
+        R"({"objects": [{"name": "A"}, {"name": "B", "components": [{"type": "Recorder", "peer": "/A"}]}]})", {"/B", "peer"}},
     {"MissingReferenceInList",
-     R"({"objects": [{"name": "A"}, {"name": "B", "components": [{"type": "Recorder", "targets": ["/A", "/Gone"]}]}]})",
-     {"/B", "targets", "/Gone"}},
+        R"({"objects": [{"name": "A"}, {"name": "B", "components": [{"type": "Recorder", "targets": ["/A", "/Gone"]}]}]})",
+        {"/B", "targets", "/Gone"}},
     {"BadPosition", R"({"objects": [{"name": "A", "position": [1, 2]}]})", {"/A", "position"}},
     {"UnknownObjectKey", R"({"objects": [{"name": "A", "children": [{"name": "B", "colour": "red"}]}]})", {"/A/B", "colour"}},
     {"MissingName", R"({"objects": [{"name": "A", "children": [{"tag": "T"}]}]})", {"/A", "name"}},
@@ -297,24 +305,25 @@ const BrokenCase cBrokenCases[] = {
     {"BrokenPrefabField", R"({"objects": [{"prefab": "Hull", "name": "H"}]})", {"/H", "count"}},
     {"ComponentWithoutType", R"({"objects": [{"name": "A", "components": [{"count": 1}]}]})", {"/A", "type"}},
     {"ComponentNamedByANumber", R"({"objects": [{"name": "A", "components": [{"component": 7, "type": "Recorder"}]}]})",
-     {"/A", "component"}},
+        {"/A", "component"}},
     {"FieldNamedTypeOfTheWrongType", R"({"objects": [{"name": "A", "components": [{"component": "Lamp", "type": 3}]}]})",
-     {"/A", "Lamp", "\"type\""}},
+        {"/A", "Lamp", "\"type\""}},
     // Numbers the JSON library cannot hold, and numbers it holds that no field or pose should.
-    {"NumberTooLargeForADouble", R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "speed": 1e400}]}]})", {"JSON", "1e400"}},
+    {"NumberTooLargeForADouble", R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "speed": 1e400}]}]})",
+        {"JSON", "1e400"}},
     {"PrefabNumberTooLargeForADouble", R"({"objects": [{"prefab": "Overflow", "name": "O"}]})", {"Overflow.json", "1e400"}},
     {"PositionFarBeyondTheWorld", R"({"objects": [{"name": "A", "children": [{"name": "B", "position": [1e30, 0, 0]}]}]})",
-     {"/A/B", "position", "out of range"}},
+        {"/A/B", "position", "out of range"}},
     {"ScaleBeyondFloat", R"({"objects": [{"name": "A", "scale": [1, 1e39, 1]}]})", {"/A", "scale", "out of range"}},
     {"RotationFarOutOfRange", R"({"objects": [{"name": "A", "rotation": [0, 0, 1e20]}]})", {"/A", "rotation", "out of range"}},
     {"FloatFieldBeyondFloat", R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "speed": 1e39}]}]})",
-     {"/A", "Recorder", "speed", "out of range"}},
+        {"/A", "Recorder", "speed", "out of range"}},
     {"VectorFieldBeyondFloat", R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "offset": [0, -1e39, 0]}]}]})",
-     {"/A", "offset", "element 1"}},
+        {"/A", "offset", "element 1"}},
     {"IntegerFieldBeyondItsType", R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "count": 3000000000}]}]})",
-     {"/A", "count", "out of range"}},
+        {"/A", "count", "out of range"}},
     {"EnumFieldBeyondItsType", R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "mood": -3000000000}]}]})",
-     {"/A", "mood", "out of range"}},
+        {"/A", "mood", "out of range"}},
     // Prefab cycles, directly and through a chain, are named with the chain.
     {"PrefabIncludesItselfThroughAChild", R"({"objects": [{"prefab": "Loop", "name": "L"}]})", {"/L/Inner", "Loop > Loop"}},
     {"PrefabsIncludeEachOther", R"({"objects": [{"prefab": "Ping"}]})", {"Ping > Pong > Ping"}},
@@ -326,9 +335,9 @@ std::string BrokenCaseName(const BrokenCase& inCase, LoadWay inWay)
 }
 
 INSTANTIATE_TEST_SUITE_P(SceneLoad, BrokenScene,
-                         ::testing::Combine(::testing::ValuesIn(cBrokenCases),
-                                            ::testing::Values(LoadWay::Direct, LoadWay::EndOfFrame, LoadWay::Async)),
-                         [](const auto& inInfo) { return BrokenCaseName(std::get<0>(inInfo.param), std::get<1>(inInfo.param)); });
+    ::testing::Combine(
+        ::testing::ValuesIn(cBrokenCases), ::testing::Values(LoadWay::Direct, LoadWay::EndOfFrame, LoadWay::Async)),
+    [](const auto& inInfo) { return BrokenCaseName(std::get<0>(inInfo.param), std::get<1>(inInfo.param)); });
 
 TEST_F(SceneLoad, ComponentKeyNamesTheClassSoTypeCanBeAField)
 {
@@ -365,11 +374,10 @@ TEST_F(SceneLoad, NestingIsBoundedWithAMessageNamingTheFile)
         int levels;
         const char* mention; // nullptr: loads
     };
-    const Case cases[] = {{eng::SceneBuilder::cMaxDepth, nullptr},
-                          {eng::SceneBuilder::cMaxDepth + 1, "objects nested deeper than 100 levels"},
-                          {127, "objects nested deeper than 100 levels"},
-                          {128, "nested deeper than 256 levels"},
-                          {100000, "nested deeper than 256 levels"}};
+    const Case cases[]
+        = {{eng::SceneBuilder::cMaxDepth, nullptr}, {eng::SceneBuilder::cMaxDepth + 1, "objects nested deeper than 100 levels"},
+            {127, "objects nested deeper than 100 levels"}, {128, "nested deeper than 256 levels"},
+            {100000, "nested deeper than 256 levels"}};
     ASSERT_TRUE(Scenes().LoadSceneNow("One"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.levels);
@@ -412,7 +420,8 @@ TEST_F(SceneLoad, PrefabExpansionIsBoundedAndNamesTheChain)
     for (int i = 0; i < 7; ++i) {
         std::string kids;
         for (int k = 0; i < 6 && k < 10; ++k)
-            kids += std::string(k ? ", " : "") + R"({"prefab": "P)" + std::to_string(i + 1) + R"(", "name": "C)" + std::to_string(k) + "\"}";
+            kids += std::string(k ? ", " : "") + R"({"prefab": "P)" + std::to_string(i + 1) + R"(", "name": "C)"
+                + std::to_string(k) + "\"}";
         WritePrefab("P" + std::to_string(i), R"({"name": "P)" + std::to_string(i) + R"(", "children": [)" + kids + "]}");
     }
     WritePrefab("Top3", R"({"prefab": "P4", "name": "Top3"})");
@@ -439,7 +448,8 @@ TEST_F(SceneLoad, AsyncLoadRisesOverFramesAndReplacesTheSceneAtTheEndOfTheFrameI
 {
     std::string objects;
     for (int i = 0; i < 12; ++i)
-        objects += std::string(i ? "," : "") + R"({"name": "Fish)" + std::to_string(i) + R"(", "components": [{"type": "Recorder"}]})";
+        objects += std::string(i ? "," : "") + R"({"name": "Fish)" + std::to_string(i)
+            + R"(", "components": [{"type": "Recorder"}]})";
     WriteScene("Shoal", R"({"objects": [)" + objects + "]}");
     ASSERT_TRUE(Scenes().LoadSceneNow("One"));
     Step();

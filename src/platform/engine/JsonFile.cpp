@@ -7,7 +7,7 @@
 namespace eng {
 
 namespace {
-struct TooDeep {};
+struct TooDeep { };
 } // namespace
 
 bool ParseJsonText(std::string_view inText, nlohmann::json& outDoc, std::string& outError, const JsonLimits& inLimits)

@@ -13,14 +13,14 @@ namespace eng {
 
 struct JsonLimits {
     size_t maxBytes = size_t(16) << 20; // the largest scene is well under a megabyte
-    int maxDepth = 256;                 // arrays and objects inside each other
+    int maxDepth = 256; // arrays and objects inside each other
 };
 
 // Parses inText; false with outError saying what is wrong (without a file name).
 bool ParseJsonText(std::string_view inText, nlohmann::json& outDoc, std::string& outError, const JsonLimits& inLimits = {});
 
 // Reads and parses a regular file; false with outError naming inPath.
-bool ReadJsonFile(const std::filesystem::path& inPath, nlohmann::json& outDoc, std::string& outError,
-                  const JsonLimits& inLimits = {});
+bool ReadJsonFile(
+    const std::filesystem::path& inPath, nlohmann::json& outDoc, std::string& outError, const JsonLimits& inLimits = {});
 
 } // namespace eng

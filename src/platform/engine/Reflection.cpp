@@ -139,8 +139,9 @@ bool ReadIntegerIn(const Json& inJ, long long inLo, unsigned long long inHi, lon
         return false;
     }
     const bool tooLow = !inJ.is_number_unsigned() && inJ.get<long long>() < inLo;
-    const bool tooHigh = inJ.is_number_unsigned() ? inJ.get<unsigned long long>() > inHi
-                                                  : inJ.get<long long>() >= 0 && (unsigned long long)(inJ.get<long long>()) > inHi;
+    const bool tooHigh = inJ.is_number_unsigned()
+        ? inJ.get<unsigned long long>() > inHi
+        : inJ.get<long long>() >= 0 && (unsigned long long)(inJ.get<long long>()) > inHi;
     if (tooLow || tooHigh) {
         outError = inJ.dump() + " is out of range (from " + std::to_string(inLo) + " to " + std::to_string(inHi) + ")";
         return false;

@@ -39,8 +39,7 @@ struct FieldContext {
 };
 
 // Conversion of one field type to and from scene JSON, and copying with remapped references.
-template <class T, class Enable = void>
-struct FieldTraits;
+template <class T, class Enable = void> struct FieldTraits;
 
 struct FieldInfo {
     std::string name;
@@ -65,7 +64,7 @@ struct ClassInfo {
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
 
-    const FieldInfo* FindField(const std::string& inName) const;   // searches base classes too
+    const FieldInfo* FindField(const std::string& inName) const; // searches base classes too
     const MethodInfo* FindMethod(const std::string& inName) const; // searches base classes too
     bool IsA(const ClassInfo& inOther) const;
     // Every field of this class and its bases, bases first.
@@ -80,13 +79,14 @@ public:
     static std::vector<const ClassInfo*> All();
 };
 
-template <class C>
-class ClassBuilder {
+template <class C> class ClassBuilder {
 public:
-    explicit ClassBuilder(ClassInfo& ioInfo) : mInfo(ioInfo) {}
+    explicit ClassBuilder(ClassInfo& ioInfo)
+        : mInfo(ioInfo)
+    {
+    }
 
-    template <class T>
-    ClassBuilder& Field(const char* inName, T C::*inMember)
+    template <class T> ClassBuilder& Field(const char* inName, T C::*inMember)
     {
         FieldInfo f;
         f.name = inName;
@@ -166,8 +166,7 @@ private:
     ClassInfo& mInfo;
 };
 
-template <class C>
-struct ClassRegistrar {
+template <class C> struct ClassRegistrar {
     ClassRegistrar(const char* inName, const char* inBase, void (*inReflect)(ClassBuilder<C>&))
     {
         auto info = std::make_unique<ClassInfo>();
@@ -188,8 +187,8 @@ struct ClassRegistrar {
 
 // Declares the reflection of a class next to its definition:
 //   ENG_REFLECT(GameManager, eng::Behaviour) { r.Field("totalCoins", &GameManager::totalCoins); }
-#define ENG_REFLECT(Class, Base)                                                                             \
-    static void EngReflect_##Class(::eng::ClassBuilder<Class>& r);                                           \
+#define ENG_REFLECT(Class, Base)                                                                         \
+    static void EngReflect_##Class(::eng::ClassBuilder<Class>& r);                                       \
     static const ::eng::ClassRegistrar<Class> sEngRegistrar_##Class(#Class, #Base, &EngReflect_##Class); \
     static void EngReflect_##Class([[maybe_unused]] ::eng::ClassBuilder<Class>& r)
 
@@ -204,8 +203,7 @@ bool ReadFiniteNumber(const Json& inJ, double inMaxAbs, double& outV, std::strin
 // An integer within [inLo, inHi]; false with a message otherwise.
 bool ReadIntegerIn(const Json& inJ, long long inLo, unsigned long long inHi, long long& outV, std::string& outError);
 
-template <class T>
-struct FieldTraits<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
+template <class T> struct FieldTraits<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
     static bool Read(const Json& inJ, T& outV, FieldContext& ioCtx)
     {
         if (!inJ.is_number()) {
@@ -219,8 +217,8 @@ struct FieldTraits<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_
             }
             static_assert(sizeof(T) <= sizeof(long long), "wider integers are not read from scenes");
             long long v = 0;
-            if (!ReadIntegerIn(inJ, (long long)(std::numeric_limits<T>::min()), (unsigned long long)(std::numeric_limits<T>::max()), v,
-                               ioCtx.error))
+            if (!ReadIntegerIn(inJ, (long long)(std::numeric_limits<T>::min()),
+                    (unsigned long long)(std::numeric_limits<T>::max()), v, ioCtx.error))
                 return false;
             outV = T(v);
         } else {
@@ -235,8 +233,7 @@ struct FieldTraits<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_
     static void Copy(const T& inSrc, T& outDst, const RemapTable&) { outDst = inSrc; }
 };
 
-template <>
-struct FieldTraits<bool> {
+template <> struct FieldTraits<bool> {
     static bool Read(const Json& inJ, bool& outV, FieldContext& ioCtx)
     {
         if (!inJ.is_boolean()) {
@@ -250,8 +247,7 @@ struct FieldTraits<bool> {
     static void Copy(bool inSrc, bool& outDst, const RemapTable&) { outDst = inSrc; }
 };
 
-template <class T>
-struct FieldTraits<T, std::enable_if_t<std::is_enum_v<T>>> {
+template <class T> struct FieldTraits<T, std::enable_if_t<std::is_enum_v<T>>> {
     static bool Read(const Json& inJ, T& outV, FieldContext& ioCtx)
     {
         if (!inJ.is_number_integer()) {
@@ -276,8 +272,7 @@ struct FieldTraits<T, std::enable_if_t<std::is_enum_v<T>>> {
     static void Copy(T inSrc, T& outDst, const RemapTable&) { outDst = inSrc; }
 };
 
-template <>
-struct FieldTraits<std::string> {
+template <> struct FieldTraits<std::string> {
     static bool Read(const Json& inJ, std::string& outV, FieldContext& ioCtx)
     {
         if (!inJ.is_string()) {
@@ -291,8 +286,7 @@ struct FieldTraits<std::string> {
     static void Copy(const std::string& inSrc, std::string& outDst, const RemapTable&) { outDst = inSrc; }
 };
 
-template <int N>
-struct VecFieldTraits {
+template <int N> struct VecFieldTraits {
     using V = glm::vec<N, float, glm::defaultp>;
     static bool Read(const Json& inJ, V& outV, FieldContext& ioCtx) { return ReadWithin(inJ, outV, ioCtx, cMaxSceneFloat); }
     // Each element finite and at most inMaxAbs in size.
@@ -327,16 +321,15 @@ struct VecFieldTraits {
     }
     static void Copy(const V& inSrc, V& outDst, const RemapTable&) { outDst = inSrc; }
 };
-template <>
-struct FieldTraits<Vec2> : VecFieldTraits<2> {};
-template <>
-struct FieldTraits<Vec3> : VecFieldTraits<3> {};
-template <>
-struct FieldTraits<Vec4> : VecFieldTraits<4> {};
+template <> struct FieldTraits<Vec2> : VecFieldTraits<2> {
+};
+template <> struct FieldTraits<Vec3> : VecFieldTraits<3> {
+};
+template <> struct FieldTraits<Vec4> : VecFieldTraits<4> {
+};
 
 // Rotations are written as Euler angles in degrees.
-template <>
-struct FieldTraits<Quat> {
+template <> struct FieldTraits<Quat> {
     static bool Read(const Json& inJ, Quat& outV, FieldContext& ioCtx) { return ReadWithin(inJ, outV, ioCtx, cMaxSceneFloat); }
     static bool ReadWithin(const Json& inJ, Quat& outV, FieldContext& ioCtx, double inMaxAbs)
     {
@@ -351,8 +344,7 @@ struct FieldTraits<Quat> {
 };
 
 // References to objects and components: a scene path; resolved after the whole scene exists.
-template <class T>
-struct FieldTraits<Ref<T>> {
+template <class T> struct FieldTraits<Ref<T>> {
     static bool Read(const Json& inJ, Ref<T>& outV, FieldContext& ioCtx)
     {
         if (inJ.is_null()) {
@@ -404,8 +396,7 @@ struct FieldTraits<Ref<T>> {
     }
 };
 
-template <class T>
-struct FieldTraits<std::vector<T>> {
+template <class T> struct FieldTraits<std::vector<T>> {
     static bool Read(const Json& inJ, std::vector<T>& outV, FieldContext& ioCtx)
     {
         if (!inJ.is_array()) {

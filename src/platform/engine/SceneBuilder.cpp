@@ -8,10 +8,13 @@
 
 namespace eng {
 
-static const std::set<std::string> cObjectKeys = {"name", "tag", "active", "position", "rotation", "scale", "components", "children", "prefab"};
+static const std::set<std::string> cObjectKeys
+    = {"name", "tag", "active", "position", "rotation", "scale", "components", "children", "prefab"};
 
 SceneBuilder::SceneBuilder(Engine& inEngine, std::string inLabel, PrefabLoader inPrefabs)
-    : mEngine(inEngine), mLabel(std::move(inLabel)), mPrefabs(std::move(inPrefabs))
+    : mEngine(inEngine)
+    , mLabel(std::move(inLabel))
+    , mPrefabs(std::move(inPrefabs))
 {
     mContext.resolvePath = [this](GameObject* inFrom, const std::string& inPath) { return Resolve(inFrom, inPath); };
 }
@@ -73,8 +76,9 @@ bool SceneBuilder::Expand(const Json& inNode, size_t inParent, const std::string
             if (open == name)
                 return Fail(where, "prefab \"" + name + "\" includes itself (prefab chain " + IncludeChain(name) + ")");
         if (mIncludes.size() >= cMaxPrefabNesting)
-            return Fail(where, "prefabs nested more than " + std::to_string(cMaxPrefabNesting) + " deep (prefab chain " +
-                                   IncludeChain(name) + ")");
+            return Fail(where,
+                "prefabs nested more than " + std::to_string(cMaxPrefabNesting) + " deep (prefab chain " + IncludeChain(name)
+                    + ")");
         layer = LoadPrefab(name, where);
         if (!layer)
             return false;
@@ -101,8 +105,9 @@ bool SceneBuilder::Expand(const Json& inNode, size_t inParent, const std::string
     }
     if (mObjects.size() >= cMaxObjects) {
         std::string chain = IncludeChain();
-        return Fail("object " + path, "the scene expands to more than " + std::to_string(cMaxObjects) + " objects" +
-                                          (chain.empty() ? "" : " (prefab chain " + chain + ")"));
+        return Fail("object " + path,
+            "the scene expands to more than " + std::to_string(cMaxObjects) + " objects"
+                + (chain.empty() ? "" : " (prefab chain " + chain + ")"));
     }
 
     const size_t index = mObjects.size();

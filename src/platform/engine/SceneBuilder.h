@@ -20,8 +20,8 @@ public:
     using PrefabLoader = std::function<bool(const std::string& inName, Json& outDoc, std::string& outError)>;
 
     // Limits that keep a damaged or hostile file from exhausting the stack, memory or time.
-    static constexpr int cMaxDepth = 100;          // objects inside objects
-    static constexpr size_t cMaxObjects = 50000;   // after prefab includes are expanded
+    static constexpr int cMaxDepth = 100; // objects inside objects
+    static constexpr size_t cMaxObjects = 50000; // after prefab includes are expanded
     static constexpr size_t cMaxPrefabNesting = 16; // prefabs including prefabs
 
     SceneBuilder(Engine& inEngine, std::string inLabel, PrefabLoader inPrefabs);
@@ -62,9 +62,9 @@ private:
     PrefabLoader mPrefabs;
     Json mOwnedDoc;
     std::map<std::string, std::unique_ptr<Json>> mPrefabDocs; // each prefab read once per load
-    std::vector<std::string> mIncludes;                       // prefabs being expanded, outermost first
-    std::vector<Expanded> mObjects;                           // depth first, in scene order
-    std::vector<GameObject*> mMade;                           // built object of each entry of mObjects
+    std::vector<std::string> mIncludes; // prefabs being expanded, outermost first
+    std::vector<Expanded> mObjects; // depth first, in scene order
+    std::vector<GameObject*> mMade; // built object of each entry of mObjects
     std::vector<std::unique_ptr<GameObject>> mRoots;
     FieldContext mContext;
     std::vector<std::string> mDeferredWhere; // object, component and field of each deferred reference
