@@ -6,6 +6,7 @@
 #include "platform/engine/SceneBuilder.h"
 
 #include <algorithm>
+#include <sys/stat.h>
 
 using eng::GameObject;
 using eng::Ref;
@@ -353,6 +354,23 @@ TEST_F(SceneLoad, ComponentKeyNamesTheClassSoTypeCanBeAField)
     EXPECT_FLOAT_EQ(sun->intensity, 2.0f);
     EXPECT_EQ(old->type, "directional") << "files that name the class with \"type\" keep loading";
     EXPECT_FLOAT_EQ(old->intensity, 3.0f);
+}
+
+// A pipe would block the load for good, a folder cannot be read: both are refused with the file named.
+TEST_F(SceneLoad, PrefabThatIsNotARegularFileIsRefusedWithoutWaiting)
+{
+    std::filesystem::create_directories(dir / "prefabs" / "Folder.json");
+    ASSERT_EQ(::mkfifo((dir / "prefabs" / "Pipe.json").c_str(), 0600), 0);
+    ASSERT_TRUE(Scenes().LoadSceneNow("One"));
+    for (const char* prefab : {"Pipe", "Folder"}) {
+        WriteScene("Odd", std::string(R"({"objects": [{"prefab": ")") + prefab + R"("}]})");
+        engine->GetLog().Clear();
+        EXPECT_FALSE(Scenes().LoadSceneNow("Odd")) << prefab;
+        ASSERT_EQ(LogLines().size(), 1u) << prefab;
+        EXPECT_TRUE(Contains(LogLines()[0], std::string(prefab) + ".json")) << LogLines()[0];
+        EXPECT_TRUE(Contains(LogLines()[0], "Odd.json")) << LogLines()[0];
+        EXPECT_EQ(Scenes().GetActiveSceneName(), "One");
+    }
 }
 
 // ---- limits: nesting, prefab expansion ----

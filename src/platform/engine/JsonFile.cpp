@@ -1,7 +1,8 @@
 // Reading outside JSON with limits on size and nesting, every library error turned into our message.
 #include "platform/engine/JsonFile.h"
 
-#include <fstream>
+#include "platform/base/Files.h"
+
 #include <new>
 
 namespace eng {
@@ -42,40 +43,11 @@ bool ParseJsonText(std::string_view inText, nlohmann::json& outDoc, std::string&
 
 bool ReadJsonFile(const std::filesystem::path& inPath, nlohmann::json& outDoc, std::string& outError, const JsonLimits& inLimits)
 {
-    // A pipe or a device would block the reader or never end.
-    std::error_code ec;
-    const std::filesystem::file_status status = std::filesystem::status(inPath, ec);
-    if (status.type() == std::filesystem::file_type::not_found) {
-        outError = "cannot read " + inPath.string() + ": no such file";
+    std::string text, why;
+    if (!base::ReadRegularFile(inPath, inLimits.maxBytes, text, why)) {
+        outError = "cannot read " + inPath.string() + ": " + why;
         return false;
     }
-    if (ec) {
-        outError = "cannot read " + inPath.string() + ": " + ec.message();
-        return false;
-    }
-    if (!std::filesystem::is_regular_file(status)) {
-        outError = "cannot read " + inPath.string() + ": not a regular file";
-        return false;
-    }
-    std::ifstream in(inPath, std::ios::binary);
-    if (!in) {
-        outError = "cannot read " + inPath.string();
-        return false;
-    }
-    std::string text;
-    char buffer[65536];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-        text.append(buffer, size_t(in.gcount()));
-        if (text.size() > inLimits.maxBytes) {
-            outError = inPath.string() + ": larger than " + std::to_string(inLimits.maxBytes) + " bytes";
-            return false;
-        }
-    }
-    if (in.bad()) {
-        outError = "cannot read " + inPath.string();
-        return false;
-    }
-    std::string why;
     if (!ParseJsonText(text, outDoc, why, inLimits)) {
         outError = inPath.string() + ": " + why;
         return false;
