@@ -8,31 +8,68 @@
 namespace eng {
 
 namespace {
-struct TooDeep { };
+
+using Json = nlohmann::json;
+
+// A first pass that only checks: nesting depth and syntax, with the library's reason kept. (The library's
+// callback parser would do it in one pass, but it is quadratic in the length of an array.)
+class CheckingPass final : public nlohmann::json_sax<Json> {
+public:
+    explicit CheckingPass(int inMaxDepth)
+        : mMaxDepth(inMaxDepth)
+    {
+    }
+    std::string error;
+
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return Open(); }
+    bool key(string_t&) override { return true; }
+    bool end_object() override { return --mDepth, true; }
+    bool start_array(std::size_t) override { return Open(); }
+    bool end_array() override { return --mDepth, true; }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& inWhy) override
+    {
+        const bool range = dynamic_cast<const Json::out_of_range*>(&inWhy) != nullptr;
+        error = std::string("not valid JSON: ") + (range ? "a number out of range: " : "") + inWhy.what();
+        return false;
+    }
+
+private:
+    bool Open()
+    {
+        if (++mDepth <= mMaxDepth)
+            return true;
+        error = "not valid JSON: arrays and objects nested deeper than " + std::to_string(mMaxDepth) + " levels";
+        return false;
+    }
+    int mMaxDepth;
+    int mDepth = 0;
+};
+
 } // namespace
 
 bool ParseJsonText(std::string_view inText, nlohmann::json& outDoc, std::string& outError, const JsonLimits& inLimits)
 {
-    using Json = nlohmann::json;
     if (inText.size() > inLimits.maxBytes) {
         outError = "larger than " + std::to_string(inLimits.maxBytes) + " bytes";
         return false;
     }
     // The parser itself does not recurse, but copying, comparing and writing a document do: refuse deep ones here.
-    const int maxDepth = inLimits.maxDepth;
-    Json::parser_callback_t depthCheck = [maxDepth](int inDepth, Json::parse_event_t inEvent, Json&) {
-        if ((inEvent == Json::parse_event_t::object_start || inEvent == Json::parse_event_t::array_start) && inDepth >= maxDepth)
-            throw TooDeep{};
-        return true;
-    };
     try {
-        Json doc = Json::parse(inText.begin(), inText.end(), depthCheck);
+        CheckingPass check(inLimits.maxDepth);
+        if (!Json::sax_parse(inText.begin(), inText.end(), &check)) {
+            outError = check.error.empty() ? "not valid JSON" : check.error;
+            return false;
+        }
+        Json doc = Json::parse(inText.begin(), inText.end());
         outDoc = std::move(doc);
         return true;
-    } catch (const TooDeep&) {
-        outError = "not valid JSON: arrays and objects nested deeper than " + std::to_string(maxDepth) + " levels";
-    } catch (const Json::out_of_range& e) {
-        outError = "not valid JSON: a number out of range: " + std::string(e.what());
     } catch (const Json::exception& e) {
         outError = "not valid JSON: " + std::string(e.what());
     } catch (const std::bad_alloc&) {
