@@ -179,8 +179,9 @@ protected:
             const eng::FieldInfo* f = info->FindField(it.key());
             EXPECT_NE(f, nullptr) << it.key();
             eng::FieldContext ctx;
-            if (f)
+            if (f) {
                 EXPECT_TRUE(f->read(*c, it.value(), ctx)) << it.key();
+            }
         }
         return c;
     }
