@@ -359,6 +359,20 @@ void BodySync::PushPoses() {
             PushCollider(*c);
 }
 
+void BodySync::Push(Rigidbody& ioBody) {
+    if (ioBody.mSync.registered && mWorld.IsValid(ioBody.mSync.body))
+        PushRigidbody(ioBody);
+}
+
+void BodySync::Push(Collider& ioCollider) {
+    if (!ioCollider.mSync.registered)
+        return;
+    if (ioCollider.mSync.rigidbody)
+        Push(*ioCollider.mSync.rigidbody);
+    if (mWorld.IsValid(ioCollider.mSync.body))
+        PushCollider(ioCollider);
+}
+
 void BodySync::Teleport(Rigidbody& ioBody) {
     Rigidbody::Sync& s = ioBody.mSync;
     const Transform* t = ioBody.transform();

@@ -37,6 +37,9 @@ public:
     void CheckForChanges();
     // Moved transforms and changed fields go to the bodies: only what changed since the last push.
     void PushPoses();
+    // The same for one component before it is asked about its body (its carrier first, for a collider).
+    void Push(Rigidbody& ioBody);
+    void Push(Collider& ioCollider);
     // Moving bodies' transforms take the poses the step ended with.
     void WritePoses();
     void SaveVelocities();

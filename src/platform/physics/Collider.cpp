@@ -36,8 +36,11 @@ void Collider::OnDisable() {
 
 Bounds Collider::bounds() const {
     PhysicsSystem* s = mSync.registered ? PhysicsSystem::TryGet() : nullptr;
-    if (s)
+    if (s) {
         s->SyncBodies();
+        // Where the transform is now, also when it moved since the last step.
+        s->mBodies.Push(const_cast<Collider&>(*this));
+    }
     if (s && s->World().IsValid(mSync.body)) {
         const Aabb box = s->World().GetBounds(mSync.body);
         return Bounds{box.Center(), box.Extents()};

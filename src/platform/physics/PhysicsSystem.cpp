@@ -47,14 +47,13 @@ void PhysicsSystem::BeforeFixedStep() {
     mContacts.DeliverDepartures();
     mBodies.CheckForChanges();
     mBodies.Sync();
-    // So FixedUpdate reads, and its forces act on, the bodies where the frame's Update put them.
-    mBodies.PushPoses();
+    // Poses are pushed once, in FixedStep: what FixedUpdate asks a body or collider about is pushed
+    // first on its own (BodySync::Push), so it sees where the frame's Update put it.
 }
 
 void PhysicsSystem::FixedStep() {
-    // What FixedUpdate did counts in this step: new components get their bodies and moved
-    // transforms are pushed (only those that moved since BeforeFixedStep). Changed collider fields
-    // wait for the next step's check.
+    // What Update and FixedUpdate did counts in this step: new components get their bodies and
+    // moved transforms are pushed. Changed collider fields wait for the next step's check.
     mBodies.Sync();
     mBodies.PushPoses();
     mBodies.SaveVelocities();

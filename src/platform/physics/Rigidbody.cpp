@@ -29,7 +29,11 @@ PhysicsSystem* Rigidbody::LiveSystem() const {
     if (!s)
         return nullptr;
     s->SyncBodies();
-    return s->World().IsValid(mSync.body) ? s : nullptr;
+    if (!s->World().IsValid(mSync.body))
+        return nullptr;
+    // What it is asked counts where the transform is now: a move since the last step is pushed first.
+    s->mBodies.Push(const_cast<Rigidbody&>(*this));
+    return s;
 }
 
 void Rigidbody::SetMass(float inMass) {

@@ -182,6 +182,14 @@ struct PhysicsWorld::Impl {
         ioBody.current = inPose;
         if (inJump)
             ioBody.previous = inPose;
+        // Bullet's side of a body out of the world that does not move by itself is brought there
+        // when it joins (a shark's own shapeless body never does).
+        if (ioBody.inWorld || ioBody.type == BodyType::Dynamic)
+            PlaceInBullet(ioBody);
+        MoveChildren(ioBody, inJump);
+    }
+
+    void PlaceInBullet(Body& ioBody) {
         const btTransform t = ComTransform(ioBody, ioBody.current);
         btRigidBody& rb = *ioBody.body;
         switch (ioBody.type) {
@@ -195,7 +203,6 @@ struct PhysicsWorld::Impl {
                     world->updateSingleAabb(&rb);
                 break;
         }
-        MoveChildren(ioBody, inJump);
     }
 
     // The bodies that follow ioParent go to their offsets from its pose; ones that left are forgotten.
@@ -268,8 +275,10 @@ struct PhysicsWorld::Impl {
         }
         ioBody.body->clearForces();
         // A kinematic body moved while out of the world arrives there, it does not fly there.
-        if (ioBody.type != BodyType::Dynamic)
+        if (ioBody.type != BodyType::Dynamic) {
+            PlaceInBullet(ioBody);
             ioBody.body->setInterpolationWorldTransform(ioBody.body->getWorldTransform());
+        }
         world->addRigidBody(ioBody.body.get(), shapeless ? 0 : GroupOf(ioBody.type, ioBody.trigger),
                             shapeless ? 0 : MaskOf(ioBody.type, ioBody.trigger));
         ioBody.inWorld = true;
