@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Runs two builds of bench_physics by turns (the machine is shared and noisy) and prints, for each
-scale, the median step time of raw Bullet, our physics layer and the whole engine frame in each build,
-with the engine frame as a ratio of raw Bullet in the same build, and whether the builds' checksums
-of poses and events agree.
+scale, the fastest and the median step time of raw Bullet, our physics layer and the whole engine
+frame in each build, with the engine frame as a ratio of raw Bullet in the same build (of the fastest
+runs: others' load only ever adds time), and whether the builds' checksums of poses and events agree.
 
   bench/physics/compare_builds.py OLD/bench_physics NEW/bench_physics [--rounds 6] [--filter standard]
 """
@@ -48,16 +48,20 @@ def main():
                 slot["sums"] |= entry["sums"]
 
     scales = sorted({scale for label in merged for (_, scale) in merged[label]})
-    print(f"{'scale':10} {'build':5} " + " ".join(f"{v:>17}" for v in VARIANTS) + "   engine/raw")
+    print(f"{'scale':10} {'build':5} " + " ".join(f"{v + ' min/median':>26}" for v in VARIANTS) +
+          "   engine/raw (min, median)")
     for scale in scales:
         for label in ("old", "new"):
-            medians = {}
+            fastest, medians = {}, {}
             for v in VARIANTS:
-                entry = merged[label].get((v, scale))
-                medians[v] = statistics.median(entry["times"]) if entry else float("nan")
-            ratio = medians["ComponentStep"] / medians["RawBulletStep"]
-            print(f"{scale:10} {label:5} " + " ".join(f"{medians[v]:14.1f} us" for v in VARIANTS) +
-                  f"   {ratio:.2f}x")
+                times = merged[label].get((v, scale), {}).get("times") or [float("nan")]
+                fastest[v] = min(times)
+                medians[v] = statistics.median(times)
+            ratio = fastest["ComponentStep"] / fastest["RawBulletStep"]
+            median_ratio = medians["ComponentStep"] / medians["RawBulletStep"]
+            print(f"{scale:10} {label:5} " +
+                  " ".join(f"{fastest[v]:12.1f} /{medians[v]:8.1f} us" for v in VARIANTS) +
+                  f"   {ratio:.2f}x {median_ratio:.2f}x")
         for v in VARIANTS:
             old = merged["old"].get((v, scale), {}).get("sums", set())
             new = merged["new"].get((v, scale), {}).get("sums", set())

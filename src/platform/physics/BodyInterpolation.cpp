@@ -15,7 +15,7 @@ void BodySync::ShowInterpolatedPoses() {
         Rigidbody::Sync& s = r->mSync;
         if (!r->interpolate || r->isKinematic || s.body.IsNull())
             continue;
-        Transform* t = r->transform();
+        Transform* t = s.transform;
         if (t->localPosition != s.syncedLocalPosition || t->localRotation != s.syncedLocalRotation)
             continue;
         Vec3 position;
@@ -37,7 +37,7 @@ void BodySync::RestoreSimulatedPoses() {
         if (!s.showsInterpolated)
             continue;
         s.showsInterpolated = false;
-        Transform* t = r->transform();
+        Transform* t = s.transform;
         if (s.body.IsNull() || t->localPosition != s.syncedLocalPosition || t->localRotation != s.syncedLocalRotation)
             continue;
         t->SetPosition(mWorld.GetPosition(s.body));

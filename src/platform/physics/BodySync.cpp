@@ -51,6 +51,7 @@ void BodySync::Register(Collider& ioCollider) {
     if (s.registered)
         return;
     s.registered = true;
+    s.transform = ioCollider.transform();
     s.order = mNextOrder++;
     s.dirty = true;
     mColliders.push_back(&ioCollider);
@@ -72,6 +73,7 @@ void BodySync::Register(Rigidbody& ioBody) {
     if (s.registered)
         return;
     s.registered = true;
+    s.transform = ioBody.transform();
     s.dirty = true;
     mRigidbodies.push_back(&ioBody);
     mDirty = true;
@@ -270,7 +272,7 @@ void BodySync::CheckForChanges() {
             continue;
         }
         const Collider::Sync& s = c->mSync;
-        if (c->isTrigger != s.builtTrigger || c->transform()->localScale != s.builtLocalScale ||
+        if (c->isTrigger != s.builtTrigger || s.transform->localScale != s.builtLocalScale ||
             !(c->Key() == s.builtKey)) {
             c->mSync.dirty = true;
             mDirty = true;
@@ -311,7 +313,7 @@ void BodySync::PushFields(Rigidbody& ioBody) {
 void BodySync::PushRigidbody(Rigidbody& ioBody) {
     PushFields(ioBody);
     Rigidbody::Sync& s = ioBody.mSync;
-    Transform* t = ioBody.transform();
+    Transform* t = s.transform;
     if (ioBody.isKinematic) {
         // Kinematic bodies follow their world pose, also when only a parent moved.
         PushWorldPose(mWorld, s.body, *t, s.pushedVersion, s.pushedPosition, s.pushedRotation);
@@ -327,10 +329,10 @@ void BodySync::PushRigidbody(Rigidbody& ioBody) {
 
 void BodySync::PushCollider(Collider& ioCollider) {
     Collider::Sync& s = ioCollider.mSync;
-    const Transform* t = ioCollider.transform();
+    const Transform* t = s.transform;
     if (s.rigidbody) {
         // Carried by its rigid body: only a change of where it sits on the body is news.
-        const Transform* carrier = s.rigidbody->transform();
+        const Transform* carrier = s.rigidbody->mSync.transform;
         if (t == carrier)
             return;
         if (t->worldVersion() == s.pushedVersion && carrier->worldVersion() == s.pushedParentVersion)
@@ -387,8 +389,10 @@ void BodySync::Teleport(Rigidbody& ioBody) {
 // ---- after the step ----
 
 void BodySync::SaveVelocities() {
+    // Only solid parts make contacts, whose relative velocity this is.
     for (Rigidbody* r : mRigidbodies)
-        r->mSync.velocityBeforeStep = mWorld.GetVelocity(r->mSync.body);
+        if (!r->mSync.parts.empty())
+            r->mSync.velocityBeforeStep = mWorld.GetVelocity(r->mSync.body);
 }
 
 void BodySync::WritePoses() {
@@ -396,7 +400,7 @@ void BodySync::WritePoses() {
         Rigidbody::Sync& s = r->mSync;
         if (r->isKinematic || s.body.IsNull())
             continue;
-        Transform* t = r->transform();
+        Transform* t = s.transform;
         t->SetPosition(mWorld.GetPosition(s.body));
         t->SetRotation(mWorld.GetRotation(s.body));
         s.syncedLocalPosition = t->localPosition;

@@ -54,6 +54,7 @@ private:
     // Kept by the physics system's body sync alone: how this collider is in the world.
     struct Sync {
         bool registered = false;
+        Transform* transform = nullptr;  // its object's, kept while registered (it never changes)
         uint64_t order = 0;             // registration serial: events are delivered in this order
         bool dirty = true;              // its body must be rebuilt at the next sync
         Rigidbody* rigidbody = nullptr;  // registered rigid body it belongs to

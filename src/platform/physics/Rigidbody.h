@@ -72,6 +72,7 @@ private:
     // Kept by the physics system's body sync alone: how this body is in the world and what it was given.
     struct Sync {
         bool registered = false;
+        Transform* transform = nullptr;  // its object's, kept while registered (it never changes)
         bool dirty = true;
         BodyId body;
         float pushedMass = 0.0f;

@@ -117,6 +117,9 @@ struct PhysicsWorld::Impl {
     std::vector<SolidTouch> newSolid;
     std::vector<TriggerPair> triggerPairs;
     std::vector<ContactBegin> contactBegins;
+    // Something solid was placed, added, removed or reshaped since the last detection: the solver
+    // needs contacts detected afresh.
+    bool solidsMoved = true;
 
     explicit Impl(const WorldSettings& inSettings) : settings(inSettings) {
         config = std::make_unique<btDefaultCollisionConfiguration>();
@@ -190,6 +193,8 @@ struct PhysicsWorld::Impl {
     }
 
     void PlaceInBullet(Body& ioBody) {
+        if (!ioBody.trigger)
+            solidsMoved = true;
         const btTransform t = ComTransform(ioBody, ioBody.current);
         btRigidBody& rb = *ioBody.body;
         switch (ioBody.type) {
@@ -282,6 +287,7 @@ struct PhysicsWorld::Impl {
         world->addRigidBody(ioBody.body.get(), shapeless ? 0 : GroupOf(ioBody.type, ioBody.trigger),
                             shapeless ? 0 : MaskOf(ioBody.type, ioBody.trigger));
         ioBody.inWorld = true;
+        solidsMoved = true;
     }
 
     void RemoveFromWorld(Body& b) {
@@ -289,12 +295,15 @@ struct PhysicsWorld::Impl {
             return;
         world->removeRigidBody(b.body.get());
         b.inWorld = false;
+        solidsMoved = true;
         ForgetPairs(b.id.index);
     }
 
     void ReleaseBullet(Body& ioBody) {
-        if (ioBody.inWorld)
+        if (ioBody.inWorld) {
             world->removeRigidBody(ioBody.body.get());
+            solidsMoved = true;
+        }
         ioBody.inWorld = false;
         ioBody.body.reset();
         ioBody.shape.Clear();
@@ -672,6 +681,7 @@ void PhysicsWorld::SetCenterOfMass(BodyId inId, glm::vec3 inLocal) {
     const btTransform t = Impl::ComTransform(*b, b->current);
     rb.setCenterOfMassTransform(t);
     rb.updateInertiaTensor();
+    w.solidsMoved = true;
     rb.setLinearVelocity(velocity);
     if (b->inWorld)
         w.world->updateSingleAabb(&rb);
@@ -766,6 +776,7 @@ void PhysicsWorld::Step() {
     w.bodies.ForEach([](BodyId, std::unique_ptr<Impl::Body>& ioBody) { ioBody->previous = ioBody->current; });
 
     // maxSubSteps 0: exactly one step of this length, whatever the call's timing.
+    w.world->SetSolidContactsCurrent(!w.solidsMoved);
     w.world->stepSimulation(btScalar(w.settings.fixedStep), 0);
 
     // Followers go with their moved parents before the events are read, so they are not a step behind.
@@ -778,6 +789,7 @@ void PhysicsWorld::Step() {
     // Bring bounds, pairs and manifolds to the poses the step ends with: the step's events. Solid
     // pairs are detected again before the next solve, where kinematic and moved bodies count.
     w.world->performDiscreteCollisionDetection();
+    w.solidsMoved = false;
     w.ScanEvents();
 }
 

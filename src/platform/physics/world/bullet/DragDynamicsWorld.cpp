@@ -1,5 +1,5 @@
 // Bullet's discrete world with the engine's drag applied before positions are integrated,
-// and only solid pairs detected before the solver.
+// and only solid pairs detected before the solver, and only when they may have changed.
 #include "platform/physics/world/bullet/DragDynamicsWorld.h"
 
 #include <algorithm>
@@ -28,8 +28,16 @@ void DragDynamicsWorld::internalSingleStepSimulation(btScalar inTimeStep) {
     auto* dispatcher = static_cast<btCollisionDispatcher*>(getDispatcher());
     const btNearCallback previous = dispatcher->getNearCallback();
     dispatcher->setNearCallback(SolidPairsOnly);
+    mBeforeSolve = true;
     btDiscreteDynamicsWorld::internalSingleStepSimulation(inTimeStep);
+    mBeforeSolve = false;
     dispatcher->setNearCallback(previous);
+}
+
+void DragDynamicsWorld::performDiscreteCollisionDetection() {
+    if (mBeforeSolve && mSolidContactsCurrent)
+        return;
+    btDiscreteDynamicsWorld::performDiscreteCollisionDetection();
 }
 
 void DragDynamicsWorld::integrateTransforms(btScalar inTimeStep) {

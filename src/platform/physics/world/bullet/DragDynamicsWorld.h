@@ -3,6 +3,8 @@
 // that has not been applied yet (Bullet's own damping runs before forces).
 // Before the solver only pairs that push each other are detected; the world detects every pair
 // again after the step (PhysicsWorld::Step), at the poses the step ends with, for its events.
+// When nothing solid has been placed since that detection, its manifolds are the ones the next
+// solve needs and the detection before the solver is skipped: collision runs once per step.
 #pragma once
 
 #include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
@@ -20,9 +22,17 @@ class DragDynamicsWorld final : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
 
+    // True: the manifolds of solid pairs are those of the bodies' current poses.
+    void SetSolidContactsCurrent(bool inCurrent) { mSolidContactsCurrent = inCurrent; }
+    void performDiscreteCollisionDetection() override;
+
 protected:
     void internalSingleStepSimulation(btScalar inTimeStep) override;
     void integrateTransforms(btScalar inTimeStep) override;
+
+private:
+    bool mSolidContactsCurrent = false;
+    bool mBeforeSolve = false;
 };
 
 }  // namespace eng
