@@ -2,6 +2,7 @@
 // gravity, interpolation and bit-identical repeat runs.
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -292,6 +293,43 @@ TEST(PhysicsMotion, KinematicBodyFollowsItsPoseAndPushesDynamicOnes) {
     EXPECT_NEAR(world.GetVelocity(pusher).x, 0.05f / cDt, 1e-3f);
     EXPECT_GT(world.GetPosition(crate).x, 0.3f);
     EXPECT_GT(world.GetPosition(crate).x, world.GetPosition(pusher).x + 0.9f);
+}
+
+// Contacts are detected once per step while nothing solid is placed; whatever is placed between
+// steps (a rock moved, a crate put down, a body added) counts in the very next solve. A crate at
+// rest on a slab is pushed up in the step its slab is raised into it; one put into the slab is
+// pushed out in the step it is put there; a slab made under a resting crate holds it at once.
+TEST(PhysicsMotion, WhatIsPlacedBetweenStepsCountsInTheNextSolve) {
+    struct Case {
+        const char* name;
+        std::function<void(PhysicsWorld&, BodyId inSlab, BodyId inCrate)> place;
+    };
+    const std::vector<Case> cases = {
+        {"slab raised into the crate",
+         [](PhysicsWorld& w, BodyId slab, BodyId) { w.SetPose(slab, glm::vec3(0.0f, 0.2f, 0.0f), glm::quat(1, 0, 0, 0)); }},
+        {"crate put into the slab",
+         [](PhysicsWorld& w, BodyId, BodyId crate) {
+             w.SetPose(crate, w.GetPosition(crate) - glm::vec3(0.0f, 0.2f, 0.0f), glm::quat(1, 0, 0, 0));
+         }},
+        {"second slab made inside the crate",
+         [](PhysicsWorld& w, BodyId, BodyId) {
+             w.CreateBody(BoxBody(BodyType::Static, glm::vec3(0.0f, 0.2f, 0.0f), glm::vec3(3.0f, 0.5f, 3.0f)));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PhysicsWorld world;
+        const BodyId slab = world.CreateBody(BoxBody(BodyType::Static, glm::vec3(0.0f), glm::vec3(3.0f, 0.5f, 3.0f)));
+        const BodyId crate = world.CreateBody(BoxBody(BodyType::Dynamic, glm::vec3(0.0f, 1.0f, 0.0f)));
+        for (int i = 0; i < 100; ++i)
+            world.Step();
+        ASSERT_NEAR(world.GetPosition(crate).y, 1.0f, 0.02f) << "at rest on the slab";
+        ASSERT_NEAR(world.GetVelocity(crate).y, 0.0f, 0.05f);
+        c.place(world, slab, crate);
+        const float before = world.GetPosition(crate).y;
+        world.Step();
+        EXPECT_GT(world.GetPosition(crate).y, before + 0.01f) << "pushed out of the overlap in the same step";
+    }
 }
 
 TEST(PhysicsMotion, KinematicBodyMovedWhileDisabledArrivesWithoutSpeed) {
