@@ -1,4 +1,4 @@
-// The eight player boats, each a lofted hull with its own deck gear.
+// The eight player boats: a table of lofted hulls, each with its own deck gear.
 #include "art/BoatModels.h"
 
 #include "art/HullShape.h"
@@ -13,6 +13,8 @@
 namespace art {
 
 namespace {
+
+constexpr float cCatamaranHullOffset = 1.15f;
 
 float SheerAt(const HullDesc& inHull, float inZ)
 {
@@ -119,28 +121,8 @@ void AddLifeRing(ModelBuilder& ioBuilder, glm::vec3 inCentre, float inYaw)
 	AddTorus(ioBuilder, "Hull_Orange", Place(inCentre, inYaw), 0.22f, 0.06f, 10, 4);
 }
 
-Model Dinghy()
+void DinghyGear(ModelBuilder& b, const HullDesc& hull)
 {
-	HullDesc hull;
-	hull.length = 5.0f;
-	hull.beam = 2.6f;
-	hull.sheerY = 0.3f;
-	hull.sheerBowRise = 0.3f;
-	hull.keelY = -1.2f;
-	hull.forefootRise = 0.75f;
-	hull.chineWidth = 0.5f;
-	hull.chineHeight = 0.15f;
-	hull.widestAt = 0.45f;
-	hull.sternWidth = 0.68f;
-	hull.bowFineness = 1.2f;
-	hull.bandHeight = 0.18f;
-	hull.bulwarkHeight = 0.6f;
-	hull.bulwarkThickness = 0.07f;
-	hull.material = "Hull_Yellow";
-	hull.bandMaterial = "Wood";
-	hull.deckMaterial = "WoodDark";
-	ModelBuilder b;
-	AddHull(b, hull);
 	// Skeg down to the depth the physics floats the hull at.
 	AddTaperedBox(b, "WoodDark", {0.0f, -1.5f, -0.6f}, {0.08f, 2.6f}, {0.08f, 3.2f}, 0.38f);
 	for (float z : {-1.7f, -0.2f, 1.2f})
@@ -157,29 +139,10 @@ Model Dinghy()
 	}
 	AddOutboard(b, {0.0f, SheerAt(hull, -2.5f), -2.5f}, 0.9f);
 	AddBox(b, "Hull_Red", {0.0f, 0.05f, 0.7f}, {0.45f, 0.28f, 0.32f}); // fuel can
-	return b.Build();
 }
 
-Model Trawler()
+void TrawlerGear(ModelBuilder& b, const HullDesc& hull)
 {
-	HullDesc hull;
-	hull.length = 7.6f;
-	hull.beam = 3.2f;
-	hull.sheerY = 0.35f;
-	hull.sheerBowRise = 0.7f;
-	hull.keelY = -1.5f;
-	hull.forefootRise = 0.9f;
-	hull.chineWidth = 0.45f;
-	hull.chineHeight = 0.35f;
-	hull.widestAt = 0.45f;
-	hull.sternWidth = 0.75f;
-	hull.bowFineness = 1.1f;
-	hull.bandHeight = 0.35f;
-	hull.bulwarkHeight = 0.35f;
-	hull.material = "Hull_Blue";
-	hull.bandMaterial = "Hull_White";
-	ModelBuilder b;
-	AddHull(b, hull);
 	AddForedeck(b, hull, 2.0f, "Hull_White");
 	const glm::vec3 house(0.0f, HullDeckYAt(hull, 0.8f), 0.8f);
 	const glm::vec3 size(2.0f, 1.5f, 2.2f);
@@ -202,29 +165,10 @@ Model Trawler()
 	// Fish boxes on the deck.
 	AddBox(b, "Wood", {-0.8f, sternY + 0.15f, -1.2f}, {0.6f, 0.3f, 0.45f});
 	AddBox(b, "Wood", {-0.8f, sternY + 0.45f, -1.2f}, {0.6f, 0.3f, 0.45f});
-	return b.Build();
 }
 
-Model Speedboat()
+void SpeedboatGear(ModelBuilder& b, const HullDesc& hull)
 {
-	HullDesc hull;
-	hull.length = 6.6f;
-	hull.beam = 2.6f;
-	hull.sheerY = 0.3f;
-	hull.sheerBowRise = 0.2f;
-	hull.keelY = -1.5f;
-	hull.forefootRise = 1.0f;
-	hull.chineWidth = 0.62f;
-	hull.chineHeight = 0.5f;
-	hull.widestAt = 0.3f;
-	hull.sternWidth = 0.92f;
-	hull.bowFineness = 1.9f;
-	hull.bandHeight = 0.25f;
-	hull.bulwarkHeight = 0.4f;
-	hull.material = "Hull_Red";
-	hull.bandMaterial = "Hull_White";
-	ModelBuilder b;
-	AddHull(b, hull);
 	AddForedeck(b, hull, 0.9f, "Hull_White");
 	// Raked windscreen across the cockpit front.
 	const float y = SheerAt(hull, 0.9f);
@@ -252,30 +196,10 @@ Model Speedboat()
 	for (float side : {-1.0f, 1.0f})
 		AddRod(b, "Metal", {side * (HullHalfWidthAt(hull, 1.2f) - 0.08f), SheerAt(hull, 1.2f) + 0.15f, 1.2f},
 			{side * (HullHalfWidthAt(hull, 2.7f) - 0.05f), SheerAt(hull, 2.7f) + 0.15f, 2.7f}, 0.025f, 4);
-	return b.Build();
 }
 
-Model Tug()
+void TugGear(ModelBuilder& b, const HullDesc& hull)
 {
-	HullDesc hull;
-	hull.length = 6.2f;
-	hull.beam = 3.1f;
-	hull.sheerY = 0.4f;
-	hull.sheerBowRise = 0.35f;
-	hull.sheerSternRise = 0.0f;
-	hull.keelY = -1.5f;
-	hull.forefootRise = 0.6f;
-	hull.chineWidth = 0.4f;
-	hull.chineHeight = 0.35f;
-	hull.widestAt = 0.5f;
-	hull.sternWidth = 0.8f;
-	hull.bowFineness = 0.55f;
-	hull.bandHeight = 0.45f;
-	hull.bulwarkHeight = 0.45f;
-	hull.material = "Hull_Black";
-	hull.bandMaterial = "Hull_Red";
-	ModelBuilder b;
-	AddHull(b, hull);
 	const float deck = HullDeckYAt(hull, 0.3f);
 	const glm::vec3 lower(0.0f, deck, 0.3f);
 	AddCabin(b, lower, {2.1f, 1.0f, 2.8f}, "Paint_White", "Hull_Red");
@@ -311,38 +235,14 @@ Model Tug()
 	AddRod(b, "Metal", {0.0f, sternDeck, -1.6f}, {0.0f, sternDeck + 0.9f, -1.6f}, 0.09f, 6);
 	AddRod(b, "Rope", {0.0f, sternDeck + 0.85f, -1.6f}, {0.0f, SheerAt(hull, -3.1f), -3.15f}, 0.035f, 4);
 	AddLifeRing(b, upper + glm::vec3(0.93f, 0.45f, 0.0f), 90.0f);
-	return b.Build();
 }
 
-Model Catamaran()
+void CatamaranGear(ModelBuilder& b, const HullDesc& hull)
 {
-	HullDesc hull;
-	hull.length = 6.8f;
-	hull.beam = 0.95f;
-	hull.sheerY = 0.25f;
-	hull.sheerBowRise = 0.25f;
-	hull.keelY = -1.4f;
-	hull.forefootRise = 0.8f;
-	hull.chineWidth = 0.3f;
-	hull.chineHeight = 0.4f;
-	hull.widestAt = 0.4f;
-	hull.sternWidth = 0.7f;
-	hull.bowFineness = 1.4f;
-	hull.bandHeight = 0.25f;
-	hull.material = "Hull_White";
-	hull.bandMaterial = "Hull_Navy";
-	hull.deckMaterial = "Hull_White";
-	hull.stations = 12;
-	ModelBuilder b;
-	constexpr float cOffset = 1.15f;
+	constexpr float cOffset = cCatamaranHullOffset;
+	// Daggerboard fin under each hull to the float depth.
 	for (float side : {-1.0f, 1.0f})
-	{
-		b.SetTransform(glm::translate(glm::mat4(1.0f), {side * cOffset, 0.0f, 0.0f}));
-		AddHull(b, hull);
-		// Daggerboard fin under each hull to the float depth.
-		AddTaperedBox(b, "Hull_Navy", {0.0f, -1.55f, -0.5f}, {0.06f, 0.9f}, {0.06f, 1.2f}, 0.3f);
-	}
-	b.SetTransform(glm::mat4(1.0f));
+		AddTaperedBox(b, "Hull_Navy", {side * cOffset, -1.55f, -0.5f}, {0.06f, 0.9f}, {0.06f, 1.2f}, 0.3f);
 	// Bridge deck between the hulls, trampoline ahead of it.
 	AddBox(b, "Hull_White", {0.0f, 0.32f, -0.6f}, {2.3f, 0.22f, 4.4f});
 	AddBox(b, "Paint_Black", {0.0f, 0.34f, 2.35f}, {1.6f, 0.04f, 1.5f});
@@ -359,29 +259,10 @@ Model Catamaran()
 	AddBox(b, "Sail", {0.0f, 2.12f, -2.05f}, {2.35f, 0.05f, 1.5f});
 	AddBox(b, "Paint_White", {0.0f, 0.73f, -2.5f}, {1.8f, 0.6f, 0.5f}); // bench
 	AddLifeRing(b, {1.3f, 0.75f, -1.45f}, 90.0f);
-	return b.Build();
 }
 
-Model FishingBoat()
+void FishingBoatGear(ModelBuilder& b, const HullDesc& hull)
 {
-	HullDesc hull;
-	hull.length = 7.0f;
-	hull.beam = 3.0f;
-	hull.sheerY = 0.35f;
-	hull.sheerBowRise = 0.55f;
-	hull.keelY = -1.5f;
-	hull.forefootRise = 0.85f;
-	hull.chineWidth = 0.5f;
-	hull.chineHeight = 0.28f;
-	hull.widestAt = 0.4f;
-	hull.sternWidth = 0.82f;
-	hull.bowFineness = 1.0f;
-	hull.bandHeight = 0.3f;
-	hull.bulwarkHeight = 0.35f;
-	hull.material = "Hull_Green";
-	hull.bandMaterial = "Hull_White";
-	ModelBuilder b;
-	AddHull(b, hull);
 	// Wheelhouse well forward, leaving the after deck free for the crane.
 	const glm::vec3 house(0.0f, HullDeckYAt(hull, 1.2f), 1.2f);
 	AddCabin(b, house, {1.6f, 1.35f, 1.6f}, "Paint_White", "Hull_Green");
@@ -400,31 +281,10 @@ Model FishingBoat()
 	AddBox(b, "Wood", {-0.7f, after + 0.48f, -2.2f}, {0.6f, 0.32f, 0.45f});
 	for (float z : {-0.6f, 0.0f})
 		b.Add("Hull_Orange", eng::MakeSphere(0.16f, 4, 6), Place({-1.3f, SheerAt(hull, z) + 0.1f, z}));
-	return b.Build();
 }
 
-Model Houseboat()
+void HouseboatGear(ModelBuilder& b, const HullDesc& hull)
 {
-	HullDesc hull;
-	hull.length = 8.0f;
-	hull.beam = 3.4f;
-	hull.sheerY = 0.2f;
-	hull.sheerBowRise = 0.15f;
-	hull.keelY = -1.3f;
-	hull.forefootRise = 0.7f;
-	hull.sternRise = 0.3f;
-	hull.chineWidth = 0.85f;
-	hull.chineHeight = 0.05f;
-	hull.widestAt = 0.25f;
-	hull.sternWidth = 0.96f;
-	hull.bowWidth = 0.7f;
-	hull.bowFineness = 0.6f;
-	hull.bandHeight = 0.25f;
-	hull.stations = 10;
-	hull.material = "Hull_Blue";
-	hull.bandMaterial = "Hull_White";
-	ModelBuilder b;
-	AddHull(b, hull);
 	AddBox(b, "Hull_Blue", {0.0f, -1.45f, -0.5f}, {0.12f, 0.3f, 4.0f}); // shallow keel strip
 	// The house: walls, a pitched roof with its ridge along z, windows, a door and a chimney.
 	const float deck = HullDeckYAt(hull, 0.0f);
@@ -457,29 +317,10 @@ Model Houseboat()
 	AddRod(b, "Metal", {-bw, SheerAt(hull, bowZ) + 0.7f, bowZ}, {bw, SheerAt(hull, bowZ) + 0.7f, bowZ}, 0.03f, 4);
 	AddBox(b, "Hull_Green", {-1.0f, deck + 0.2f, base.z + 0.5f * size.z + 0.5f}, {0.4f, 0.4f, 0.4f}); // planter
 	b.Add("Leaf", eng::MakeSphere(0.3f, 3, 6), Place({-1.0f, deck + 0.55f, base.z + 0.5f * size.z + 0.5f}));
-	return b.Build();
 }
 
-Model Sailboat()
+void SailboatGear(ModelBuilder& b, const HullDesc& hull)
 {
-	HullDesc hull;
-	hull.length = 7.6f;
-	hull.beam = 2.7f;
-	hull.sheerY = 0.25f;
-	hull.sheerBowRise = 0.3f;
-	hull.keelY = -0.9f;
-	hull.forefootRise = 0.5f;
-	hull.sternRise = 0.25f;
-	hull.chineWidth = 0.35f;
-	hull.chineHeight = 0.5f;
-	hull.widestAt = 0.42f;
-	hull.sternWidth = 0.6f;
-	hull.bowFineness = 1.4f;
-	hull.bandHeight = 0.2f;
-	hull.material = "Hull_White";
-	hull.bandMaterial = "Hull_Navy";
-	ModelBuilder b;
-	AddHull(b, hull);
 	// Fin keel with a bulb, and the rudder.
 	AddTaperedBox(b, "Paint_Black", {0.0f, -1.35f, 0.2f}, {0.12f, 0.9f}, {0.12f, 1.4f}, 0.55f, 0.1f);
 	b.Add("Paint_Black", eng::MakeSphere(0.18f, 4, 6), glm::scale(Place({0.0f, -1.4f, 0.2f}), {1.0f, 1.0f, 3.0f}));
@@ -505,25 +346,54 @@ Model Sailboat()
 	for (float x : {-1.2f, 1.2f})
 		AddRod(b, "Metal", {0.0f, top - 1.5f, mastZ}, {x, SheerAt(hull, mastZ - 0.3f), mastZ - 0.3f}, 0.015f, 3);
 	AddRails(b, hull, -3.2f, 3.0f, 5, 0.5f);
-	return b.Build();
 }
+
+struct BoatDesign
+{
+	HullDesc hull;
+	float twinOffset; // 0: one hull on the centre line; otherwise two, this far either side
+	void (*gear)(ModelBuilder&, const HullDesc&);
+};
+
+// One row per boat, by index. The hull's columns are HullDesc's fields in their order (length, beam, sheerY,
+// sheerBowRise, sheerSternRise, keelY, forefootRise, sternRise, chineWidth, chineHeight, widestAt, sternWidth,
+// bowWidth, bowFineness, bandHeight, bulwarkHeight, bulwarkThickness, stations, the three materials).
+//    len  beam sheer bowRise sternRise  keel forefoot sternLift chineW chineH widest sternW bowW  fine  band bulwark thick stns          hull         band         deck
+const BoatDesign cBoats[cBoatCount] = {
+	{{5.0f,  2.6f,  0.3f,    0.3f,      0.0f, -1.2f,    0.75f,      0.1f,   0.5f,  0.15f,  0.45f,  0.68f, 0.0f,  1.2f, 0.18f,    0.6f, 0.07f,   14, "Hull_Yellow",       "Wood",   "WoodDark"}, 0.0f, &DinghyGear},
+	{{7.6f,  3.2f, 0.35f,    0.7f,      0.0f, -1.5f,     0.9f,      0.1f,  0.45f,  0.35f,  0.45f,  0.75f, 0.0f,  1.1f, 0.35f,   0.35f, 0.08f,   14,   "Hull_Blue", "Hull_White",       "Wood"}, 0.0f, &TrawlerGear},
+	{{6.6f,  2.6f,  0.3f,    0.2f,      0.0f, -1.5f,     1.0f,      0.1f,  0.62f,   0.5f,   0.3f,  0.92f, 0.0f,  1.9f, 0.25f,    0.4f, 0.08f,   14,    "Hull_Red", "Hull_White",       "Wood"}, 0.0f, &SpeedboatGear},
+	{{6.2f,  3.1f,  0.4f,   0.35f,      0.0f, -1.5f,     0.6f,      0.1f,   0.4f,  0.35f,   0.5f,   0.8f, 0.0f, 0.55f, 0.45f,   0.45f, 0.08f,   14,  "Hull_Black",   "Hull_Red",       "Wood"}, 0.0f, &TugGear},
+	{{6.8f, 0.95f, 0.25f,   0.25f,      0.0f, -1.4f,     0.8f,      0.1f,   0.3f,   0.4f,   0.4f,   0.7f, 0.0f,  1.4f, 0.25f,    0.0f, 0.08f,   12,  "Hull_White",  "Hull_Navy", "Hull_White"}, cCatamaranHullOffset, &CatamaranGear},
+	{{7.0f,  3.0f, 0.35f,   0.55f,      0.0f, -1.5f,    0.85f,      0.1f,   0.5f,  0.28f,   0.4f,  0.82f, 0.0f,  1.0f,  0.3f,   0.35f, 0.08f,   14,  "Hull_Green", "Hull_White",       "Wood"}, 0.0f, &FishingBoatGear},
+	{{8.0f,  3.4f,  0.2f,   0.15f,      0.0f, -1.3f,     0.7f,      0.3f,  0.85f,  0.05f,  0.25f,  0.96f, 0.7f,  0.6f, 0.25f,    0.0f, 0.08f,   10,   "Hull_Blue", "Hull_White",       "Wood"}, 0.0f, &HouseboatGear},
+	{{7.6f,  2.7f, 0.25f,    0.3f,      0.0f, -0.9f,     0.5f,     0.25f,  0.35f,   0.5f,  0.42f,   0.6f, 0.0f,  1.4f,  0.2f,    0.0f, 0.08f,   14,  "Hull_White",  "Hull_Navy",       "Wood"}, 0.0f, &SailboatGear},
+};
 
 } // namespace
 
 bool BuildBoat(int inIndex, Model& outModel)
 {
-	switch (inIndex)
+	if (inIndex < 0 || inIndex >= cBoatCount)
+		return false;
+	const BoatDesign& design = cBoats[inIndex];
+	ModelBuilder b;
+	if (design.twinOffset > 0.0f)
 	{
-	case 0: outModel = Dinghy(); return true;
-	case 1: outModel = Trawler(); return true;
-	case 2: outModel = Speedboat(); return true;
-	case 3: outModel = Tug(); return true;
-	case 4: outModel = Catamaran(); return true;
-	case 5: outModel = FishingBoat(); return true;
-	case 6: outModel = Houseboat(); return true;
-	case 7: outModel = Sailboat(); return true;
-	default: return false;
+		for (float side : {-1.0f, 1.0f})
+		{
+			b.SetTransform(glm::translate(glm::mat4(1.0f), {side * design.twinOffset, 0.0f, 0.0f}));
+			AddHull(b, design.hull);
+		}
+		b.SetTransform(glm::mat4(1.0f));
 	}
+	else
+	{
+		AddHull(b, design.hull);
+	}
+	design.gear(b, design.hull);
+	outModel = b.Build();
+	return true;
 }
 
 } // namespace art

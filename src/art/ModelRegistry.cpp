@@ -3,6 +3,7 @@
 
 #include "art/BoatModels.h"
 #include "art/CreatureModels.h"
+#include "art/LevelProps.h"
 #include "art/PropModels.h"
 #include "art/SceneryModels.h"
 
@@ -41,6 +42,11 @@ const Entry cEntries[] = {
 	{"dock", &BuildDock},
 	{"island", &BuildIsland},
 	{"coast", &BuildCoast},
+	{"fishspot", &BuildFishSpot},
+	{"beacon", &BuildBeacon},
+	{"beaconlamp", &BuildBeaconLamp},
+	{"arrow", &BuildArrow},
+	{"radio", &BuildRadio},
 };
 
 } // namespace

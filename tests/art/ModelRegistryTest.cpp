@@ -116,7 +116,7 @@ TEST(ModelRegistry, NamesTheEightBoatsAndEveryProp)
 	const std::set<std::string> unique(names.begin(), names.end());
 	EXPECT_EQ(unique.size(), names.size()) << "a name is listed twice";
 	for (const char* expected : {"boat0", "boat1", "boat2", "boat3", "boat4", "boat5", "boat6", "boat7", "shark", "buoy", "rock",
-			 "reef", "dock", "island", "coast", "net", "pulley", "fishpile", "fish", "steeringwheel"})
+			 "reef", "dock", "island", "coast", "net", "pulley", "fishpile", "fish", "steeringwheel", "fishspot", "beacon", "beaconlamp", "arrow", "radio"})
 		EXPECT_EQ(unique.count(expected), 1u) << expected;
 }
 

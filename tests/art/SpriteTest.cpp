@@ -42,6 +42,30 @@ const Expected cExpected[] = {
 	{"panel", 256, 256, {128, 128}},
 	{"circle", 256, 256, {128, 128}},
 	{"spinner", 256, 256, {128, 128 - 96}}, // the leading dot, at the top
+	// The level's controls and panels, each at the aspect of its rect in the heads-up display.
+	{"pill", 320, 112, {160, 54}},
+	{"round", 160, 164, {80, 80}},
+	{"board_pause", 480, 384, {240, 192}},   // 560 x 448
+	{"board_complete", 512, 448, {256, 224}}, // 640 x 560
+	{"board_fail", 512, 384, {256, 192}},    // 600 x 480
+	{"ribbon", 512, 128, {256, 50}},
+	{"well", 512, 256, {256, 128}},
+	{"plate", 384, 96, {192, 48}},
+	{"banner", 512, 96, {256, 48}},
+	{"bar_track", 384, 40, {192, 20}},
+	{"bar_fill", 384, 40, {192, 20}},
+	{"coin", 128, 128, {64, 64}},
+	{"icon_pause", 128, 128, {45, 64}},
+	{"icon_play", 128, 128, {60, 64}},
+	{"icon_next", 128, 128, {80, 64}},
+	{"icon_retry", 128, 128, {64, 100}},
+	{"icon_home", 128, 128, {40, 70}},
+	{"icon_sound", 128, 128, {28, 64}},
+	{"icon_horn", 128, 128, {60, 64}},
+	{"icon_anchor", 128, 128, {64, 70}},
+	{"icon_close", 128, 128, {64, 64}},
+	{"icon_fish", 128, 128, {56, 70}},
+	{"icon_clock", 128, 128, {64, 20}},
 };
 
 TEST(Sprites, EachNameOnceAtItsSizeClearOutsideSolidInside)
