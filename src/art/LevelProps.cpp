@@ -2,7 +2,7 @@
 #include "art/LevelProps.h"
 
 #include "art/Shapes.h"
-#include "platform/render/MeshBuilders.h"
+#include "platform/render/gpu/MeshBuilders.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
