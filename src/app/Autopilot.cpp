@@ -1,5 +1,7 @@
-// Drives the boat to the end point: pursues an approach point behind the station, then runs in along
-// the station's length; detours beside anything solid on the straight line ahead; brakes to rest inside.
+// Plays a level: nearest unused fishing spot first, a press of the collect-fish button once the boat has
+// dropped anchor there, a wait for the haul, and so on until the catch line reaches its target; then the end
+// point, run into along its length and braked to rest inside. Routes go round everything solid and round the
+// spots not being aimed at.
 #include "app/Autopilot.h"
 
 #include "boat/BoatController.h"
@@ -14,27 +16,50 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RectTransformUtility.h"
+#include "platform/ui/Text.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 
 using eng::Vec2;
 
 namespace {
-constexpr int cFinger = 7;               // clear of the mouse (finger 0) and of script touches
+constexpr int cWheelFinger = 7;          // clear of the mouse (finger 0) and of script touches
+constexpr int cButtonFinger = 8;
 constexpr float cDeg = 57.29578f;
-constexpr float cClearance = 4.5f;       // boat's half beam and a margin, around rocks and islands
+constexpr float cClearance = 6.0f;       // boat's half beam and a margin, around rocks and islands
 constexpr float cBoxClearance = 2.5f;    // around walls and piers
+constexpr float cSpotClearance = 3.0f;   // round the spots the boat is not aiming at
 constexpr float cLead = 25.0f;           // straight run-in before the station, to line up
-constexpr float cLookAhead = 18.0f;      // pursuit distance on the run-in line
-constexpr float cCruise = 14.0f;          // m/s
+constexpr float cLookAhead = 18.0f;      // pursuit distance on the route
+constexpr float cNearEnd = 6.0f;         // within this of the route's end, the boat holds on to it
+constexpr float cCruise = 14.0f;         // m/s
+constexpr float cFastest = 16.0f;        // m/s the boat could reach at the most, the cruise and a margin
+constexpr float cTurningSpeed = 6.0f;    // m/s at the most while far off course
+
+constexpr float cSpotArrive = 3.0f;      // m/s into a spot: the anchor then stops the boat within a few metres
+constexpr float cRunInSpeed = 5.0f;      // m/s along the run-in to the end point
 constexpr float cBrake = 1.2f;           // planned deceleration, m/s^2, well under what reverse gives
 constexpr float cSpeedGain = 0.6f;       // throttle per m/s of speed error
-constexpr float cHeadingGain = 12.0f;     // wheel degrees per degree of heading error
+constexpr float cHeadingGain = 12.0f;    // wheel degrees per degree of heading error
 constexpr float cYawDamping = 8.0f;      // wheel degrees per degree/s of turn
+constexpr float cGainSpeed = 9.0f;       // m/s below which the steering gains grow
+constexpr float cHeadingSum = 6.0f;      // wheel degrees per degree-second of heading error
+constexpr float cHeadingSumLimit = 80.0f;
 constexpr float cTurnPerFrame = 25.0f;   // how far the finger turns the wheel in one frame, degrees
 constexpr float cRestSpeedSq = 0.2f;     // the game's own test for at rest
+// A haul's resets and lowering steps go on arriving for about 13 s after the press; a spot reached before
+// then loses its button again. The boat waits this long before it enters the next one.
+constexpr double cHaulSettles = 14.0;
+constexpr double cButtonWait = 2.5;      // seconds for the collect-fish button to show at a used spot
+constexpr double cAnchorUp = 7.5;        // seconds from the press until the haul has raised the anchor
+constexpr double cCatchWait = 9.0;       // seconds for the catch line to change after the press
+constexpr float cStuckSpeedSq = 0.25f;   // (m/s)^2: slower than this while driving is not getting anywhere
+constexpr double cStuckFor = 4.0;        // seconds of that before backing off
+constexpr double cBackFor = 2.5;         // seconds astern
+constexpr double cLookupEvery = 0.5;     // unscaled seconds between look-ups while a scene has no boat
 
 bool Within(const eng::GameObject& inObject, const eng::GameObject& inRoot)
 {
@@ -50,114 +75,43 @@ float WrapDeg(float inA)
     inA = std::fmod(inA + 180.0f, 360.0f);
     return (inA < 0.0f ? inA + 360.0f : inA) - 180.0f;
 }
-} // namespace
-
-struct Autopilot::View {
-    Vec2 pos{0.0f};
-    Vec2 forward{0.0f, 1.0f};
-    float heading = 0.0f;       // degrees, clockwise from +z seen from above
-    float forwardSpeed = 0.0f;
-    float speedSq = 0.0f;
-    Vec2 station{0.0f};
-    Vec2 stationForward{0.0f, 1.0f};
-    Vec2 stationHalf{0.0f};     // half width (across), half length (along)
-    std::vector<Obstacle> obstacles;
-    SteeringWheel* wheel = nullptr;
-    Vec2 wheelCenter{0.0f};
-    float fingerRadius = 0.0f;
-};
-
-Autopilot::Autopilot(eng::Engine& inEngine, eng::InputSystem& inInput) : mEngine(inEngine), mInput(inInput) {}
-
-bool Autopilot::Read(View& outView, bool inWithObstacles) const
+// Centre of a UI element on the screen and the length of its diagonal, in pixels.
+bool ScreenRect(const eng::GameObject& inObject, Vec2& outCentre, float& outDiagonal)
 {
-    eng::GameObject* boat = nullptr;
-    eng::GameObject* station = nullptr;
-    mEngine.ForEachObject([&](eng::GameObject& o) {
-        if (!boat && o.GetComponent<BoatController>() && o.GetComponent<eng::Rigidbody>())
-            boat = &o;
-        if (!station && o.name == "EndStation")
-            station = &o;
-        return true;
-    });
-    if (!boat || !station)
-        return false;
-    BoatController* controller = boat->GetComponent<BoatController>();
-    eng::BoxCollider* trigger = station->GetComponent<eng::BoxCollider>();
-    SteeringWheel* wheel = controller->_steerControl.Get();
-    if (!trigger || !wheel || !wheel->UI_Element)
-        return false;
-
-    View& v = outView;
-    eng::Transform* tr = boat->transform();
-    v.pos = Flat(tr->position());
-    Vec2 f = Flat(tr->forward());
-    if (glm::length(f) < 1e-3f)
-        return false;
-    v.forward = glm::normalize(f);
-    v.heading = std::atan2(v.forward.x, v.forward.y) * cDeg;
-    eng::Vec3 vel = boat->GetComponent<eng::Rigidbody>()->velocity();
-    v.speedSq = glm::dot(vel, vel);
-    v.forwardSpeed = glm::dot(Flat(vel), v.forward);
-
-    // The trigger's own box: its length runs along the station's forward axis.
-    eng::Transform* st = station->transform();
-    v.station = Flat(trigger->bounds().center);
-    Vec2 sf = Flat(st->forward());
-    v.stationForward = glm::length(sf) > 1e-3f ? glm::normalize(sf) : Vec2(0.0f, 1.0f);
-    eng::Vec3 size = trigger->size * st->lossyScale();
-    v.stationHalf = Vec2(std::fabs(size.x), std::fabs(size.z)) * 0.5f;
-
-    // Solid things on the water: not the boat, not triggers, not the volume the boat floats in, and not
-    // the station's own pier, which the run-in passes alongside by design.
-    if (inWithObstacles) {
-        mEngine.ForEachObject([&](eng::GameObject& o) {
-            if (Within(o, *boat) || Within(o, *station))
-                return true;
-            for (eng::Collider* c : o.GetComponents<eng::Collider>()) {
-                if (c->isTrigger || !c->IsActiveAndEnabled())
-                    continue;
-                eng::Bounds b = c->bounds();
-                Vec2 lo = Flat(b.min()), hi = Flat(b.max());
-                if (v.pos.x > lo.x && v.pos.x < hi.x && v.pos.y > lo.y && v.pos.y < hi.y)
-                    continue;
-                Obstacle ob;
-                ob.center = Flat(b.center);
-                if (dynamic_cast<eng::SphereCollider*>(c))
-                    ob.radius = b.extents.x + cClearance;
-                else
-                    ob.halfSize = Vec2(b.extents.x, b.extents.z) + cBoxClearance;
-                v.obstacles.push_back(ob);
-            }
-            return true;
-        });
-    }
-
-    // The wheel's picture on screen: the finger goes around its centre, well inside its edge.
-    eng::RectTransform* rt = wheel->UI_Element->gameObject()->GetComponent<eng::RectTransform>();
+    const eng::RectTransform* rt = inObject.GetComponent<eng::RectTransform>();
     if (!rt)
         return false;
     std::array<eng::Vec3, 4> corners;
     rt->GetWorldCorners(corners);
     Vec2 a = eng::RectTransformUtility::WorldToScreenPoint(corners[0]);
     Vec2 c = eng::RectTransformUtility::WorldToScreenPoint(corners[2]);
-    v.wheel = wheel;
-    v.wheelCenter = (a + c) * 0.5f;
-    v.fingerRadius = std::max(30.0f, 0.3f * glm::length(c - a) * 0.7071f); // the diagonal: the same however the picture turns
+    outCentre = (a + c) * 0.5f;
+    outDiagonal = glm::length(c - a);
     return true;
 }
 
-// The nearest obstacle across the straight line inFrom -> inTo, or nullptr.
-const Autopilot::Obstacle* Autopilot::FirstBlock(const View& inView, Vec2 inFrom, Vec2 inTo) const
+bool Contains(const Autopilot::Obstacle& inOb, Vec2 inP)
+{
+    if (inOb.radius > 0.0f)
+        return glm::length(inP - inOb.center) < inOb.radius;
+    Vec2 d = glm::abs(inP - inOb.center);
+    return d.x < inOb.halfSize.x && d.y < inOb.halfSize.y;
+}
+
+// The nearest obstacle across the straight line inFrom -> inTo, or nullptr. One the line starts inside is
+// passed over: the boat is already there, and the way out is whatever way it faces.
+const Autopilot::Obstacle* FirstBlock(const std::vector<Autopilot::Obstacle>& inObstacles, Vec2 inFrom, Vec2 inTo)
 {
     Vec2 d = inTo - inFrom;
     float len = glm::length(d);
     if (len < 1e-3f)
         return nullptr;
     d /= len;
-    const Obstacle* first = nullptr;
+    const Autopilot::Obstacle* first = nullptr;
     float firstT = 0.0f;
-    for (const Obstacle& ob : inView.obstacles) {
+    for (const Autopilot::Obstacle& ob : inObstacles) {
+        if (Contains(ob, inFrom) || Contains(ob, inTo))
+            continue;
         Vec2 rel = ob.center - inFrom;
         float t = glm::dot(rel, d);
         bool blocked;
@@ -180,26 +134,268 @@ const Autopilot::Obstacle* Autopilot::FirstBlock(const View& inView, Vec2 inFrom
     }
     return first;
 }
+} // namespace
 
-// The route from the boat to the entry point and on to the centre, with a turning point beside each
-// obstacle in the way, on the side the straight line already passes.
-void Autopilot::Plan(const View& inView, Vec2 inEntry)
+struct Autopilot::View {
+    Vec2 pos{0.0f};
+    Vec2 forward{0.0f, 1.0f};
+    float heading = 0.0f;       // degrees, clockwise from +z seen from above
+    float forwardSpeed = 0.0f;
+    float speedSq = 0.0f;
+    SteeringWheel* wheel = nullptr;
+    Vec2 wheelCenter{0.0f};
+    float fingerRadius = 0.0f;
+};
+
+Autopilot::Autopilot(eng::Engine& inEngine, eng::InputSystem& inInput) : mEngine(inEngine), mInput(inInput) {}
+
+std::vector<Vec2> Autopilot::Route(const std::vector<Obstacle>& inObstacles, Vec2 inFrom, const std::vector<Vec2>& inVia)
 {
-    mRoute = {inView.pos, inEntry, inView.station};
-    mLeg = 0;
-    for (size_t i = 0, added = 0; i + 2 < mRoute.size() && added < 16;) {
-        const Obstacle* ob = FirstBlock(inView, mRoute[i], mRoute[i + 1]);
+    std::vector<Vec2> route{inFrom};
+    route.insert(route.end(), inVia.begin(), inVia.end());
+    for (size_t i = 0, added = 0; i + 1 < route.size() && added < 24;) {
+        const Obstacle* ob = FirstBlock(inObstacles, route[i], route[i + 1]);
         if (!ob) {
             ++i;
             continue;
         }
-        Vec2 d = glm::normalize(mRoute[i + 1] - mRoute[i]);
+        Vec2 d = glm::normalize(route[i + 1] - route[i]);
         Vec2 side(-d.y, d.x);
-        float sign = glm::dot(ob->center - mRoute[i], side) > 0.0f ? -1.0f : 1.0f;
+        float sign = glm::dot(ob->center - route[i], side) > 0.0f ? -1.0f : 1.0f;
         float reach = ob->radius > 0.0f ? ob->radius : glm::length(ob->halfSize);
-        mRoute.insert(mRoute.begin() + long(i + 1), ob->center + side * (sign * (reach + 1.0f)));
+        route.insert(route.begin() + long(i + 1), ob->center + side * (sign * (reach + 1.0f)));
         ++added;
     }
+    return route;
+}
+
+bool Autopilot::ReadCatch(const std::string& inLine, int& outLanded, int& outTarget)
+{
+    int landed = 0, target = 0, used = 0;
+    if (std::sscanf(inLine.c_str(), " %d/%dkgs%n", &landed, &target, &used) != 2 || used == 0 || size_t(used) != inLine.size())
+        return false;
+    if (landed < 0 || target <= 0)
+        return false;
+    outLanded = landed;
+    outTarget = target;
+    return true;
+}
+
+// Everything the autopilot uses, found once: the active boat with its wheel, the end point, the spots, the
+// solid things on the water, and on the display the collect-fish button and the catch line (named as the
+// level's display names them).
+bool Autopilot::Resolve()
+{
+    Level level;
+    eng::GameObject* boat = nullptr;
+    eng::GameObject* station = nullptr;
+    mEngine.ForEachObject([&](eng::GameObject& o) {
+        if (!boat && o.GetComponent<BoatController>() && o.GetComponent<eng::Rigidbody>())
+            boat = &o;
+        if (!station && o.name == "EndStation")
+            station = &o;
+        return true;
+    });
+    if (!boat || !station)
+        return false;
+    BoatController* controller = boat->GetComponent<BoatController>();
+    eng::BoxCollider* trigger = station->GetComponent<eng::BoxCollider>();
+    SteeringWheel* wheel = controller->_steerControl.Get();
+    if (!trigger || !wheel || !wheel->UI_Element)
+        return false;
+    level.boat = boat;
+    level.body = boat->GetComponent<eng::Rigidbody>();
+    level.wheel = wheel;
+
+    // The trigger's own box: its length runs along the station's forward axis.
+    eng::Transform* st = station->transform();
+    level.station = Flat(trigger->bounds().center);
+    Vec2 sf = Flat(st->forward());
+    level.stationForward = glm::length(sf) > 1e-3f ? glm::normalize(sf) : Vec2(0.0f, 1.0f);
+    eng::Vec3 size = trigger->size * st->lossyScale();
+    level.stationHalf = Vec2(std::fabs(size.x), std::fabs(size.z)) * 0.5f;
+
+    // Solid things on the water: not the boat, not triggers, not the volume the boat floats in, and not the
+    // station's own pier, which the run-in passes alongside by design. Spots are triggers tagged "Fuel".
+    const Vec2 boatPos = Flat(boat->transform()->position());
+    mEngine.ForEachObject([&](eng::GameObject& o) {
+        if (Within(o, *boat) || Within(o, *station))
+            return true;
+        for (eng::Collider* c : o.GetComponents<eng::Collider>()) {
+            if (!c->IsActiveAndEnabled())
+                continue;
+            eng::Bounds b = c->bounds();
+            if (c->isTrigger) {
+                if (o.tag == "Fuel")
+                    level.spots.push_back({&o, Flat(b.center), std::max(b.extents.x, b.extents.z)});
+                continue;
+            }
+            Vec2 lo = Flat(b.min()), hi = Flat(b.max());
+            if (boatPos.x > lo.x && boatPos.x < hi.x && boatPos.y > lo.y && boatPos.y < hi.y)
+                continue; // the water volume, or anything else the boat is inside
+            Obstacle ob;
+            ob.center = Flat(b.center);
+            if (dynamic_cast<eng::SphereCollider*>(c))
+                ob.radius = b.extents.x + cClearance;
+            else
+                ob.halfSize = Vec2(b.extents.x, b.extents.z) + cBoxClearance;
+            level.solids.push_back(ob);
+        }
+        if (!level.collectButton && o.name == "CollectFish_Btn")
+            level.collectButton = &o;
+        if (!level.catchLine && o.name == "star_text")
+            level.catchLine = o.GetComponent<eng::Text>();
+        if (o.name == "LC_PopUp" || o.name == "LF_PopUp")
+            level.resultPanels.push_back(&o);
+        return true;
+    }, true);
+    mLevel = std::move(level);
+    return true;
+}
+
+bool Autopilot::Read(View& outView) const
+{
+    eng::GameObject* boat = mLevel.boat.Get();
+    eng::Rigidbody* body = mLevel.body.Get();
+    SteeringWheel* wheel = mLevel.wheel.Get();
+    if (!boat || !body || !wheel || !wheel->UI_Element || !boat->activeInHierarchy())
+        return false;
+    View& v = outView;
+    eng::Transform* tr = boat->transform();
+    v.pos = Flat(tr->position());
+    Vec2 f = Flat(tr->forward());
+    if (glm::length(f) < 1e-3f)
+        return false;
+    v.forward = glm::normalize(f);
+    v.heading = std::atan2(v.forward.x, v.forward.y) * cDeg;
+    eng::Vec3 vel = body->velocity();
+    v.speedSq = glm::dot(vel, vel);
+    v.forwardSpeed = glm::dot(Flat(vel), v.forward);
+
+    // The wheel's picture on screen: the finger goes around its centre, well inside its edge.
+    float diagonal = 0.0f;
+    if (!ScreenRect(*wheel->UI_Element->gameObject(), v.wheelCenter, diagonal))
+        return false;
+    v.wheel = wheel;
+    v.fingerRadius = std::max(30.0f, 0.3f * diagonal * 0.7071f); // the same however the picture turns
+    return true;
+}
+
+double Autopilot::GameTime() const { return mEngine.GetClock().frameGameTime; }
+
+// True once the catch line shows the target landed. Without a readable line the boat fishes every spot.
+bool Autopilot::CatchDone() const
+{
+    int landed = 0, target = 0;
+    const eng::Text* line = mLevel.catchLine.Get();
+    if (line && ReadCatch(line->text, landed, target))
+        return landed >= target;
+    return std::none_of(mLevel.spots.begin(), mLevel.spots.end(), [](const Spot& s) { return s.object.Get() != nullptr; });
+}
+
+void Autopilot::ChooseGoal(const View& inView)
+{
+    std::vector<Obstacle> obstacles = mLevel.solids;
+    mSpot = -1;
+    if (!CatchDone()) {
+        // The nearest spot still there; the others are steered round.
+        float best = 1e30f;
+        for (size_t i = 0; i < mLevel.spots.size(); ++i)
+            if (mLevel.spots[i].object.Get())
+                if (float d = glm::length(mLevel.spots[i].center - inView.pos); d < best) {
+                    best = d;
+                    mSpot = int(i);
+                }
+    }
+    for (size_t i = 0; i < mLevel.spots.size(); ++i)
+        if (int(i) != mSpot && mLevel.spots[i].object.Get())
+            obstacles.push_back({mLevel.spots[i].center, mLevel.spots[i].radius + cSpotClearance, Vec2(0.0f)});
+    if (mSpot >= 0) {
+        mGoal = Goal::Spot;
+        mRoute = Route(obstacles, inView.pos, {mLevel.spots[size_t(mSpot)].center});
+    } else {
+        mGoal = Goal::Station;
+        const Vec2 entry = mLevel.station - mLevel.stationForward * (mLevel.stationHalf.y + cLead);
+        mRoute = Route(obstacles, inView.pos, {entry, mLevel.station});
+    }
+    mLeg = 0;
+    mSteerSum = 0.0f;
+}
+
+// Pure pursuit along the route, the speed falling so as to arrive at its end at inArriveSpeed (0: stopped
+// there; past it, back up slowly).
+void Autopilot::Drive(const View& inView, float inDt, float inArriveSpeed, bool inRunIn)
+{
+    const size_t last = mRoute.size() - 2;
+    auto legT = [&](size_t inLeg) {
+        Vec2 d = mRoute[inLeg + 1] - mRoute[inLeg];
+        return glm::dot(inView.pos - mRoute[inLeg], d) / std::max(1e-6f, glm::dot(d, d));
+    };
+    while (mLeg < last && legT(mLeg) >= 1.0f)
+        ++mLeg;
+    float t = std::max(0.0f, legT(mLeg));
+    Vec2 d = mRoute[mLeg + 1] - mRoute[mLeg];
+    float ahead = cLookAhead + t * glm::length(d);
+    float toGo = -t * glm::length(d);
+    size_t leg = mLeg;
+    for (size_t i = mLeg; i <= last; ++i)
+        toGo += glm::length(mRoute[i + 1] - mRoute[i]);
+    while (leg < last && ahead > glm::length(mRoute[leg + 1] - mRoute[leg])) {
+        ahead -= glm::length(mRoute[leg + 1] - mRoute[leg]);
+        ++leg;
+    }
+    Vec2 legDir = glm::normalize(mRoute[leg + 1] - mRoute[leg]);
+    Vec2 aim = mRoute[leg] + legDir * ahead;
+    // Beyond the route's end the boat aims at the end itself, and so turns back to it if it overshoots.
+    if (leg == last && ahead > glm::length(mRoute[last + 1] - mRoute[last]) && glm::length(mRoute[last + 1] - inView.pos) > cNearEnd)
+        aim = mRoute[last + 1];
+
+    // Near the end of the last leg the distance left is measured along it, so passing the end turns it
+    // negative (and the boat backs up); further off it is the way there, whichever way the boat points.
+    float rest = toGo;
+    if (mLeg == last) {
+        const Vec2 toEnd = mRoute[last + 1] - inView.pos;
+        rest = glm::length(toEnd) < cNearEnd ? glm::dot(toEnd, glm::normalize(mRoute[last + 1] - mRoute[last])) : glm::length(toEnd);
+    }
+    float speedTarget = std::clamp(std::copysign(std::sqrt(2.0f * cBrake * std::fabs(rest) + inArriveSpeed * inArriveSpeed), rest), -1.0f, cCruise);
+    // A run-in (the last leg, lined up before the end point) is taken slowly from its start, so the boat is
+    // straight on it before it reaches the pier.
+    if (inRunIn) {
+        const float runIn = glm::length(mRoute[last + 1] - mRoute[last]);
+        if (mLeg == last)
+            speedTarget = std::min(speedTarget, cRunInSpeed);
+        else
+            speedTarget = std::min(speedTarget, std::sqrt(2.0f * cBrake * std::max(0.0f, toGo - runIn) + cRunInSpeed * cRunInSpeed));
+    }
+
+    Vec2 to = aim - inView.pos;
+    float wanted = std::atan2(to.x, to.y) * cDeg;
+    float error = WrapDeg(wanted - inView.heading);
+    // The rate of turn needs the heading of the frame before; after a pause in driving (a haul, a wait) it
+    // starts again from this frame.
+    if (mLastDriveFrame + 1 != mFrame)
+        mHasHeading = false;
+    mLastDriveFrame = mFrame;
+    float turnRate = mHasHeading ? WrapDeg(inView.heading - mLastHeading) / inDt : 0.0f;
+    mLastHeading = inView.heading;
+    mHasHeading = true;
+    // The rudder's torque grows with the square of the speed: slow, the wheel has to go further for the same
+    // turn. The speed the boat is gathering counts too, or a wheel put hard over at the start overshoots.
+    const float speed = std::fabs(inView.forwardSpeed);
+    const float slow = cGainSpeed / std::max({speed, 0.5f * (speed + std::fabs(speedTarget)), 3.0f});
+    const float gain = std::clamp(slow * slow, 1.0f, 3.0f);
+    // The swell and the stern's thrust yaw a boat steadily to one side; the sum of the error takes that out,
+    // counted only while the boat is nearly on course so that a turn does not wind it up.
+    if (std::fabs(error) < 20.0f)
+        mSteerSum = std::clamp(mSteerSum + cHeadingSum * error * inDt, -cHeadingSumLimit, cHeadingSumLimit);
+    Steer(inView, gain * (cHeadingGain * error - cYawDamping * turnRate) + mSteerSum);
+
+    // Off course, turn at a moderate pace rather than race away from the route (fast enough that the rudder
+    // still bites: its torque grows with the square of the speed); full speed only when nearly on course.
+    speedTarget = std::min(speedTarget, cTurningSpeed + (cCruise - cTurningSpeed) * std::max(0.0f, 1.0f - std::fabs(error) / 50.0f));
+    float throttle = std::clamp(cSpeedGain * (speedTarget - inView.forwardSpeed), -1.0f, 1.0f);
+
+    mInput.SetAxisOverride(eng::Axis::Vertical, throttle);
 }
 
 void Autopilot::Steer(const View& inView, float inWheelTarget)
@@ -215,7 +411,7 @@ void Autopilot::Steer(const View& inView, float inWheelTarget)
         // Take hold right of the centre; the wheel turns by the finger's angle about the centre from here.
         mFingerAngle = 90.0f;
         mFinger = at(mFingerAngle);
-        mInput.Push(eng::InputEvent::Pointer(eng::InputEvent::Type::PointerDown, cFinger, mFinger));
+        mInput.Push(eng::InputEvent::Pointer(eng::InputEvent::Type::PointerDown, cWheelFinger, mFinger));
         mHolding = true;
         mFramesHeld = 0;
         return;
@@ -233,91 +429,171 @@ void Autopilot::Steer(const View& inView, float inWheelTarget)
         next = std::max(k0, k1) * 180.0f + (delta > 0.0f ? 0.5f : -0.5f);
     mFingerAngle = next;
     mFinger = at(mFingerAngle);
-    mInput.Push(eng::InputEvent::Pointer(eng::InputEvent::Type::PointerMove, cFinger, mFinger));
+    mInput.Push(eng::InputEvent::Pointer(eng::InputEvent::Type::PointerMove, cWheelFinger, mFinger));
 }
 
 void Autopilot::LetGo()
 {
     if (!mHolding)
         return;
-    mInput.Push(eng::InputEvent::Pointer(eng::InputEvent::Type::PointerUp, cFinger, mFinger));
+    mInput.Push(eng::InputEvent::Pointer(eng::InputEvent::Type::PointerUp, cWheelFinger, mFinger));
     mHolding = false;
+}
+
+// At a used spot: hands off the wheel and the throttle, a press of the collect-fish button once it shows,
+// then a wait for the catch line to change.
+void Autopilot::Haul(const View& inView)
+{
+    (void)inView;
+    mInput.SetAxisOverride(eng::Axis::Vertical, 0.0f);
+    LetGo();
+    const double now = GameTime();
+    if (mButtonFrames > 0) {
+        // The finger lifts on the frame after it went down: a tap.
+        mInput.Push(eng::InputEvent::Pointer(eng::InputEvent::Type::PointerUp, cButtonFinger, mPress));
+        mButtonFrames = 0;
+        return;
+    }
+    int landed = 0, target = 0;
+    const eng::Text* line = mLevel.catchLine.Get();
+    const bool readable = line && ReadCatch(line->text, landed, target);
+    if (!mPressed) {
+        eng::GameObject* button = mLevel.collectButton.Get();
+        float diagonal = 0.0f;
+        if (button && button->activeInHierarchy() && ScreenRect(*button, mPress, diagonal)) {
+            mInput.Push(eng::InputEvent::Pointer(eng::InputEvent::Type::PointerDown, cButtonFinger, mPress));
+            mButtonFrames = 1;
+            mPressed = true;
+            mLandedAtPress = readable ? landed : 0;
+            mHaulSince = now;
+            mNotBefore = now + cHaulSettles;
+            mEngine.GetLog().Write("autopilot: collecting fish");
+        } else if (now - mHaulSince > cButtonWait) {
+            mGoal = Goal::None; // the spot gave no button (a haul was still settling): on to the next
+        }
+        return;
+    }
+    // The catch is landed 5 s after the press and the anchor comes up at 7 s: then the boat can go on.
+    const bool landedMore = readable && landed > mLandedAtPress;
+    if ((landedMore || !readable) && now - mHaulSince > cAnchorUp)
+        mGoal = Goal::None;
+    else if (now - mHaulSince > cCatchWait)
+        mGoal = Goal::None;
 }
 
 void Autopilot::BeforeFrame(float inDt)
 {
+    ++mFrame;
     if (!mStarted) {
         mEngine.GetLog().Write("autopilot: on");
         mStarted = true;
     }
-    View v;
-    if (!Read(v, mRoute.empty())) {
-        // A scene without the boat: none of the finger, the route or the rate of turn carries over.
+    // A new scene (or the same one reloaded) has new objects: the old references read as empty.
+    if (mResolved && !mLevel.boat.Get())
+        mResolved = false;
+    if (!mResolved) {
+        const double now = mEngine.GetClock().unscaledTime;
+        if (now < mNextLookup)
+            return;
+        mNextLookup = now + cLookupEvery;
+        // None of the finger, the route or the rate of turn carries over into a new scene.
         mHolding = false;
         mHasHeading = false;
         mRoute.clear();
-        return;
+        mGoal = Goal::None;
+        mNotBefore = -1.0;
+        mSlowSince = -1.0;
+        mBackUntil = -1.0;
+        mResolved = Resolve();
+        if (!mResolved)
+            return;
     }
-    if (mArrived) {
+    View v;
+    if (!Read(v))
+        return;
+    // Once a result panel shows, the run is over: hands off.
+    if (mGoal != Goal::Arrived)
+        for (const eng::Ref<eng::GameObject>& panel : mLevel.resultPanels)
+            if (const eng::GameObject* p = panel.Get(); p && p->activeInHierarchy()) {
+                mEngine.GetLog().Write("autopilot: the run is over");
+                mGoal = Goal::Arrived;
+            }
+    if (mGoal == Goal::Arrived) {
         mInput.SetAxisOverride(eng::Axis::Vertical, 0.0f);
         LetGo();
         return;
     }
 
-    Vec2 sf = v.stationForward;
-    Vec2 across(sf.y, -sf.x);
-    Vec2 rel = v.pos - v.station;
-    float along = glm::dot(rel, sf);    // negative before the centre
-    float lateral = glm::dot(rel, across);
-    bool inside = std::fabs(along) < v.stationHalf.y && std::fabs(lateral) < v.stationHalf.x;
-    if (inside && v.speedSq <= cRestSpeedSq) {
-        mEngine.GetLog().Write("autopilot: at the end point");
-        mArrived = true;
+    // A spot the boat has just used is gone from the scene: haul there (the one aimed at, or one met on the
+    // way). A spot used while a haul is still going on gives nothing more.
+    for (size_t i = 0; i < mLevel.spots.size(); ++i) {
+        Spot& spot = mLevel.spots[i];
+        if (spot.used || spot.object.Get())
+            continue;
+        spot.used = true;
+        if (mGoal != Goal::Haul) {
+            mSpot = int(i);
+            mGoal = Goal::Haul;
+            mPressed = false;
+            mButtonFrames = 0;
+            mHaulSince = GameTime();
+        }
+    }
+    if (mGoal == Goal::Haul) {
+        Haul(v);
+        if (mGoal != Goal::None)
+            return;
+    }
+
+    if (mGoal == Goal::None || (mGoal == Goal::Spot && !mLevel.spots[size_t(mSpot)].object.Get()) ||
+        (mGoal == Goal::Spot && CatchDone()) || (mGoal == Goal::Station && !CatchDone()))
+        ChooseGoal(v);
+
+    // Stuck against something (a pier, a wall the route grazes): back off, then plan again from there.
+    const double now = GameTime();
+    if (now < mBackUntil) {
+        Steer(v, 0.0f);
+        mInput.SetAxisOverride(eng::Axis::Vertical, -0.6f);
+        return;
+    }
+    const bool holding = mGoal == Goal::Spot && now < mNotBefore &&
+                         glm::length(mLevel.spots[size_t(mSpot)].center - v.pos) - mLevel.spots[size_t(mSpot)].radius <
+                             cFastest * float(mNotBefore - now);
+    if (!holding && v.speedSq < cStuckSpeedSq) {
+        if (mSlowSince < 0.0)
+            mSlowSince = now;
+        else if (now - mSlowSince > cStuckFor) {
+            mEngine.GetLog().Write("autopilot: backing off");
+            mSlowSince = -1.0;
+            mBackUntil = now + cBackFor;
+            mGoal = Goal::None;
+            return;
+        }
+    } else {
+        mSlowSince = -1.0;
+    }
+
+    if (mGoal == Goal::Station) {
+        Vec2 sf = mLevel.stationForward;
+        Vec2 across(sf.y, -sf.x);
+        Vec2 rel = v.pos - mLevel.station;
+        bool inside = std::fabs(glm::dot(rel, sf)) < mLevel.stationHalf.y && std::fabs(glm::dot(rel, across)) < mLevel.stationHalf.x;
+        if (inside && v.speedSq <= cRestSpeedSq) {
+            mEngine.GetLog().Write("autopilot: at the end point");
+            mGoal = Goal::Arrived;
+            mInput.SetAxisOverride(eng::Axis::Vertical, 0.0f);
+            LetGo();
+            return;
+        }
+        Drive(v, inDt, 0.0f, true);
+        return;
+    }
+    // To a spot; while the last haul is still settling, wait where the boat is for as long as it could not
+    // get there in time even at its best speed, so it never arrives too early.
+    if (holding) {
         mInput.SetAxisOverride(eng::Axis::Vertical, 0.0f);
         LetGo();
         return;
     }
-
-    if (mRoute.empty())
-        Plan(v, v.station - sf * (v.stationHalf.y + cLead));
-
-    // Pure pursuit: a point cLookAhead further along the route than the boat's place on its leg.
-    const size_t last = mRoute.size() - 2;
-    auto legT = [&](size_t inLeg) {
-        Vec2 d = mRoute[inLeg + 1] - mRoute[inLeg];
-        return glm::dot(v.pos - mRoute[inLeg], d) / std::max(1e-6f, glm::dot(d, d));
-    };
-    while (mLeg < last && legT(mLeg) >= 1.0f)
-        ++mLeg;
-    float t = std::max(0.0f, legT(mLeg));
-    Vec2 d = mRoute[mLeg + 1] - mRoute[mLeg];
-    float ahead = cLookAhead + t * glm::length(d);
-    float toGo = -t * glm::length(d);
-    size_t leg = mLeg;
-    for (size_t i = mLeg; i <= last; ++i)
-        toGo += glm::length(mRoute[i + 1] - mRoute[i]);
-    while (leg < last && ahead > glm::length(mRoute[leg + 1] - mRoute[leg])) {
-        ahead -= glm::length(mRoute[leg + 1] - mRoute[leg]);
-        ++leg;
-    }
-    Vec2 legDir = glm::normalize(mRoute[leg + 1] - mRoute[leg]);
-    Vec2 aim = mRoute[leg] + legDir * ahead;
-
-    // Speed falls so as to stop at the centre; past it, back up slowly.
-    float rest = mLeg == last ? -along : toGo;
-    float speedTarget = std::clamp(std::copysign(std::sqrt(2.0f * cBrake * std::fabs(rest)), rest), -1.0f, cCruise);
-
-    Vec2 to = aim - v.pos;
-    float wanted = std::atan2(to.x, to.y) * cDeg;
-    float error = WrapDeg(wanted - v.heading);
-    float turnRate = mHasHeading ? WrapDeg(v.heading - mLastHeading) / inDt : 0.0f;
-    mLastHeading = v.heading;
-    mHasHeading = true;
-    Steer(v, cHeadingGain * error - cYawDamping * turnRate);
-
-    // Far off course, turn at a moderate pace rather than race away from the route.
-    if (std::fabs(error) > 60.0f)
-        speedTarget = std::min(speedTarget, 4.0f);
-    float throttle = std::clamp(cSpeedGain * (speedTarget - v.forwardSpeed), -1.0f, 1.0f);
-    mInput.SetAxisOverride(eng::Axis::Vertical, throttle);
+    Drive(v, inDt, cSpotArrive, false);
 }

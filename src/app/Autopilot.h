@@ -1,15 +1,23 @@
-// The demo and test driver: plays the level through a player's inputs only (the throttle axis and a
-// finger on the wheel). It reads the scene to decide, and never moves the boat or calls the game.
+// The demo and test driver: plays a level through a player's inputs only (the throttle axis, a finger on the
+// wheel and presses of the on-screen buttons). It reads the scene to plan, and never moves the boat or calls
+// the game: it fishes at the spots until the catch line shows the target, then brings the boat to rest inside
+// the end point. What it needs of a scene is looked up once, when the scene's boat is first seen.
 #pragma once
 
+#include "platform/engine/Object.h"
 #include "platform/engine/Math.h"
 
+#include <string>
 #include <vector>
 
 namespace eng {
 class Engine;
+class GameObject;
 class InputSystem;
+class Rigidbody;
+class Text;
 } // namespace eng
+class SteeringWheel;
 
 class Autopilot {
 public:
@@ -17,28 +25,74 @@ public:
     // Once before each frame: reads the scene and queues this frame's inputs.
     void BeforeFrame(float inDt); // inDt: the frame about to run
 
-private:
-    // An obstacle as seen from above: a circle (radius > 0) or a box (halfSize).
+    // A solid thing as seen from above: a circle (radius > 0) or a box (halfSize), with room for the hull.
     struct Obstacle {
         eng::Vec2 center{0.0f};
         float radius = 0.0f;
         eng::Vec2 halfSize{0.0f};
     };
-    struct View; // what one frame reads of the scene
+    // The turning points from inFrom to inTo round the obstacles, on the side the straight line already
+    // passes each one; inFrom and inTo are the first and last points. For planning and its tests.
+    static std::vector<eng::Vec2> Route(const std::vector<Obstacle>& inObstacles, eng::Vec2 inFrom, const std::vector<eng::Vec2>& inVia);
+    // The catch line of the display, " 3/5kgs": landed and target kilograms; false when it reads otherwise.
+    static bool ReadCatch(const std::string& inLine, int& outLanded, int& outTarget);
 
-    // The obstacles are only gathered when asked for: the route is planned once.
-    bool Read(View& outView, bool inWithObstacles) const;
-    const Obstacle* FirstBlock(const View& inView, eng::Vec2 inFrom, eng::Vec2 inTo) const;
-    void Plan(const View& inView, eng::Vec2 inEntry);
+private:
+    struct Spot {
+        eng::Ref<eng::GameObject> object; // empty once the boat has used it
+        eng::Vec2 center{0.0f};
+        float radius = 0.0f;
+        bool used = false;                // seen gone
+    };
+    // What a level offers, looked up once per scene.
+    struct Level {
+        eng::Ref<eng::GameObject> boat;
+        eng::Ref<eng::Rigidbody> body;
+        eng::Ref<SteeringWheel> wheel;
+        eng::Ref<eng::GameObject> collectButton;
+        eng::Ref<eng::Text> catchLine;
+        std::vector<eng::Ref<eng::GameObject>> resultPanels; // shown when the run is over
+        eng::Vec2 station{0.0f};
+        eng::Vec2 stationForward{0.0f, 1.0f};
+        eng::Vec2 stationHalf{0.0f}; // half width (across), half length (along)
+        std::vector<Spot> spots;
+        std::vector<Obstacle> solids; // everything solid but the boat and the end point's own pier
+    };
+    struct View; // what one frame reads of the boat and the wheel
+    enum class Goal { None, Spot, Haul, Station, Arrived };
+
+    bool Resolve();
+    bool Read(View& outView) const;
+    void ChooseGoal(const View& inView);
+    void Drive(const View& inView, float inDt, float inArriveSpeed, bool inRunIn);
     void Steer(const View& inView, float inWheelTarget);
+    void Haul(const View& inView);
     void LetGo();
+    bool CatchDone() const;
+    double GameTime() const;
 
     eng::Engine& mEngine;
     eng::InputSystem& mInput;
     bool mStarted = false;
-    bool mArrived = false;
-    std::vector<eng::Vec2> mRoute; // turning points, from the start to the station's centre
-    size_t mLeg = 0;               // the route's leg the boat is on
+    Level mLevel;
+    bool mResolved = false;
+    double mNextLookup = 0.0; // unscaled time of the next look-up while a scene has no boat yet
+
+    Goal mGoal = Goal::None;
+    int mSpot = -1;                    // index into mLevel.spots of the spot being fished or driven to
+    std::vector<eng::Vec2> mRoute;     // turning points, from where the boat was to the goal
+    size_t mLeg = 0;                   // the route's leg the boat is on
+    double mNotBefore = -1.0;          // game time before which the boat must not enter another spot
+    double mHaulSince = 0.0;           // game time the current haul step began
+    bool mPressed = false;             // the collect-fish button was pressed at this spot
+    int mButtonFrames = 0;             // frames the press has been held down
+    int mLandedAtPress = 0;
+    double mSlowSince = -1.0;          // game time the boat became stuck-slow while driving
+    double mBackUntil = -1.0;          // game time until which it backs off
+
+    float mSteerSum = 0.0f;    // wheel degrees from the summed heading error
+    long mFrame = 0;           // frames seen
+    long mLastDriveFrame = -2; // the last frame that steered
     bool mHasHeading = false;
     float mLastHeading = 0.0f; // degrees, for the rate of turn
     // The virtual finger on the wheel: held or not, and its angle about the centre, clockwise from up.
@@ -46,4 +100,5 @@ private:
     float mFingerAngle = 0.0f;
     int mFramesHeld = 0;
     eng::Vec2 mFinger{0.0f};
+    eng::Vec2 mPress{0.0f}; // where the button finger is down
 };

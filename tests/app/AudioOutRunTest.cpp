@@ -1,55 +1,13 @@
 // --audio-out end to end: the real game's sound mix as a WAV, in step with unscaled time, repeatable,
 // louder with the throttle held, valid after an early quit, and a clear failure when it cannot be written.
 #include "GameRun.h"
+#include "WavRead.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 
 namespace {
-
-struct Wav {
-    bool valid = false;
-    int channels = 0, rate = 0, bits = 0;
-    std::vector<int16_t> samples; // interleaved
-
-    size_t Frames() const { return channels ? samples.size() / size_t(channels) : 0; }
-    // RMS of the left channel between two times in seconds.
-    double Rms(double inFrom, double inTo) const
-    {
-        size_t a = size_t(inFrom * rate), b = std::min(Frames(), size_t(inTo * rate));
-        double sum = 0.0;
-        for (size_t i = a; i < b; ++i) {
-            double v = samples[i * size_t(channels)] / 32768.0;
-            sum += v * v;
-        }
-        return b > a ? std::sqrt(sum / double(b - a)) : 0.0;
-    }
-};
-
-uint32_t U32(const std::string& inB, size_t inAt)
-{
-    uint32_t v = 0;
-    std::memcpy(&v, inB.data() + inAt, 4);
-    return v;
-}
-
-Wav ReadWav(const std::string& inBytes)
-{
-    Wav w;
-    if (inBytes.size() < 44 || inBytes.compare(0, 4, "RIFF") || inBytes.compare(8, 8, "WAVEfmt ") || inBytes.compare(36, 4, "data"))
-        return w;
-    if (U32(inBytes, 4) != inBytes.size() - 8 || U32(inBytes, 40) != inBytes.size() - 44 || (U32(inBytes, 20) & 0xFFFF) != 1)
-        return w;
-    w.channels = int(U32(inBytes, 20) >> 16);
-    w.rate = int(U32(inBytes, 24));
-    w.bits = int(U32(inBytes, 32) >> 16);
-    w.samples.resize((inBytes.size() - 44) / 2);
-    std::memcpy(w.samples.data(), inBytes.data() + 44, w.samples.size() * 2);
-    w.valid = true;
-    return w;
-}
 
 constexpr double cFrame = 1.0 / 60.0;
 

@@ -1,165 +1,135 @@
-// The autopilot plays Level1 headless: it brings the boat to rest inside the end point, clear of every
-// rock and island on the way, and two runs repeat exactly.
+// The autopilot plays Level1 headless from start to finish through a player's inputs: it fishes until the
+// target is landed, comes to rest in the end point without touching anything, and the level pays as its
+// rules say. Two runs repeat exactly. Its route planning and its reading of the catch line are checked on
+// their own.
 #include "GameRun.h"
+
+#include "app/Autopilot.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <fstream>
-#include <functional>
-#include <sstream>
+#include <regex>
 #include <string>
 #include <vector>
 
 namespace {
 
-struct Circle {
-    std::string name;
-    double x = 0, z = 0, r = 0;
-};
-
-struct Level {
-    std::vector<Circle> spheres;   // every sphere collider, in world units
-    double boatHalfX = 0, boatHalfZ = 0;
-    double endX = 0, endZ = 0, endHalfX = 0, endHalfZ = 0;
-};
-
-// The solid spheres, the boat's hull box and the end point's box, from the scene file itself.
-Level ReadLevel()
+int ToInt(const std::string& inText)
 {
-    std::ifstream in(std::string(BOATGAME_SOURCE_DIR) + "/assets/scenes/Level1.json");
-    nlohmann::json scene = nlohmann::json::parse(in, nullptr, false);
-    Level level;
-    std::function<void(const nlohmann::json&, double, double)> walk = [&](const nlohmann::json& inList, double inX, double inZ) {
-        for (auto& o : inList) {
-            double x = inX, z = inZ, s = 1;
-            if (o.contains("position")) {
-                x += o["position"][0].get<double>();
-                z += o["position"][2].get<double>();
-            }
-            if (o.contains("scale"))
-                s = o["scale"][0].get<double>();
-            std::string name = o.value("name", "");
-            for (auto& c : o.value("components", nlohmann::json::array())) {
-                std::string type = c.value("type", "");
-                if (type == "SphereCollider")
-                    level.spheres.push_back({name, x, z, c.value("radius", 0.5) * s});
-                if (type == "BoxCollider" && name == "Player") {
-                    level.boatHalfX = c["size"][0].get<double>() / 2;
-                    level.boatHalfZ = c["size"][2].get<double>() / 2;
-                }
-                if (type == "BoxCollider" && name == "EndStation") {
-                    level.endX = x;
-                    level.endZ = z;
-                    level.endHalfX = c["size"][0].get<double>() / 2;
-                    level.endHalfZ = c["size"][2].get<double>() / 2;
-                }
-            }
-            if (o.contains("children"))
-                walk(o["children"], x, z);
-        }
-    };
-    if (scene.is_object())
-        walk(scene["objects"], 0, 0);
-    return level;
+    return std::regex_match(inText, std::regex("[0-9]+")) ? std::stoi(inText) : -1;
 }
 
-const nlohmann::json* Player(const nlohmann::json& inDump)
+// What a completed run must show: the result panel, the coins of the level's rules in its four texts and in
+// the store, the next level unlocked, and no contact with anything on the way.
+void ExpectCompletedAndPaid(const nlohmann::json& inEnd)
 {
-    if (inDump.is_object())
-        for (auto& o : inDump["objects"])
-            if (o["path"] == "Player")
-                return &o;
-    return nullptr;
+    ASSERT_TRUE(inEnd.is_object());
+    EXPECT_EQ(CountLines(inEnd, "Hit Something"), 0) << "never touched an obstacle";
+    EXPECT_EQ(CountLines(inEnd, "Timer OFF"), 0);
+    EXPECT_EQ(CountLines(inEnd, "LevelComplete Here"), 1);
+    EXPECT_TRUE(DumpShown(inEnd, "Canvas/LC_PopUp"));
+    EXPECT_FALSE(DumpShown(inEnd, "Canvas/LF_PopUp"));
+
+    int landed = 0, target = 0;
+    ASSERT_TRUE(Autopilot::ReadCatch(DumpText(inEnd, "Canvas/CatchPlate/star_text"), landed, target));
+    EXPECT_GE(landed, target) << "the target was landed";
+    const int bigFish = CountLines(inEnd, "BFC:");
+    const std::string board = "Canvas/LC_PopUp/Board/";
+    const int fishCoins = ToInt(DumpText(inEnd, board + "LC_FISHCOINS"));
+    const int bigFishCoins = ToInt(DumpText(inEnd, board + "LC_Coins"));
+    const int secondsLeft = ToInt(DumpText(inEnd, board + "LC_Distance"));
+    const int total = ToInt(DumpText(inEnd, board + "LC_CollectedCoinsINLevel"));
+    EXPECT_EQ(fishCoins, landed * 1000);
+    EXPECT_EQ(bigFishCoins, bigFish * 100);
+    EXPECT_GT(secondsLeft, 0);
+    EXPECT_LT(secondsLeft, 150);
+    EXPECT_EQ(total, fishCoins + bigFishCoins + secondsLeft);
+    EXPECT_EQ(inEnd["store"]["totalCoins"], 100 + total) << "paid into the fresh install's 100";
+    EXPECT_EQ(CountLines(inEnd, "TOTAL COINS :" + std::to_string(100 + total)), 1);
+    // Level 2 is now the current level; the count stored (none yet on a fresh install) goes up by one.
+    EXPECT_EQ(inEnd["store"]["UnloackedLevelsCount"], 1);
+    EXPECT_EQ(inEnd["globals"]["iCurrentLevel"], 2);
 }
 
-// Gap between the boat's hull box (seen from above) and a sphere; negative when they overlap.
-double Gap(const nlohmann::json& inBoat, const Level& inLevel, const Circle& inSphere)
+TEST(AutopilotRunTest, PlaysLevel1ToTheEndAndIsPaidAsTheRulesSayAndRepeatsExactly)
 {
-    const double deg = 3.14159265358979 / 180.0;
-    double h = inBoat["rotation"][1].get<double>() * deg;
-    double dx = inSphere.x - inBoat["position"][0].get<double>();
-    double dz = inSphere.z - inBoat["position"][2].get<double>();
-    double side = std::fabs(dx * std::cos(h) - dz * std::sin(h)); // across the hull
-    double ahead = std::fabs(dx * std::sin(h) + dz * std::cos(h));
-    double qx = std::max(0.0, side - inLevel.boatHalfX), qz = std::max(0.0, ahead - inLevel.boatHalfZ);
-    return std::hypot(qx, qz) - inSphere.r;
-}
-
-struct Drive {
-    nlohmann::json end;            // the dump at the end of the run
-    double completedAt = -1;       // time of the first sample that logs the level's completion
-    double closest = 1e9;          // smallest gap to any sphere over the samples
-    std::string closestTo;
-    int samples = 0;
-};
-
-constexpr double cSampleEvery = 0.2; // seconds; passing a rock the gap changes little between samples
-constexpr int cSampleCount = 125;
-
-Drive RunAutopilot(const Level& inLevel)
-{
-    Drive d;
-    GameRun run;
-    std::ostringstream steps;
-    steps << "[";
-    for (int i = 1; i <= cSampleCount; ++i)
-        steps << (i > 1 ? ", " : "") << R"({"at": )" << i * cSampleEvery << R"(, "dump": ")" << (run.Dir() / ("s" + std::to_string(i) + ".json")).string() << R"("})";
-    steps << "]";
-    auto script = run.Write("samples.json", steps.str());
-    RunResult r = run.RunHeadless({"--scene", "Level1", "--autopilot", "--seconds", "90", "--script", script.string(), "--dump", (run.Dir() / "end.json").string()});
-    EXPECT_EQ(r.status, 0) << r.err;
-    d.end = GameRun::ReadJson(run.Dir() / "end.json");
-    for (int i = 1; i <= cSampleCount; ++i) {
-        nlohmann::json s = GameRun::ReadJson(run.Dir() / ("s" + std::to_string(i) + ".json"));
-        const nlohmann::json* boat = Player(s);
-        if (!boat)
-            continue;
-        ++d.samples;
-        for (const Circle& c : inLevel.spheres)
-            if (double g = Gap(*boat, inLevel, c); g < d.closest) {
-                d.closest = g;
-                d.closestTo = c.name;
-            }
-        if (d.completedAt < 0 && FindLine(s, "LevelComplete Here") >= 0)
-            d.completedAt = s["time"].get<double>();
+    nlohmann::json ends[2];
+    for (nlohmann::json& end : ends) {
+        GameRun run;
+        const auto out = run.Dir() / "out.json";
+        RunResult r = run.RunHeadless({"--scene", "Level1", "--autopilot", "--seconds", "320", "--dump", out.string()});
+        ASSERT_EQ(r.status, 0) << r.err;
+        end = GameRun::ReadJson(out);
+        SCOPED_TRACE(&end == &ends[0] ? "first run" : "second run");
+        ExpectCompletedAndPaid(end);
+        EXPECT_GE(CountLines(end, "autopilot: collecting fish"), 1);
     }
-    return d;
+    const nlohmann::json *a = DumpObject(ends[0], "Ships/Boat0"), *b = DumpObject(ends[1], "Ships/Boat0");
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ((*a)["position"], (*b)["position"]);
+    EXPECT_EQ((*a)["rotation"], (*b)["rotation"]);
+    EXPECT_EQ(ends[0]["store"], ends[1]["store"]);
 }
 
-TEST(AutopilotRunTest, DocksLevel1ClearOfTheRocksAndRepeatsExactly)
+using eng::Vec2;
+
+// The route bends round what is in the way, on the side the straight line passes, and leaves alone what is not.
+TEST(AutopilotRoute, GoesRoundObstaclesInTheWayOnTheNearerSide)
 {
-    Level level = ReadLevel();
-    ASSERT_GT(level.spheres.size(), 20u) << "the rocks and islands of the scene file";
-    ASSERT_GT(level.boatHalfZ, 0.0);
-    ASSERT_GT(level.endHalfZ, 0.0);
+    struct Case {
+        const char* name;
+        std::vector<Autopilot::Obstacle> obstacles;
+        Vec2 from, to;
+        size_t points;   // expected route length
+        float side;      // sign of the detour's x (0: no detour)
+    };
+    const Case cases[] = {
+        {"open water", {}, {0, 0}, {0, 100}, 2, 0},
+        {"circle off the line", {{{20, 50}, 5, {}}}, {0, 0}, {0, 100}, 2, 0},
+        {"circle just right of the line", {{{2, 50}, 6, {}}}, {0, 0}, {0, 100}, 3, -1},
+        {"circle just left of the line", {{{-2, 50}, 6, {}}}, {0, 0}, {0, 100}, 3, 1},
+        {"box across the line", {{{1, 50}, 0, {10, 3}}}, {0, 0}, {0, 100}, 3, -1},
+        {"starting inside an obstacle", {{{0, 1}, 6, {}}}, {0, 0}, {0, 100}, 2, 0},
+        {"goal inside an obstacle", {{{0, 100}, 6, {}}}, {0, 0}, {0, 100}, 2, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Vec2> route = Autopilot::Route(c.obstacles, c.from, {c.to});
+        ASSERT_EQ(route.size(), c.points);
+        EXPECT_EQ(route.front(), c.from);
+        EXPECT_EQ(route.back(), c.to);
+        if (c.side != 0.0f) {
+            EXPECT_GT(route[1].x * c.side, 0.0f) << route[1].x;
+            // Each leg now clears every obstacle.
+            for (size_t i = 0; i + 1 < route.size(); ++i)
+                EXPECT_EQ(Autopilot::Route(c.obstacles, route[i], {route[i + 1]}).size(), 2u) << "leg " << i;
+        }
+    }
+}
 
-    Drive first = RunAutopilot(level);
-    ASSERT_TRUE(first.end.is_object());
-    int on = FindLine(first.end, "autopilot: on");
-    int complete = FindLine(first.end, "LevelComplete Here");
-    int arrived = FindLine(first.end, "autopilot: at the end point");
-    EXPECT_GE(on, 0);
-    EXPECT_GT(complete, on);
-    EXPECT_GT(arrived, on);
-    EXPECT_EQ(first.end["profile"]["isGameOver"], true);
-
-    const nlohmann::json* boat = Player(first.end);
-    ASSERT_NE(boat, nullptr);
-    double x = (*boat)["position"][0].get<double>(), z = (*boat)["position"][2].get<double>();
-    EXPECT_LT(std::fabs(x - level.endX), level.endHalfX) << "x " << x;
-    EXPECT_LT(std::fabs(z - level.endZ), level.endHalfZ) << "z " << z;
-
-    // The hull never met a sphere: the smallest gap over the samples leaves room for the path between them.
-    EXPECT_EQ(first.samples, cSampleCount);
-    EXPECT_GT(first.closest, 0.5) << "closest to " << first.closestTo;
-    ASSERT_GT(first.completedAt, 0.0) << "completed within the sampled time";
-
-    Drive second = RunAutopilot(level);
-    EXPECT_EQ(second.completedAt, first.completedAt);
-    ASSERT_NE(Player(second.end), nullptr);
-    EXPECT_EQ((*Player(second.end))["position"], (*boat)["position"]);
-    EXPECT_EQ((*Player(second.end))["rotation"], (*boat)["rotation"]);
+TEST(AutopilotRoute, ReadsTheCatchLineAsTheDisplayWritesIt)
+{
+    struct Case {
+        const char* line;
+        bool ok;
+        int landed, target;
+    };
+    const Case cases[] = {
+        {" 0/5kgs", true, 0, 5}, {" 6/5kgs", true, 6, 5}, {" 12/10kgs", true, 12, 10},
+        {"", false, 0, 0}, {" 3/0kgs", false, 0, 0}, {" 3/5", false, 0, 0}, {" 3/5kgs more", false, 0, 0},
+        {"BIG FISH HAS BEEN CAUGHT", false, 0, 0}, {" -1/5kgs", false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        int landed = -7, target = -7;
+        EXPECT_EQ(Autopilot::ReadCatch(c.line, landed, target), c.ok);
+        if (c.ok) {
+            EXPECT_EQ(landed, c.landed);
+            EXPECT_EQ(target, c.target);
+        } else {
+            EXPECT_EQ(landed, -7) << "left alone";
+        }
+    }
 }
 
 } // namespace

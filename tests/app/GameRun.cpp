@@ -130,3 +130,33 @@ int FindLine(const nlohmann::json& inDump, const std::string& inPart)
             return int(i);
     return -1;
 }
+
+int CountLines(const nlohmann::json& inDump, const std::string& inPart)
+{
+    int n = 0;
+    if (inDump.is_object() && inDump.contains("log"))
+        for (auto& l : inDump["log"])
+            n += l.is_string() && Contains(l.get<std::string>(), inPart) ? 1 : 0;
+    return n;
+}
+
+const nlohmann::json* DumpObject(const nlohmann::json& inDump, const std::string& inPath)
+{
+    if (inDump.is_object() && inDump.contains("objects"))
+        for (auto& o : inDump["objects"])
+            if (o.value("path", "") == inPath)
+                return &o;
+    return nullptr;
+}
+
+std::string DumpText(const nlohmann::json& inDump, const std::string& inPath)
+{
+    const nlohmann::json* o = DumpObject(inDump, inPath);
+    return o && o->contains("text") && (*o)["text"].is_string() ? (*o)["text"].get<std::string>() : std::string("(none)");
+}
+
+bool DumpShown(const nlohmann::json& inDump, const std::string& inPath)
+{
+    const nlohmann::json* o = DumpObject(inDump, inPath);
+    return o && o->value("active", false);
+}

@@ -60,3 +60,11 @@ private:
 bool Contains(const std::string& inText, const std::string& inPart);
 // Index of the first log line of a dump that contains inPart, or -1.
 int FindLine(const nlohmann::json& inDump, const std::string& inPart);
+// How many log lines of a dump contain inPart.
+int CountLines(const nlohmann::json& inDump, const std::string& inPart);
+// The dumped object at that path ("Canvas/LC_PopUp"), or nullptr.
+const nlohmann::json* DumpObject(const nlohmann::json& inDump, const std::string& inPath);
+// Its text, or "(none)" when it has none or is not there.
+std::string DumpText(const nlohmann::json& inDump, const std::string& inPath);
+// There and active in the hierarchy.
+bool DumpShown(const nlohmann::json& inDump, const std::string& inPath);

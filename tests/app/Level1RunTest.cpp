@@ -1,10 +1,13 @@
-// Driving the boat of "Level1" headless through the automation script: throttle by axis, keys or finger,
-// wheel by keys or finger.
+// "Level1" headless through the automation script: driving the boat by axis, keys and fingers; a crash into
+// an obstacle after a haul (fail panel, crash camera, half-rate fish reward, and the sounds of it); the
+// time-out when nobody plays.
 #include "GameRun.h"
+#include "WavRead.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sstream>
 
 namespace {
 
@@ -13,19 +16,28 @@ struct BoatState {
     bool found = false;
 };
 
+// The level's boat: the one slot of "Ships" that the level switched on.
+const nlohmann::json* ActiveBoat(const nlohmann::json& inDump)
+{
+    if (inDump.is_object())
+        for (auto& o : inDump["objects"]) {
+            const std::string path = o["path"];
+            if (path.rfind("Ships/Boat", 0) == 0 && path.find('/', 6) == std::string::npos && o["active"] == true)
+                return &o;
+        }
+    return nullptr;
+}
+
 BoatState Boat(const nlohmann::json& inDump)
 {
     BoatState s;
-    if (!inDump.is_object())
-        return s;
-    for (auto& o : inDump["objects"])
-        if (o["path"] == "Player") {
-            s.x = o["position"][0].get<double>();
-            s.z = o["position"][2].get<double>();
-            double h = o["rotation"][1].get<double>();
-            s.heading = h > 180.0 ? h - 360.0 : h;
-            s.found = true;
-        }
+    if (const nlohmann::json* o = ActiveBoat(inDump)) {
+        s.x = (*o)["position"][0].get<double>();
+        s.z = (*o)["position"][2].get<double>();
+        double h = (*o)["rotation"][1].get<double>();
+        s.heading = h > 180.0 ? h - 360.0 : h;
+        s.found = true;
+    }
     return s;
 }
 
@@ -80,11 +92,107 @@ TEST(Level1RunTest, WithoutThrottleTheBoatFloatsInPlace)
     nlohmann::json dump = GameRun::ReadJson(run.Dir() / "end.json");
     BoatState b = Boat(dump);
     ASSERT_TRUE(b.found);
+    EXPECT_EQ((*ActiveBoat(dump))["path"], "Ships/Boat0") << "a direct start uses the first boat";
     EXPECT_LT(std::hypot(b.x, b.z), 1.0);
-    for (auto& o : dump["objects"])
-        if (o["path"] == "Player")
-            EXPECT_NEAR(o["position"][1].get<double>(), 0.5, 0.3) << "riding the swell around half a metre above the top";
+    EXPECT_NEAR((*ActiveBoat(dump))["position"][1].get<double>(), 0.5, 0.3) << "riding the swell around half a metre above the top";
     EXPECT_EQ(dump["scene"], "Level1");
+}
+
+// Straight out from the start the boat runs into the second fishing spot; it hauls there and is then
+// driven on, full ahead, until it hits something (everything solid on the water is an obstacle).
+std::string CrashScript(const GameRun& inRun)
+{
+    std::ostringstream s;
+    s << R"([{"at": 0.3, "axis": "Vertical", "value": 0.6},
+             {"at": 3.0, "click": "Horn"},
+             {"at": 7.9, "axis": "Vertical", "value": 0},
+             {"at": 10.0, "click": "CollectFish_Btn"},
+             {"at": 15.0, "dump": ")" << (inRun.Dir() / "landed.json").string() << R"("},
+             {"at": 23.0, "axis": "Vertical", "value": 1}])";
+    return s.str();
+}
+
+TEST(Level1RunTest, CrashAfterAHaulShowsTheFailPanelTheCrashCameraAndPaysHalfForTheFishWithItsSounds)
+{
+    GameRun run;
+    auto script = run.Write("crash.json", CrashScript(run));
+    const auto wav = run.Dir() / "crash.wav";
+    RunResult r = run.RunHeadless({"--scene", "Level1", "--script", script.string(), "--seconds", "60", "--audio-out", wav.string(),
+                                   "--dump", (run.Dir() / "end.json").string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    nlohmann::json landed = GameRun::ReadJson(run.Dir() / "landed.json");
+    nlohmann::json end = GameRun::ReadJson(run.Dir() / "end.json");
+    ASSERT_TRUE(end.is_object());
+
+    // The haul landed its catch before the crash.
+    const std::string line = DumpText(landed, "Canvas/CatchPlate/star_text");
+    int kg = 0, target = 0;
+    ASSERT_EQ(std::sscanf(line.c_str(), " %d/%dkgs", &kg, &target), 2) << line;
+    EXPECT_GE(kg, 1);
+    EXPECT_LE(kg, 5);
+    EXPECT_EQ(DumpText(end, "Canvas/CatchPlate/star_text"), line) << "nothing more was landed";
+
+    // One crash: the fail panel with half the fish's worth, nothing for time or big fish.
+    EXPECT_EQ(CountLines(end, "Hit Something..."), 1);
+    EXPECT_TRUE(DumpShown(end, "Canvas/LF_PopUp"));
+    EXPECT_FALSE(DumpShown(end, "Canvas/LC_PopUp"));
+    const int reward = kg * 500;
+    EXPECT_EQ(DumpText(end, "Canvas/LF_PopUp/Board/LF_Coins"), std::to_string(reward));
+    EXPECT_EQ(DumpText(end, "Canvas/LF_PopUp/Board/LF_CollectedCoinsINLevel"), std::to_string(reward));
+    EXPECT_EQ(end["store"]["totalCoins"], 100 + reward);
+    EXPECT_FALSE(end["store"].contains("UnloackedLevelsCount")) << "a failed run unlocks nothing";
+    EXPECT_EQ(CountLines(end, "TOTAL COINS :" + std::to_string(100 + reward)), 1);
+    EXPECT_EQ(CountLines(end, "Timer OFF"), 0) << "the countdown stopped with the crash";
+
+    // The crash camera circles the point of the crash, which rides with the boat.
+    EXPECT_EQ(end["globals"]["mCameraMode"], 5) << "CrashView";
+    const nlohmann::json* boat = ActiveBoat(end);
+    ASSERT_NE(boat, nullptr);
+    const nlohmann::json* view = DumpObject(end, (*boat)["path"].get<std::string>() + "/LevelFailedCameraView");
+    ASSERT_NE(view, nullptr);
+    const nlohmann::json* camera = DumpObject(end, "MainCamera");
+    ASSERT_NE(camera, nullptr);
+    const double dx = (*camera)["position"][0].get<double>() - (*view)["position"][0].get<double>();
+    const double dz = (*camera)["position"][2].get<double>() - (*view)["position"][2].get<double>();
+    EXPECT_NEAR(std::hypot(dx, dz), 15.0, 3.0) << "15 out";
+    EXPECT_NEAR((*camera)["position"][1].get<double>() - (*view)["position"][1].get<double>(), 15.0, 3.0) << "15 up";
+
+    // The sounds: the horn where "Horn" was pressed (its two notes stand out above the engine), then the
+    // crash's blast (its noise the loudest high sound after the haul) and the jingle 2.5 s after it, heard
+    // alone: once the run is over the engine, the ambience and the music are silent.
+    Wav w = ReadWav(GameRun::ReadBytes(wav));
+    ASSERT_TRUE(w.valid);
+    auto horn = [&](double inT) { return w.Tone(inT, inT + 0.5, 220.0) + w.Tone(inT, inT + 0.5, 277.18); };
+    EXPECT_GT(horn(3.1), 4.0 * horn(2.3)) << "horn";
+    double blastAt = 0.0, loudest = 0.0;
+    for (double t = 23.0; t < 58.0; t += 0.05)
+        if (double v = w.HighRms(t, t + 0.1); v > loudest) {
+            loudest = v;
+            blastAt = t;
+        }
+    ASSERT_GT(blastAt, 23.0);
+    EXPECT_GT(loudest, 4.0 * w.HighRms(blastAt - 1.0, blastAt - 0.3)) << "blast at " << blastAt;
+    const double before = w.Rms(blastAt + 1.8, blastAt + 2.3), jingle = w.Rms(blastAt + 2.45, blastAt + 3.1);
+    EXPECT_GT(jingle, 5.0 * before) << "jingle 2.5 s after the blast at " << blastAt;
+    EXPECT_GT(jingle, 0.02);
+}
+
+TEST(Level1RunTest, NobodyPlayingEndsInTheTimeOutWithNoCoins)
+{
+    GameRun run;
+    RunResult r = run.RunHeadless({"--scene", "Level1", "--seconds", "153", "--dump", (run.Dir() / "end.json").string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    nlohmann::json end = GameRun::ReadJson(run.Dir() / "end.json");
+    ASSERT_TRUE(end.is_object());
+    EXPECT_EQ(CountLines(end, "Timer OFF"), 1);
+    EXPECT_EQ(CountLines(end, "Hit Something..."), 0);
+    EXPECT_TRUE(DumpShown(end, "Canvas/LF_PopUp"));
+    EXPECT_FALSE(DumpShown(end, "Canvas/LC_PopUp"));
+    EXPECT_EQ(DumpText(end, "Canvas/LF_PopUp/Board/LF_Coins"), "0");
+    EXPECT_EQ(DumpText(end, "Canvas/LF_PopUp/Board/LF_CollectedCoinsINLevel"), "0");
+    EXPECT_EQ(DumpText(end, "Canvas/TimePlate/Time_text"), "Time 00:00");
+    EXPECT_EQ(end["store"]["totalCoins"], 100) << "no coins paid";
+    EXPECT_FALSE(end["store"].contains("UnloackedLevelsCount"));
 }
 
 } // namespace

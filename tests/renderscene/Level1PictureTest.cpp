@@ -33,7 +33,7 @@ struct Region {
 
 // Where the scene puts things at 1280x720 (the canvas's reference size, so canvas units are pixels).
 const Region cSea{380, 40, 520, 210};        // lower middle, below the boat and between the controls
-const Region cSky{300, 560, 680, 160};
+const Region cSky{300, 545, 680, 70};       // between the horizon and the display's plates at the top
 const Region cBoatArea{440, 220, 400, 180};  // around the centre, below the horizon's sandy islands
 const Region cWheel{30, 30, 280, 280};
 const Region cWheelTop{150, 254, 40, 62};    // the marked handle while the wheel is straight
