@@ -372,7 +372,11 @@ def level1():
     rng = random.Random(7)
     scenery = []
     rocks = []
-    # Rocks along both sides of the run to the dock, a few in the way.
+    # Fishing spots: trigger volumes tagged "Fuel" with a ring of floats and a tall flag. The first ones lie in
+    # the sharks' waters near the start; the rest along the way to the dock, in open water.
+    spot_places = [(10, 30), (-6, 40), (16, 66), (-8, 86), (18, 108), (-10, 122), (14, 146)]
+    # Rocks along both sides of the run to the dock, a few in the way; none so near a spot that a boat coming
+    # round after a haul would sweep into it.
     for i in range(24):
         side = -1 if i % 2 == 0 else 1
         z = 25 + i * 9 + rng.uniform(-3, 3)
@@ -380,8 +384,11 @@ def level1():
         if i % 6 == 3:
             x = rng.uniform(-6, 6)
         s = rng.uniform(0.8, 1.8)
+        yaw = rng.uniform(0, 360)
+        if any(math.hypot(x - sx, z - sz) < 20 for sx, sz in spot_places):
+            continue
         rocks.append((x, z, 1.7 * s))
-        scenery.append(obj(f"Rock{i}", [x, 0, z], [0, rng.uniform(0, 360), 0], [s, s, s], tag="Obstacle",
+        scenery.append(obj(f"Rock{i}", [x, 0, z], [0, yaw, 0], [s, s, s], tag="Obstacle",
                            comps=mesh("rock") + [{"type": "SphereCollider", "radius": 1.7, "center": [0, 0.3, 0]}]))
     for i, (x, z) in enumerate([(-30, 95), (34, 170), (-18, 250)]):
         scenery.append(obj(f"Reef{i}", [x, 0, z], [0, rng.uniform(0, 360), 0], comps=mesh("reef")))
@@ -405,9 +412,6 @@ def level1():
         coasts["CoastWest"].append(pieces("coast", coast, f"West{i}", [-270, 0, z], 270, 1.5, coast_wall, "Obstacle"))
         coasts["CoastEast"].append(pieces("coast", coast, f"East{i}", [270, 0, z], 90, 1.5, coast_wall, "Obstacle"))
 
-    # Fishing spots: trigger volumes tagged "Fuel" with a ring of floats and a tall flag. The first ones lie in
-    # the sharks' waters near the start; the rest along the way to the dock, off the rocks.
-    spot_places = [(10, 30), (-6, 40), (16, 66), (-8, 86), (18, 108), (-10, 122), (14, 146)]
     for (x, z) in spot_places:
         for (rx, rz, rr) in rocks:
             assert math.hypot(x - rx, z - rz) > rr + 7, f"spot {(x, z)} too near a rock at {(rx, rz)}"

@@ -38,6 +38,12 @@ constexpr float cNearEnd = 6.0f;         // within this of the route's end, the 
 constexpr float cCruise = 14.0f;         // m/s
 constexpr float cFastest = 16.0f;        // m/s the boat could reach at the most, the cruise and a margin
 constexpr float cTurningSpeed = 6.0f;    // m/s at the most while far off course
+constexpr float cTurnStart = 75.0f;      // degrees off course from which the boat comes round under full power
+constexpr float cTurnRoom = 25.0f;       // m it needs to the goal for that
+constexpr float cTurnRadius = 24.0f;     // m: a boat's circle at full wheel and full power, with a margin
+constexpr float cTurnRunOn = 10.0f;      // m it runs on from rest before the circle begins
+constexpr float cTurnSpare = 30.0f;      // degrees of the arc looked at beyond the turn
+constexpr float cTurnCost = 0.5f;        // m of way a degree of turn is worth when choosing the next spot
 
 constexpr float cSpotArrive = 3.0f;      // m/s into a spot: the anchor then stops the boat within a few metres
 constexpr float cRunInSpeed = 5.0f;      // m/s along the run-in to the end point
@@ -298,18 +304,24 @@ void Autopilot::ChooseGoal(const View& inView)
     std::vector<Obstacle> obstacles = mLevel.solids;
     mSpot = -1;
     if (!CatchDone()) {
-        // The nearest spot still there; the others are steered round.
+        // The nearest spot still there, by the way there: one behind the boat costs the turn round to it as
+        // well, as a boat turns in a wide circle. The others are steered round.
         float best = 1e30f;
         for (size_t i = 0; i < mLevel.spots.size(); ++i)
-            if (mLevel.spots[i].object.Get())
-                if (float d = glm::length(mLevel.spots[i].center - inView.pos); d < best) {
-                    best = d;
+            if (mLevel.spots[i].object.Get()) {
+                const Vec2 to = mLevel.spots[i].center - inView.pos;
+                const float off = std::fabs(WrapDeg(std::atan2(to.x, to.y) * cDeg - inView.heading));
+                if (float cost = glm::length(to) + cTurnCost * off; cost < best) {
+                    best = cost;
                     mSpot = int(i);
                 }
+            }
     }
     for (size_t i = 0; i < mLevel.spots.size(); ++i)
         if (int(i) != mSpot && mLevel.spots[i].object.Get())
             obstacles.push_back({mLevel.spots[i].center, mLevel.spots[i].radius + cSpotClearance, Vec2(0.0f)});
+    mObstacles = obstacles;
+    mTurnSide = 0;
     if (mSpot >= 0) {
         mGoal = Goal::Spot;
         mRoute = Route(obstacles, inView.pos, {mLevel.spots[size_t(mSpot)].center});
@@ -320,6 +332,37 @@ void Autopilot::ChooseGoal(const View& inView)
     }
     mLeg = 0;
     mSteerSum = 0.0f;
+}
+
+// The side to come round to (+1 right, -1 left): the shorter way unless the arc it sweeps (at a boat's
+// circle under full power, with some to spare) meets something the route avoids and the longer way's
+// does not, or meets it sooner.
+int Autopilot::ChooseTurn(const View& inView, float inError) const
+{
+    const float h = inView.heading / cDeg;
+    auto rightAt = [](float inHeading) { return Vec2(std::cos(inHeading), -std::sin(inHeading)); };
+    // Degrees of the arc that are clear before it first meets something; past the sweep counts as all clear.
+    auto clearFor = [&](int inSide, float inSweepDeg) {
+        const float side = float(inSide);
+        // A boat gathering way runs on a little before the wheel bites.
+        for (float d = 0.0f; d < cTurnRunOn; d += 2.0f)
+            for (const Obstacle& ob : mObstacles)
+                if (Contains(ob, inView.pos + inView.forward * d))
+                    return 0.0f;
+        const Vec2 centre = inView.pos + inView.forward * cTurnRunOn + rightAt(h) * (side * cTurnRadius);
+        for (float a = 0.0f; a <= inSweepDeg + cTurnSpare; a += 5.0f) {
+            const Vec2 p = centre - rightAt(h + side * a / cDeg) * (side * cTurnRadius);
+            for (const Obstacle& ob : mObstacles)
+                if (Contains(ob, p))
+                    return a + 1.0f;
+        }
+        return 1e9f;
+    };
+    const int toward = inError > 0.0f ? 1 : -1;
+    const float shortWay = clearFor(toward, std::fabs(inError));
+    if (shortWay > 1e8f)
+        return toward;
+    return clearFor(-toward, 360.0f - std::fabs(inError)) > shortWay ? -toward : toward;
 }
 
 // Pure pursuit along the route, the speed falling so as to arrive at its end at inArriveSpeed (0: stopped
@@ -371,6 +414,17 @@ void Autopilot::Drive(const View& inView, float inDt, float inArriveSpeed, bool 
     Vec2 to = aim - inView.pos;
     float wanted = std::atan2(to.x, to.y) * cDeg;
     float error = WrapDeg(wanted - inView.heading);
+    // Far off course (after a haul, say), the boat comes round the way whose circle sweeps clearer water,
+    // and keeps to that side until it is nearly on course.
+    const bool comingRound = std::fabs(error) > cTurnStart && glm::length(mRoute.back() - inView.pos) > cTurnRoom;
+    if (!comingRound)
+        mTurnSide = 0;
+    else {
+        if (mTurnSide == 0)
+            mTurnSide = ChooseTurn(inView, error);
+        if ((error > 0.0f) != (mTurnSide > 0))
+            error = float(mTurnSide) * (360.0f - std::fabs(error)); // the long way round
+    }
     // The rate of turn needs the heading of the frame before; after a pause in driving (a haul, a wait) it
     // starts again from this frame.
     if (mLastDriveFrame + 1 != mFrame)
@@ -394,6 +448,10 @@ void Autopilot::Drive(const View& inView, float inDt, float inArriveSpeed, bool 
     // still bites: its torque grows with the square of the speed); full speed only when nearly on course.
     speedTarget = std::min(speedTarget, cTurningSpeed + (cCruise - cTurningSpeed) * std::max(0.0f, 1.0f - std::fabs(error) / 50.0f));
     float throttle = std::clamp(cSpeedGain * (speedTarget - inView.forwardSpeed), -1.0f, 1.0f);
+    // Far off course, the boat comes round under full power: the thrust on the heeling hull makes its circle
+    // about half as wide as the rudder alone at a crawl.
+    if (std::fabs(error) > cTurnStart && glm::length(mRoute.back() - inView.pos) > cTurnRoom)
+        throttle = 1.0f;
 
     mInput.SetAxisOverride(eng::Axis::Vertical, throttle);
 }

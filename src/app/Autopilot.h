@@ -66,6 +66,7 @@ private:
     void ChooseGoal(const View& inView);
     void Drive(const View& inView, float inDt, float inArriveSpeed, bool inRunIn);
     void Steer(const View& inView, float inWheelTarget);
+    int ChooseTurn(const View& inView, float inError) const;
     void Haul(const View& inView);
     void LetGo();
     bool CatchDone() const;
@@ -81,6 +82,8 @@ private:
     Goal mGoal = Goal::None;
     int mSpot = -1;                    // index into mLevel.spots of the spot being fished or driven to
     std::vector<eng::Vec2> mRoute;     // turning points, from where the boat was to the goal
+    std::vector<Obstacle> mObstacles;  // what the route goes round
+    int mTurnSide = 0;                 // coming round: +1 right, -1 left
     size_t mLeg = 0;                   // the route's leg the boat is on
     double mNotBefore = -1.0;          // game time before which the boat must not enter another spot
     double mHaulSince = 0.0;           // game time the current haul step began

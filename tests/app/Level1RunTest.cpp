@@ -99,7 +99,11 @@ TEST(Level1RunTest, WithoutThrottleTheBoatFloatsInPlace)
 }
 
 // Straight out from the start the boat runs into the second fishing spot; it hauls there and is then
-// driven on, full ahead, until it hits something (everything solid on the water is an obstacle).
+// driven on, full ahead, until it hits something (everything solid on the water is an obstacle). From then
+// on the run is dumped every quarter second, to find when the crash came.
+constexpr double cDumpFrom = 23.0, cDumpEvery = 0.25;
+constexpr int cDumps = 148;
+
 std::string CrashScript(const GameRun& inRun)
 {
     std::ostringstream s;
@@ -108,7 +112,10 @@ std::string CrashScript(const GameRun& inRun)
              {"at": 7.9, "axis": "Vertical", "value": 0},
              {"at": 10.0, "click": "CollectFish_Btn"},
              {"at": 15.0, "dump": ")" << (inRun.Dir() / "landed.json").string() << R"("},
-             {"at": 23.0, "axis": "Vertical", "value": 1}])";
+             {"at": 23.0, "axis": "Vertical", "value": 1})";
+    for (int i = 0; i < cDumps; ++i)
+        s << R"(, {"at": )" << cDumpFrom + i * cDumpEvery << R"(, "dump": ")" << (inRun.Dir() / ("d" + std::to_string(i) + ".json")).string() << R"("})";
+    s << "]";
     return s.str();
 }
 
@@ -157,24 +164,26 @@ TEST(Level1RunTest, CrashAfterAHaulShowsTheFailPanelTheCrashCameraAndPaysHalfFor
     EXPECT_NEAR(std::hypot(dx, dz), 15.0, 3.0) << "15 out";
     EXPECT_NEAR((*camera)["position"][1].get<double>() - (*view)["position"][1].get<double>(), 15.0, 3.0) << "15 up";
 
-    // The sounds: the horn where "Horn" was pressed (its two notes stand out above the engine), then the
-    // crash's blast (its noise the loudest high sound after the haul) and the jingle 2.5 s after it, heard
-    // alone: once the run is over the engine, the ambience and the music are silent.
+    // When the crash came: the first dump whose log has it (the crash itself up to a quarter second before).
+    double crashAt = -1.0;
+    for (int i = 0; i < cDumps && crashAt < 0.0; ++i)
+        if (FindLine(GameRun::ReadJson(run.Dir() / ("d" + std::to_string(i) + ".json")), "Hit Something...") >= 0)
+            crashAt = cDumpFrom + i * cDumpEvery;
+    ASSERT_GT(crashAt, 0.0);
+
+    // The sounds: the horn where "Horn" was pressed (its two notes stand out above the engine); at the crash
+    // the blast, heard alone as the engine, the ambience and the music fall silent with the end of the run;
+    // then a quiet moment and the jingle 2.5 s after the blast.
     Wav w = ReadWav(GameRun::ReadBytes(wav));
     ASSERT_TRUE(w.valid);
     auto horn = [&](double inT) { return w.Tone(inT, inT + 0.5, 220.0) + w.Tone(inT, inT + 0.5, 277.18); };
     EXPECT_GT(horn(3.1), 4.0 * horn(2.3)) << "horn";
-    double blastAt = 0.0, loudest = 0.0;
-    for (double t = 23.0; t < 58.0; t += 0.05)
-        if (double v = w.HighRms(t, t + 0.1); v > loudest) {
-            loudest = v;
-            blastAt = t;
-        }
-    ASSERT_GT(blastAt, 23.0);
-    EXPECT_GT(loudest, 4.0 * w.HighRms(blastAt - 1.0, blastAt - 0.3)) << "blast at " << blastAt;
-    const double before = w.Rms(blastAt + 1.8, blastAt + 2.3), jingle = w.Rms(blastAt + 2.45, blastAt + 3.1);
-    EXPECT_GT(jingle, 5.0 * before) << "jingle 2.5 s after the blast at " << blastAt;
-    EXPECT_GT(jingle, 0.02);
+    const double blast = w.Rms(crashAt, crashAt + 0.4), quiet = w.Rms(crashAt + 1.5, crashAt + 2.2);
+    const double jingle = w.Rms(crashAt + 2.55, crashAt + 3.2);
+    EXPECT_GT(blast, 0.02) << "blast at the crash, near " << crashAt << " s";
+    EXPECT_GT(blast, 4.0 * quiet);
+    EXPECT_GT(jingle, 0.02) << "jingle";
+    EXPECT_GT(jingle, 4.0 * quiet);
 }
 
 TEST(Level1RunTest, NobodyPlayingEndsInTheTimeOutWithNoCoins)
