@@ -38,40 +38,40 @@ TEST_F(InputTest, VerticalAxisFromKeysControlAndOverride)
     for (auto& r : rows) {
         SCOPED_TRACE(r.what);
         for (Key k : r.held)
-            KeyDown(k);
-        input->SetControlValue(Axis::Vertical, r.control);
-        input->SetAxisOverride(Axis::Vertical, r.override);
-        Frame();
+            world.KeyDown(k);
+        world.Input().SetControlValue(Axis::Vertical, r.control);
+        world.Input().SetAxisOverride(Axis::Vertical, r.override);
+        world.Frames();
         EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), r.expected);
         for (Key k : r.held)
-            KeyUp(k);
-        Frame();
+            world.KeyUp(k);
+        world.Frames();
     }
 }
 
 TEST_F(InputTest, ReleasingTheOverrideReturnsToKeysAndControl)
 {
-    input->SetControlValue(Axis::Vertical, -0.5f);
-    input->SetAxisOverride(Axis::Vertical, 1.0f);
-    Frame();
+    world.Input().SetControlValue(Axis::Vertical, -0.5f);
+    world.Input().SetAxisOverride(Axis::Vertical, 1.0f);
+    world.Frames();
     EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), 1.0f);
-    input->SetAxisOverride(Axis::Vertical, std::nullopt);
+    world.Input().SetAxisOverride(Axis::Vertical, std::nullopt);
     EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), -0.5f);
-    KeyDown(Key::W);
-    Frame();
+    world.KeyDown(Key::W);
+    world.Frames();
     EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), 1.0f);
 }
 
 TEST_F(InputTest, HorizontalAxisFromTurnKeys)
 {
-    KeyDown(Key::A);
-    Frame();
+    world.KeyDown(Key::A);
+    world.Frames();
     EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), -1.0f);
-    KeyDown(Key::Right);
-    Frame();
+    world.KeyDown(Key::Right);
+    world.Frames();
     EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), 0.0f);
-    KeyUp(Key::A);
-    Frame();
+    world.KeyUp(Key::A);
+    world.Frames();
     EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), 1.0f);
     EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), 0.0f);
 }
@@ -80,10 +80,7 @@ TEST_F(InputTest, UnknownAxisReadsZeroAndIsReportedOnce)
 {
     EXPECT_EQ(Input::GetAxis("Throttle"), 0.0f);
     EXPECT_EQ(Input::GetAxis("Throttle"), 0.0f);
-    int reports = 0;
-    for (auto& line : engine->GetLog().Lines())
-        reports += line.find("\"Throttle\"") != std::string::npos;
-    EXPECT_EQ(reports, 1);
+    EXPECT_EQ(world.CountContaining("\"Throttle\""), 1);
     EXPECT_EQ(eng::AxisFromName("Vertical"), Axis::Vertical);
     EXPECT_FALSE(eng::AxisFromName("vertical"));
 }

@@ -41,7 +41,7 @@ protected:
     {
         size_t target = steps.size() + inSteps;
         for (int guard = 0; steps.size() < target && guard < 1000; ++guard)
-            Frame(GetParam());
+            world.Frames(1, GetParam());
     }
     int CountKeyUps() const
     {
@@ -56,8 +56,8 @@ protected:
 TEST_P(FixedStepInputTest, KeyPressAndReleaseAreEachSeenByExactlyOneFixedStep)
 {
     RunSteps(2);
-    KeyDown(Key::Space);
-    Frame(GetParam());
+    world.KeyDown(Key::Space);
+    world.Frames(1, GetParam());
     uint64_t pressFrame = eng::Time::frameCount();
     size_t before = steps.size();
     RunSteps(3);
@@ -70,8 +70,8 @@ TEST_P(FixedStepInputTest, KeyPressAndReleaseAreEachSeenByExactlyOneFixedStep)
     EXPECT_EQ(downs, 1);
     EXPECT_TRUE(steps[before].keyDown) << "the first fixed step after the press sees it";
 
-    KeyUp(Key::Space);
-    Frame(GetParam());
+    world.KeyUp(Key::Space);
+    world.Frames(1, GetParam());
     before = steps.size();
     RunSteps(3);
     EXPECT_EQ(CountKeyUps(), 1);
@@ -81,11 +81,11 @@ TEST_P(FixedStepInputTest, KeyPressAndReleaseAreEachSeenByExactlyOneFixedStep)
 
 TEST_P(FixedStepInputTest, TouchEndIsSeenByExactlyOneFixedStep)
 {
-    Down(5, 5);
-    Frame(GetParam());
+    world.PointerDown(5, 5);
+    world.Frames(1, GetParam());
     RunSteps(2);
-    Up(5, 5);
-    Frame(GetParam());
+    world.PointerUp(5, 5);
+    world.Frames(1, GetParam());
     size_t before = steps.size();
     RunSteps(3);
     ASSERT_EQ(steps[before].touches, 1);
@@ -97,10 +97,10 @@ TEST_P(FixedStepInputTest, TouchEndIsSeenByExactlyOneFixedStep)
 TEST_P(FixedStepInputTest, TapBetweenTwoFixedStepsStillReachesOne)
 {
     // Down and up in consecutive frames, possibly with no fixed step between them.
-    Down(5, 5);
-    Frame(GetParam());
-    Up(5, 5);
-    Frame(GetParam());
+    world.PointerDown(5, 5);
+    world.Frames(1, GetParam());
+    world.PointerUp(5, 5);
+    world.Frames(1, GetParam());
     RunSteps(3);
     int ended = 0;
     for (auto& s : steps)
@@ -116,15 +116,15 @@ TEST_F(InputTest, ReleaseWaitsWhileTimeIsFrozenAndReachesTheFirstStepAfter)
     std::vector<bool> ups;
     auto* p = eng::GameObject::Create("Probe")->AddComponent<FixedProbe>();
     p->onFixed = [&] { ups.push_back(Input::GetKeyUp(Key::S)); };
-    KeyDown(Key::S);
-    Frame(0.02);
+    world.KeyDown(Key::S);
+    world.Frames(1, 0.02);
     eng::Time::SetTimeScale(0.0f);
-    KeyUp(Key::S);
+    world.KeyUp(Key::S);
     for (int i = 0; i < 5; ++i)
-        Frame(0.02);
+        world.Frames(1, 0.02);
     size_t frozen = ups.size();
     eng::Time::SetTimeScale(1.0f);
-    Frame(0.05); // two steps
+    world.Frames(1, 0.05); // two steps
     ASSERT_EQ(ups.size(), frozen + 2);
     EXPECT_TRUE(ups[frozen]);
     EXPECT_FALSE(ups[frozen + 1]);

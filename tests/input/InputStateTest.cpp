@@ -21,17 +21,17 @@ TEST_F(InputTest, TouchGoesThroughBeganMovedStationaryEndedAndEndedLastsOneFrame
         Vec2 delta;
     };
     const std::vector<Row> rows = {
-        {[](InputTest& t) { t.Down(100, 50); }, 1, TouchPhase::Began, {100, 50}, {0, 0}},
+        {[](InputTest& t) { t.world.PointerDown(100, 50); }, 1, TouchPhase::Began, {100, 50}, {0, 0}},
         {[](InputTest&) {}, 1, TouchPhase::Stationary, {100, 50}, {0, 0}},
-        {[](InputTest& t) { t.Move(110, 50); t.Move(120, 60); }, 1, TouchPhase::Moved, {120, 60}, {20, 10}},
-        {[](InputTest& t) { t.Move(120, 60); }, 1, TouchPhase::Stationary, {120, 60}, {0, 0}}, // no change of position
-        {[](InputTest& t) { t.Up(125, 60); }, 1, TouchPhase::Ended, {125, 60}, {5, 0}},
+        {[](InputTest& t) { t.world.PointerMove(110, 50); t.world.PointerMove(120, 60); }, 1, TouchPhase::Moved, {120, 60}, {20, 10}},
+        {[](InputTest& t) { t.world.PointerMove(120, 60); }, 1, TouchPhase::Stationary, {120, 60}, {0, 0}}, // no change of position
+        {[](InputTest& t) { t.world.PointerUp(125, 60); }, 1, TouchPhase::Ended, {125, 60}, {5, 0}},
         {[](InputTest&) {}, 0, TouchPhase::Began, {}, {}},
     };
     for (size_t i = 0; i < rows.size(); ++i) {
         SCOPED_TRACE("frame " + std::to_string(i + 1));
         rows[i].events(*this);
-        Frame();
+        world.Frames();
         ASSERT_EQ(Input::touchCount(), rows[i].count);
         if (rows[i].count == 0)
             continue;
@@ -45,34 +45,34 @@ TEST_F(InputTest, TouchGoesThroughBeganMovedStationaryEndedAndEndedLastsOneFrame
 
 TEST_F(InputTest, TapInOneFrameIsSeenAsBeganThenEnded)
 {
-    Down(10, 10);
-    Up(10, 10);
-    KeyDown(Key::Space); // queued behind the release: waits with it, in order
-    Frame();
+    world.PointerDown(10, 10);
+    world.PointerUp(10, 10);
+    world.KeyDown(Key::Space); // queued behind the release: waits with it, in order
+    world.Frames();
     ASSERT_EQ(Input::touchCount(), 1);
     EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
     EXPECT_FALSE(Input::GetKey(Key::Space));
-    Frame();
+    world.Frames();
     ASSERT_EQ(Input::touchCount(), 1);
     EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
     EXPECT_TRUE(Input::GetKeyDown(Key::Space));
-    Frame();
+    world.Frames();
     EXPECT_EQ(Input::touchCount(), 0);
 }
 
 TEST_F(InputTest, FingersAreListedInTheOrderTheyWentDown)
 {
-    Down(1, 1, 3);
-    Frame();
-    Down(2, 2, 0);
-    Frame();
+    world.PointerDown(1, 1, 3);
+    world.Frames();
+    world.PointerDown(2, 2, 0);
+    world.Frames();
     ASSERT_EQ(Input::touchCount(), 2);
     EXPECT_EQ(Input::GetTouch(0).fingerId, 3);
     EXPECT_EQ(Input::GetTouch(1).fingerId, 0);
     EXPECT_EQ(Input::GetTouch(1).phase, TouchPhase::Began);
-    Up(1, 1, 3);
-    Frame();
-    Frame();
+    world.PointerUp(1, 1, 3);
+    world.Frames();
+    world.Frames();
     ASSERT_EQ(Input::touchCount(), 1);
     EXPECT_EQ(Input::GetTouch(0).fingerId, 0);
     EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Stationary);
@@ -80,11 +80,11 @@ TEST_F(InputTest, FingersAreListedInTheOrderTheyWentDown)
 
 TEST_F(InputTest, StrayMovesAndReleasesOfFingersThatAreNotDownAreIgnored)
 {
-    Up(5, 5, 1);
-    Move(6, 6, 1);
-    Frame();
+    world.PointerUp(5, 5, 1);
+    world.PointerMove(6, 6, 1);
+    world.Frames();
     EXPECT_EQ(Input::touchCount(), 0);
-    EXPECT_EQ(input->QueuedEvents(), 0u);
+    EXPECT_EQ(world.Input().QueuedEvents(), 0u);
 }
 
 TEST_F(InputTest, KeyEdgesLastOneFrameAndHeldLastsUntilRelease)
@@ -94,17 +94,17 @@ TEST_F(InputTest, KeyEdgesLastOneFrameAndHeldLastsUntilRelease)
         bool held, down, up;
     };
     const std::vector<Row> rows = {
-        {[](InputTest& t) { t.KeyDown(Key::W); }, true, true, false},
-        {[](InputTest& t) { t.KeyDown(Key::W); }, true, false, false}, // a repeat is no new press
+        {[](InputTest& t) { t.world.KeyDown(Key::W); }, true, true, false},
+        {[](InputTest& t) { t.world.KeyDown(Key::W); }, true, false, false}, // a repeat is no new press
         {[](InputTest&) {}, true, false, false},
-        {[](InputTest& t) { t.KeyUp(Key::W); }, false, false, true},
+        {[](InputTest& t) { t.world.KeyUp(Key::W); }, false, false, true},
         {[](InputTest&) {}, false, false, false},
-        {[](InputTest& t) { t.KeyUp(Key::W); }, false, false, false}, // releasing a key not held
+        {[](InputTest& t) { t.world.KeyUp(Key::W); }, false, false, false}, // releasing a key not held
     };
     for (size_t i = 0; i < rows.size(); ++i) {
         SCOPED_TRACE("frame " + std::to_string(i + 1));
         rows[i].events(*this);
-        Frame();
+        world.Frames();
         EXPECT_EQ(Input::GetKey(Key::W), rows[i].held);
         EXPECT_EQ(Input::GetKeyDown(Key::W), rows[i].down);
         EXPECT_EQ(Input::GetKeyUp(Key::W), rows[i].up);
@@ -114,52 +114,52 @@ TEST_F(InputTest, KeyEdgesLastOneFrameAndHeldLastsUntilRelease)
 
 TEST_F(InputTest, KeyPressedAndReleasedInOneFrameIsHeldForOneFrame)
 {
-    KeyDown(Key::Escape);
-    KeyUp(Key::Escape);
-    Frame();
+    world.KeyDown(Key::Escape);
+    world.KeyUp(Key::Escape);
+    world.Frames();
     EXPECT_TRUE(Input::GetKeyDown(Key::Escape));
     EXPECT_TRUE(Input::GetKey(Key::Escape));
-    Frame();
+    world.Frames();
     EXPECT_TRUE(Input::GetKeyUp(Key::Escape));
     EXPECT_FALSE(Input::GetKey(Key::Escape));
 }
 
 TEST_F(InputTest, MouseIsTheFirstFingerAndHoverOnlyMovesThePointer)
 {
-    input->Push(eng::InputEvent::Pointer(eng::InputEvent::Type::MouseMove, 0, Vec2(30, 40)));
-    Frame();
+    world.Input().Push(eng::InputEvent::Pointer(eng::InputEvent::Type::MouseMove, 0, Vec2(30, 40)));
+    world.Frames();
     EXPECT_EQ(Input::mousePosition(), Vec2(30, 40));
     EXPECT_FALSE(Input::GetMouseButton(0));
     EXPECT_EQ(Input::touchCount(), 0);
 
-    Down(50, 60);
-    Frame();
+    world.PointerDown(50, 60);
+    world.Frames();
     EXPECT_TRUE(Input::GetMouseButtonDown(0));
     EXPECT_TRUE(Input::GetMouseButton(0));
     EXPECT_FALSE(Input::GetMouseButton(1));
-    Move(70, 80);
-    Frame();
+    world.PointerMove(70, 80);
+    world.Frames();
     EXPECT_FALSE(Input::GetMouseButtonDown(0));
     EXPECT_EQ(Input::mousePosition(), Vec2(70, 80));
-    Up(75, 85);
-    Frame();
+    world.PointerUp(75, 85);
+    world.Frames();
     EXPECT_TRUE(Input::GetMouseButtonUp(0));
     EXPECT_FALSE(Input::GetMouseButton(0));
     EXPECT_EQ(Input::mousePosition(), Vec2(75, 85));
-    Move(90, 95); // no finger down: only the pointer moves
-    Frame();
+    world.PointerMove(90, 95); // no finger down: only the pointer moves
+    world.Frames();
     EXPECT_EQ(Input::touchCount(), 0);
     EXPECT_EQ(Input::mousePosition(), Vec2(90, 95));
 }
 
 TEST_F(InputTest, ReleaseAllCancelsFingersAndLiftsKeys)
 {
-    Down(1, 1);
-    KeyDown(Key::A);
-    Frame();
-    Move(2, 2); // dropped with the queue
-    input->ReleaseAll();
-    Frame();
+    world.PointerDown(1, 1);
+    world.KeyDown(Key::A);
+    world.Frames();
+    world.PointerMove(2, 2); // dropped with the queue
+    world.Input().ReleaseAll();
+    world.Frames();
     ASSERT_EQ(Input::touchCount(), 1);
     EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Canceled);
     EXPECT_EQ(Input::GetTouch(0).position, Vec2(1, 1));
@@ -177,20 +177,20 @@ TEST_F(InputTest, ListenersGetTheAppliedPointerEventsInOrderWithTheFrameStateRea
                            std::to_string(Input::touchCount()));
         }
     } l;
-    input->AddPointerListener(&l);
-    Up(9, 9); // not down: not applied, not told
-    Down(1, 1);
-    Down(2, 2); // already down: a move
-    KeyDown(Key::D);
-    Up(3, 3); // waits for the next frame
-    Frame();
+    world.Input().AddPointerListener(&l);
+    world.PointerUp(9, 9); // not down: not applied, not told
+    world.PointerDown(1, 1);
+    world.PointerDown(2, 2); // already down: a move
+    world.KeyDown(Key::D);
+    world.PointerUp(3, 3); // waits for the next frame
+    world.Frames();
     EXPECT_EQ(l.seen, (std::vector<std::string>{"0@1 touches=1", "1@2 touches=1"}));
-    Frame();
+    world.Frames();
     EXPECT_EQ(l.seen.size(), 3u);
     EXPECT_EQ(l.seen.back(), "2@3 touches=1");
-    input->RemovePointerListener(&l);
-    Down(4, 4);
-    Frame();
+    world.Input().RemovePointerListener(&l);
+    world.PointerDown(4, 4);
+    world.Frames();
     EXPECT_EQ(l.seen.size(), 3u);
 }
 
