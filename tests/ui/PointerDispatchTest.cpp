@@ -62,14 +62,14 @@ TEST_F(UiTest, TopmostRaycastTargetTakesThePress)
         GameObject* b = Element("B", {.size = {200, 200}});
         b->AddComponent<PointerLog>();
         r.setup(a, b);
-        Down(640, 360);
-        Frame();
+        world.PointerDown(640, 360);
+        world.Frames();
         EXPECT_EQ(TakeLog(), r.expected);
-        Up(640, 360);
-        Frame();
+        world.PointerUp(640, 360);
+        world.Frames();
         TakeLog();
         eng::Destroy(canvas);
-        Frame();
+        world.Frames();
         canvas = GameObject::Create("Canvas");
         canvas->AddComponent<eng::Canvas>();
     }
@@ -79,16 +79,16 @@ TEST_F(UiTest, DragsAndReleaseGoToThePressedElementEvenOutsideIt)
 {
     Element("Wheel", {.size = {100, 100}, .position = {-300, 0}})->AddComponent<PointerLog>();
     Element("Other", {.size = {100, 100}, .position = {300, 0}})->AddComponent<PointerLog>();
-    Down(340, 360);
-    Frame();
-    Move(700, 300); // over Other
-    Move(950, 360);
-    Frame();
-    Up(940, 350);
-    Frame();
+    world.PointerDown(340, 360);
+    world.Frames();
+    world.PointerMove(700, 300); // over Other
+    world.PointerMove(950, 360);
+    world.Frames();
+    world.PointerUp(940, 350);
+    world.Frames();
     EXPECT_EQ(TakeLog(), (std::vector<std::string>{"Wheel.down@340,360", "Wheel.drag@700,300", "Wheel.drag@950,360", "Wheel.up@940,350"}));
-    Move(340, 360); // nothing is pressed any more
-    Frame();
+    world.PointerMove(340, 360); // nothing is pressed any more
+    world.Frames();
     EXPECT_TRUE(TakeLog().empty());
 }
 
@@ -96,13 +96,13 @@ TEST_F(UiTest, EachFingerPressesItsOwnElement)
 {
     Element("Wheel", {.size = {100, 100}, .position = {-300, 0}})->AddComponent<PointerLog>();
     Element("Throttle", {.size = {100, 100}, .position = {300, 0}})->AddComponent<PointerLog>();
-    Down(340, 360, 0);
-    Down(940, 360, 1);
-    Frame();
-    Move(345, 365, 0);
-    Move(945, 370, 1);
-    Up(345, 365, 0);
-    Frame();
+    world.PointerDown(340, 360, 0);
+    world.PointerDown(940, 360, 1);
+    world.Frames();
+    world.PointerMove(345, 365, 0);
+    world.PointerMove(945, 370, 1);
+    world.PointerUp(345, 365, 0);
+    world.Frames();
     EXPECT_EQ(TakeLog(), (std::vector<std::string>{"Wheel.down@340,360", "Throttle.down@940,360", "Wheel.drag@345,365",
                                                    "Throttle.drag@945,370", "Wheel.up@345,365"}));
     EXPECT_NE(dispatcher->Pressed(1), nullptr);
@@ -118,11 +118,11 @@ TEST_F(UiTest, ButtonIsPressedOnReleaseInsideItsRectOnly)
     };
     const std::vector<Row> rows = {
         {"tap inside", [](UiTest& t) { t.Tap(640, 360); }, 1},
-        {"release outside", [](UiTest& t) { t.Down(640, 360); t.Frame(); t.Up(900, 360); t.Frame(); }, 0},
-        {"out and back in", [](UiTest& t) { t.Down(640, 360); t.Move(900, 360); t.Frame(); t.Up(650, 350); t.Frame(); }, 1},
-        {"press outside, release inside", [](UiTest& t) { t.Down(900, 360); t.Frame(); t.Up(640, 360); t.Frame(); }, 0},
-        {"cancelled", [](UiTest& t) { t.Down(640, 360); t.Frame(); t.input->ReleaseAll(); t.Frame(); }, 0},
-        {"press and release in one frame", [](UiTest& t) { t.Down(640, 360); t.Up(640, 360); t.Frame(); t.Frame(); }, 1},
+        {"release outside", [](UiTest& t) { t.world.PointerDown(640, 360); t.world.Frames(); t.world.PointerUp(900, 360); t.world.Frames(); }, 0},
+        {"out and back in", [](UiTest& t) { t.world.PointerDown(640, 360); t.world.PointerMove(900, 360); t.world.Frames(); t.world.PointerUp(650, 350); t.world.Frames(); }, 1},
+        {"press outside, release inside", [](UiTest& t) { t.world.PointerDown(900, 360); t.world.Frames(); t.world.PointerUp(640, 360); t.world.Frames(); }, 0},
+        {"cancelled", [](UiTest& t) { t.world.PointerDown(640, 360); t.world.Frames(); t.world.Input().ReleaseAll(); t.world.Frames(); }, 0},
+        {"press and release in one frame", [](UiTest& t) { t.world.PointerDown(640, 360); t.world.PointerUp(640, 360); t.world.Frames(); t.world.Frames(); }, 1},
     };
     GameObject* target = GameObject::Create("Target");
     auto* counter = target->AddComponent<ClickCounter>();
@@ -144,13 +144,13 @@ TEST_F(UiTest, PressedElementDestroyedWhileHeldGetsNoMoreEvents)
 {
     GameObject* e = Element("Gone", {.size = {100, 100}});
     e->AddComponent<PointerLog>();
-    Down(640, 360);
-    Frame();
+    world.PointerDown(640, 360);
+    world.Frames();
     eng::Destroy(e);
-    Move(650, 360);
-    Frame();
-    Up(650, 360);
-    Frame();
+    world.PointerMove(650, 360);
+    world.Frames();
+    world.PointerUp(650, 360);
+    world.Frames();
     EXPECT_EQ(TakeLog(), (std::vector<std::string>{"Gone.down@640,360"}));
 }
 
@@ -175,12 +175,12 @@ TEST_F(UiTest, PointerEventEntriesCallCodeWithThePointerPositionAndSceneBindings
     bound.bindings.push_back({target, "ClickCounter", "Say", "let go"});
     events->triggers.push_back(bound);
 
-    Down(630, 350);
-    Frame();
-    Move(700, 400);
-    Frame();
-    Up(710, 410);
-    Frame();
+    world.PointerDown(630, 350);
+    world.Frames();
+    world.PointerMove(700, 400);
+    world.Frames();
+    world.PointerUp(710, 410);
+    world.Frames();
     EXPECT_EQ(calls, (std::vector<std::string>{"press@630,350 from 630", "drag@700,400 from 630", "release@710,410 from 630"}));
     EXPECT_EQ(counter->last, "let go");
 }

@@ -28,28 +28,28 @@ TEST_F(ThrottleTest, ValueFollowsTheFingerHeightWithinTheRect)
         float expected;
     };
     const Row rows[] = {{360, 0.0f}, {460, 1.0f}, {260, -1.0f}, {410, 0.5f}, {310, -0.5f}, {700, 1.0f}, {0, -1.0f}, {385, 0.25f}};
-    Down(1040, 300);
-    Frame();
+    world.PointerDown(1040, 300);
+    world.Frames();
     for (auto& r : rows) {
         SCOPED_TRACE("y " + std::to_string(r.y));
-        Move(1040, r.y);
-        Frame();
+        world.PointerMove(1040, r.y);
+        world.Frames();
         EXPECT_FLOAT_EQ(throttle->value(), r.expected);
         EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), r.expected);
     }
-    Move(2000, 460); // sideways off the control: still held, still following the height
-    Frame();
+    world.PointerMove(2000, 460); // sideways off the control: still held, still following the height
+    world.Frames();
     EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), 1.0f);
 }
 
 TEST_F(ThrottleTest, PressSetsTheValueAndReleaseSpringsBackToZero)
 {
-    Down(1040, 410);
-    Frame();
+    world.PointerDown(1040, 410);
+    world.Frames();
     EXPECT_TRUE(throttle->IsHeld());
     EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), 0.5f);
-    Up(1040, 450);
-    Frame();
+    world.PointerUp(1040, 450);
+    world.Frames();
     EXPECT_FALSE(throttle->IsHeld());
     EXPECT_FLOAT_EQ(throttle->value(), 0.0f);
     EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), 0.0f);
@@ -60,35 +60,35 @@ TEST_F(ThrottleTest, PressSetsTheValueAndReleaseSpringsBackToZero)
 
 TEST_F(ThrottleTest, PressOutsideTheControlLeavesItAlone)
 {
-    Down(900, 450);
-    Frame();
-    Move(1040, 450);
-    Frame();
+    world.PointerDown(900, 450);
+    world.Frames();
+    world.PointerMove(1040, 450);
+    world.Frames();
     EXPECT_FALSE(throttle->IsHeld());
     EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), 0.0f);
 }
 
 TEST_F(ThrottleTest, KeysAndTheScriptOverrideWinOverTheThrottle)
 {
-    Down(1040, 410);
-    Frame();
-    input->Push(eng::InputEvent::KeyEvent(eng::InputEvent::Type::KeyDown, eng::Key::S));
-    Frame();
+    world.PointerDown(1040, 410);
+    world.Frames();
+    world.KeyDown(eng::Key::S);
+    world.Frames();
     EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), -1.0f);
-    input->Push(eng::InputEvent::KeyEvent(eng::InputEvent::Type::KeyUp, eng::Key::S));
-    Frame();
+    world.KeyUp(eng::Key::S);
+    world.Frames();
     EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), 0.5f);
-    input->SetAxisOverride(eng::Axis::Vertical, 0.75f);
-    Move(1040, 260);
-    Frame();
+    world.Input().SetAxisOverride(eng::Axis::Vertical, 0.75f);
+    world.PointerMove(1040, 260);
+    world.Frames();
     EXPECT_FLOAT_EQ(throttle->value(), -1.0f);
     EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), 0.75f);
 }
 
 TEST_F(ThrottleTest, HidingTheHeldThrottleLetsGo)
 {
-    Down(1040, 460);
-    Frame();
+    world.PointerDown(1040, 460);
+    world.Frames();
     ASSERT_FLOAT_EQ(Input::GetAxis("Vertical"), 1.0f);
     control->SetActive(false);
     EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), 0.0f);
@@ -99,33 +99,30 @@ TEST_F(ThrottleTest, KnobMovesWithTheValue)
 {
     eng::GameObject* knob = Element("Knob", {.size = {100, 40}}, control);
     throttle->handle = knob->GetComponent<eng::RectTransform>();
-    Down(1040, 410);
-    Frame();
+    world.PointerDown(1040, 410);
+    world.Frames();
     EXPECT_FLOAT_EQ(knob->GetComponent<eng::RectTransform>()->anchoredPosition.y, 50.0f); // half of the half height
-    Up(1040, 410);
-    Frame();
+    world.PointerUp(1040, 410);
+    world.Frames();
     EXPECT_FLOAT_EQ(knob->GetComponent<eng::RectTransform>()->anchoredPosition.y, 0.0f);
 
     // The knob shows what the game reads, keys and script included.
-    input->Push(eng::InputEvent::KeyEvent(eng::InputEvent::Type::KeyDown, eng::Key::S));
-    Frame();
+    world.KeyDown(eng::Key::S);
+    world.Frames();
     EXPECT_FLOAT_EQ(knob->GetComponent<eng::RectTransform>()->anchoredPosition.y, -100.0f);
-    input->Push(eng::InputEvent::KeyEvent(eng::InputEvent::Type::KeyUp, eng::Key::S));
-    input->SetAxisOverride(eng::Axis::Vertical, 0.5f);
-    Frame();
+    world.KeyUp(eng::Key::S);
+    world.Input().SetAxisOverride(eng::Axis::Vertical, 0.5f);
+    world.Frames();
     EXPECT_FLOAT_EQ(knob->GetComponent<eng::RectTransform>()->anchoredPosition.y, 50.0f);
 }
 
 TEST_F(ThrottleTest, UnknownAxisIsReportedOnceAndFeedsNothing)
 {
     throttle->axis = "Sideways";
-    Down(1040, 460);
-    Frame();
-    Move(1040, 450);
-    Frame();
+    world.PointerDown(1040, 460);
+    world.Frames();
+    world.PointerMove(1040, 450);
+    world.Frames();
     EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), 0.0f);
-    int reports = 0;
-    for (auto& line : engine->GetLog().Lines())
-        reports += line.find("Sideways") != std::string::npos;
-    EXPECT_EQ(reports, 1);
+    EXPECT_EQ(world.CountContaining("Sideways"), 1);
 }

@@ -16,26 +16,24 @@ void PointerLog::Note(const char* inWhat, const eng::PointerEventData& inData)
     Lines().push_back(gameObject()->name + "." + inWhat + "@" + std::to_string(int(inData.position.x)) + "," + std::to_string(int(inData.position.y)));
 }
 
+namespace {
+TestWorldSettings OfSize(int inWidth, int inHeight)
+{
+    TestWorldSettings s;
+    s.input = true;
+    s.engine.screenWidth = inWidth;
+    s.engine.screenHeight = inHeight;
+    return s;
+}
+} // namespace
+
 UiTest::UiTest(int inWidth, int inHeight)
+    : world(OfSize(inWidth, inHeight))
+    , dispatcher(std::make_unique<eng::PointerDispatcher>(world.Input()))
 {
     PointerLog::Lines().clear();
-    eng::EngineSettings s;
-    s.logToStderr = false;
-    s.screenWidth = inWidth;
-    s.screenHeight = inHeight;
-    engine = std::make_unique<eng::Engine>(s);
-    input = std::make_unique<eng::InputSystem>();
-    dispatcher = std::make_unique<eng::PointerDispatcher>(*input);
-    engine->AddSubsystem(input.get());
     canvas = eng::GameObject::Create("Canvas");
     canvas->AddComponent<eng::Canvas>();
-}
-
-UiTest::~UiTest()
-{
-    engine.reset();
-    dispatcher.reset();
-    input.reset();
 }
 
 eng::GameObject* UiTest::Element(const std::string& inName, const Layout& inLayout, eng::GameObject* inParent, bool inImage)
@@ -54,10 +52,10 @@ eng::GameObject* UiTest::Element(const std::string& inName, const Layout& inLayo
 
 void UiTest::Tap(float inX, float inY)
 {
-    Down(inX, inY);
-    Frame();
-    Up(inX, inY);
-    Frame();
+    world.PointerDown(inX, inY);
+    world.Frames();
+    world.PointerUp(inX, inY);
+    world.Frames();
 }
 
 ::testing::AssertionResult Near(const eng::Vec2& inActual, const eng::Vec2& inExpected, float inTolerance)

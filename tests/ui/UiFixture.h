@@ -1,7 +1,8 @@
-// A quiet engine with input and the pointer dispatcher, a canvas, and helpers to lay out elements and touch them.
+// The test world with input and the pointer dispatcher, a canvas, and helpers to lay out elements and touch them.
 #pragma once
 
-#include "platform/engine/Engine.h"
+#include "TestWorld.h"
+
 #include "platform/engine/GameObject.h"
 #include "platform/input/InputSystem.h"
 #include "platform/ui/Canvas.h"
@@ -39,24 +40,14 @@ struct Layout {
 class UiTest : public ::testing::Test {
 public:
     explicit UiTest(int inWidth = 1280, int inHeight = 720);
-    ~UiTest() override;
 
     // A UI element under inParent (the canvas when null) with a rect transform and, when asked, a raycast image.
     eng::GameObject* Element(const std::string& inName, const Layout& inLayout, eng::GameObject* inParent = nullptr, bool inImage = true);
-    void Frame() { engine->Frame(1.0 / 60.0); }
-    void Push(eng::InputEvent::Type inType, float inX, float inY, int inFinger = 0)
-    {
-        input->Push(eng::InputEvent::Pointer(inType, inFinger, eng::Vec2(inX, inY)));
-    }
-    void Down(float inX, float inY, int inFinger = 0) { Push(eng::InputEvent::Type::PointerDown, inX, inY, inFinger); }
-    void Move(float inX, float inY, int inFinger = 0) { Push(eng::InputEvent::Type::PointerMove, inX, inY, inFinger); }
-    void Up(float inX, float inY, int inFinger = 0) { Push(eng::InputEvent::Type::PointerUp, inX, inY, inFinger); }
     // Down, frame, up, frame.
     void Tap(float inX, float inY);
 
-    std::unique_ptr<eng::Engine> engine;
-    std::unique_ptr<eng::InputSystem> input;
-    std::unique_ptr<eng::PointerDispatcher> dispatcher;
+    TestWorld world;
+    std::unique_ptr<eng::PointerDispatcher> dispatcher; // listens to the world's input, so goes before it
     eng::GameObject* canvas = nullptr;
 };
 

@@ -36,7 +36,7 @@ TEST_F(UiTest, CanvasScaleMatchesWidthAndHeightGeometrically)
     auto* c = canvas->GetComponent<eng::Canvas>();
     for (auto& r : rows) {
         SCOPED_TRACE(std::to_string(r.w) + "x" + std::to_string(r.h) + " match " + std::to_string(r.match));
-        engine->SetScreenSize(r.w, r.h);
+        world.Engine().SetScreenSize(r.w, r.h);
         c->matchWidthOrHeight = r.match;
         EXPECT_NEAR(c->ScaleFactor(), r.expected, 1e-5f);
         EXPECT_TRUE(Near(c->CanvasRect().size * c->ScaleFactor(), Vec2(float(r.w), float(r.h))));
@@ -45,7 +45,7 @@ TEST_F(UiTest, CanvasScaleMatchesWidthAndHeightGeometrically)
 
 TEST_F(UiTest, CornersFollowAnchorsPivotAndSizeUnderAParentAtTheCanvasScale)
 {
-    engine->SetScreenSize(2560, 1440); // scale 2
+    world.Engine().SetScreenSize(2560, 1440); // scale 2
     eng::GameObject* parent = Element("Panel", {.size = {400, 200}, .position = {100, 50}});
     eng::GameObject* bar = Element("Bar", {.anchorMin = {0, 0}, .anchorMax = {1, 0}, .pivot = {0, 0}, .size = {-20, 50}, .position = {10, 5}}, parent);
 
@@ -65,7 +65,7 @@ TEST_F(UiTest, CornersFollowAnchorsPivotAndSizeUnderAParentAtTheCanvasScale)
 
 TEST_F(UiTest, StretchedElementFollowsTheScreenSize)
 {
-    engine->SetScreenSize(1920, 1080); // scale 1.5: the canvas is 1280 x 720 units
+    world.Engine().SetScreenSize(1920, 1080); // scale 1.5: the canvas is 1280 x 720 units
     eng::GameObject* e = Element("Fill", {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {-100, -50}});
     eng::Rect r = e->GetComponent<RectTransform>()->ScreenRect();
     EXPECT_TRUE(Near(r.min, Vec2(75, 37.5f)));
@@ -98,7 +98,7 @@ TEST_F(UiTest, ParentScaleShrinksChildrenAboutTheParentPivot)
 
 TEST_F(UiTest, ElementOutsideAnyCanvasIsLaidOutInPixels)
 {
-    engine->SetScreenSize(2560, 1440);
+    world.Engine().SetScreenSize(2560, 1440);
     eng::GameObject* loose = eng::GameObject::Create("Loose");
     auto* rt = loose->AddComponent<RectTransform>();
     rt->anchorMin = rt->anchorMax = rt->pivot = Vec2(0, 0);
@@ -119,7 +119,7 @@ TEST_F(UiTest, ScreenPointHelpers)
 
 TEST_F(UiTest, TransformPositionOffsetsThePivotInParentUnits)
 {
-    engine->SetScreenSize(2560, 1440); // scale 2
+    world.Engine().SetScreenSize(2560, 1440); // scale 2
     eng::GameObject* e = Element("Popup", {.size = {100, 100}, .position = {10, 0}});
     e->transform()->localPosition = Vec3(0, 50, 0); // as a move tween would
     EXPECT_TRUE(Near(e->GetComponent<RectTransform>()->ScreenRect().center(), Vec2(1280 + 20, 720 + 100)));

@@ -56,9 +56,9 @@ TEST_F(UiTest, DrawListFollowsSceneOrderAndSkipsWhatIsHidden)
         eng::GameObject::Create("Loose")->AddComponent<eng::Image>();
         r.setup(a, child);
         eng::UiDrawList list;
-        presenter.Collect(*engine, list);
+        presenter.Collect(world.Engine(), list);
         EXPECT_EQ(Kinds(list), r.expected);
-        engine->DestroySceneObjects();
+        world.Engine().DestroySceneObjects();
         canvas = eng::GameObject::Create("Canvas");
         canvas->AddComponent<eng::Canvas>();
     }
@@ -67,7 +67,7 @@ TEST_F(UiTest, DrawListFollowsSceneOrderAndSkipsWhatIsHidden)
 TEST_F(UiTest, DrawListPlacesRectsInPixelsAndSizesLooseTextToItself)
 {
     // At 640x360 the canvas scale is 0.5: a 200x100 rect 100 units right of centre.
-    engine->SetScreenSize(640, 360);
+    world.Engine().SetScreenSize(640, 360);
     GameObject* bar = Element("Bar", {.pivot = {0, 0.5f}, .size = {200, 100}, .position = {100, 0}});
     bar->GetComponent<eng::Image>()->sprite = "Bar";
     bar->GetComponent<eng::Image>()->SetFillAmount(0.25f);
@@ -80,7 +80,7 @@ TEST_F(UiTest, DrawListPlacesRectsInPixelsAndSizesLooseTextToItself)
     text->alignment = -1;
 
     eng::UiDrawList list;
-    eng::UiPresenter().Collect(*engine, list);
+    eng::UiPresenter().Collect(world.Engine(), list);
     ASSERT_EQ(list.size(), 2u);
     const UiDrawQuad& q = std::get<UiDrawQuad>(list[0]);
     EXPECT_TRUE(Near(q.position, Vec2(320 + 50, 180)));
@@ -106,24 +106,24 @@ TEST_F(UiTest, HeldButtonIsShadedOnlyWhileAFingerHoldsIt)
     eng::UiPresenter presenter(dispatcher.get());
     auto color = [&] {
         eng::UiDrawList list;
-        presenter.Collect(*engine, list);
+        presenter.Collect(world.Engine(), list);
         return list.empty() ? eng::Vec4(-1.0f) : std::get<UiDrawQuad>(list[0]).color;
     };
     const eng::Vec4 normal(1.0f, 0.8f, 0.4f, 0.5f);
     const eng::Vec4 held(eng::Vec3(normal) * eng::UiPresenter::cPressedShade, 0.5f);
     EXPECT_EQ(color(), normal);
-    Down(640, 360, 3);
-    Frame();
+    world.PointerDown(640, 360, 3);
+    world.Frames();
     EXPECT_EQ(color(), held) << "held by finger 3; alpha kept";
     {
         eng::UiDrawList list;
-        eng::UiPresenter().Collect(*engine, list);
+        eng::UiPresenter().Collect(world.Engine(), list);
         EXPECT_EQ(std::get<UiDrawQuad>(list.at(0)).color, normal) << "no dispatcher, no pressed look";
     }
     b->interactable = false;
     EXPECT_EQ(color(), normal) << "a button that cannot be pressed does not look pressed";
     b->interactable = true;
-    Up(640, 360, 3);
-    Frame();
+    world.PointerUp(640, 360, 3);
+    world.Frames();
     EXPECT_EQ(color(), normal);
 }
