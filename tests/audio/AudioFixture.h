@@ -1,10 +1,12 @@
-// A small world for mixer tests: an engine with an AudioSystem rendering through OpenAL's loopback device
+// The test world for mixer tests, with an AudioSystem rendering through OpenAL's loopback device
 // (no sound card needed), stepped in 1/60 s frames, with the rendered mix kept for measuring.
 #pragma once
 
+#include "TestWorld.h"
+
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
-#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
 
 #include <gtest/gtest.h>
 
@@ -17,13 +19,6 @@ namespace audiotest {
 
 constexpr double cFrame = 1.0 / 60.0;
 constexpr int cRate = 44100;
-
-inline eng::EngineSettings QuietSettings()
-{
-    eng::EngineSettings s;
-    s.logToStderr = false;
-    return s;
-}
 
 // A pure tone clip of whole periods, so it loops without a seam.
 inline eng::AudioClip Tone(double inHz, double inSeconds, float inAmplitude)
@@ -69,7 +64,7 @@ class AudioFixture : public ::testing::Test {
 protected:
     AudioFixture()
     {
-        engine.AddSubsystem(&audio);
+        world.AddService(audio);
         audio.AddClip("tone", Tone(441.0, 1.0, 0.5f));  // 100 samples a period
         audio.AddClip("blip", Tone(441.0, 0.1, 0.25f)); // one-shot length: 4410 samples
     }
@@ -91,8 +86,7 @@ protected:
     std::vector<float> Frames(int inCount)
     {
         size_t from = left.size();
-        for (int i = 0; i < inCount; ++i)
-            engine.Frame(cFrame);
+        world.Frames(inCount, cFrame);
         return std::vector<float>(left.begin() + long(from), left.end());
     }
 
@@ -105,17 +99,9 @@ protected:
         return s;
     }
 
-    int LogLinesWith(const std::string& inPart)
-    {
-        int n = 0;
-        for (const auto& l : engine.GetLog().Lines())
-            n += l.find(inPart) != std::string::npos;
-        return n;
-    }
-
     std::vector<float> left, right;
-    eng::Engine engine{QuietSettings()};
-    eng::AudioSystem audio{Loopback()};
+    TestWorld world;
+    eng::AudioSystem audio{Loopback()}; // goes before the world, as in the app
 };
 
 } // namespace audiotest

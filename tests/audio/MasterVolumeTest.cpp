@@ -64,7 +64,7 @@ TEST_F(MasterVolume, ScalesSourcesAndOneShotsAndRestores)
 
 TEST(MasterVolumeWithoutOutput, IsKeptAndAppliedWhenNothingPlays)
 {
-    eng::Engine engine{QuietSettings()};
+    TestWorld world;
     eng::AudioSystem audio;
     audio.SetMasterVolume(0.3f);
     EXPECT_FLOAT_EQ(audio.MasterVolume(), 0.3f);

@@ -185,7 +185,7 @@ TEST_F(Mixer, UnknownClipIsLoggedOnceAndPlaysNothing)
     b->Play();
     b->PlayOneShot("no-such-clip");
     EXPECT_LT(Peak(Frames(20)), cSilence);
-    EXPECT_EQ(LogLinesWith("no-such-clip"), 1);
+    EXPECT_EQ(world.CountContaining("no-such-clip"), 1);
     EXPECT_EQ(audio.VoiceCount(), 0u);
     // A clip registered later plays from then on.
     audio.AddClip("no-such-clip", Tone(441.0, 1.0, 0.5f));
@@ -221,14 +221,14 @@ TEST_F(Mixer, AppPausePausesEverySoundAndResumesIt)
     eng::AudioSource* s = Source("tone");
     s->Play();
     Frames(3);
-    engine.SetApplicationPaused(true);
+    world.Engine().SetApplicationPaused(true);
     s->PlayOneShot("blip"); // asked for while paused: dropped
     Frames(2);
     std::vector<float> paused = Frames(20);
     EXPECT_EQ(paused.size(), 14700u) << "the recording keeps in step while paused";
     EXPECT_LT(Peak(paused), cSilence);
     EXPECT_EQ(audio.VoiceCount(), 1u) << "the loop is kept, paused";
-    engine.SetApplicationPaused(false);
+    world.Engine().SetApplicationPaused(false);
     Frames(1);
     EXPECT_GT(Rms(Frames(10)), 0.2);
     EXPECT_EQ(audio.VoiceCount(), 1u);
@@ -241,7 +241,7 @@ TEST_F(Mixer, RenderedSamplesFollowUnscaledTimeWithoutDrift)
     double t = 0.0;
     for (int round = 0; round < 20; ++round)
         for (double dt : frameTimes) {
-            engine.Frame(dt);
+            world.Frames(1, dt);
             t += dt;
         }
     EXPECT_EQ(audio.RenderedFrames(), uint64_t(std::llround(t * cRate)));
@@ -250,9 +250,9 @@ TEST_F(Mixer, RenderedSamplesFollowUnscaledTimeWithoutDrift)
 
 TEST(MixerWithoutOutput, KeepsSourcesAndChecksClipNames)
 {
-    eng::Engine engine{QuietSettings()};
+    TestWorld world;
     eng::AudioSystem audio; // no output
-    engine.AddSubsystem(&audio);
+    world.AddService(audio);
     audio.AddClip("tone", Tone(441.0, 1.0, 0.5f));
     eng::GameObject* o = eng::GameObject::Create("speaker", nullptr);
     auto* s = o->AddComponent<eng::AudioSource>();
@@ -260,17 +260,13 @@ TEST(MixerWithoutOutput, KeepsSourcesAndChecksClipNames)
     s->loop = true;
     s->Play();
     s->PlayOneShot("missing");
-    for (int i = 0; i < 5; ++i)
-        engine.Frame(cFrame);
+    world.Frames(5, cFrame);
     EXPECT_EQ(audio.Output(), eng::AudioOutput::None);
     EXPECT_TRUE(s->isPlaying());
     EXPECT_EQ(audio.VoiceCount(), 0u);
     EXPECT_EQ(audio.RenderedFrames(), 0u);
     EXPECT_TRUE(s->TakeOneShots().empty()) << "one-shots do not pile up";
-    int missing = 0;
-    for (const auto& l : engine.GetLog().Lines())
-        missing += l.find("\"missing\"") != std::string::npos;
-    EXPECT_EQ(missing, 1);
+    EXPECT_EQ(world.CountContaining("\"missing\""), 1);
 }
 
 } // namespace
