@@ -6,10 +6,8 @@
 #define GLM_ENABLE_EXPERIMENTAL
 #include <glm/gtx/string_cast.hpp>
 
-#include <atomic>
 #include <cmath>
 #include <fstream>
-#include <unistd.h>
 
 ENG_REFLECT(Recorder, eng::Behaviour)
 {
@@ -97,24 +95,7 @@ void Recorder::Note(const char* inHook)
 
 // ---- fixture ----
 
-static std::filesystem::path FreshTempDir()
-{
-    static std::atomic<int> sCounter{0};
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string("engtest-") + std::to_string(::getpid()) + "-" + std::to_string(sCounter++);
-    if (info)
-        name += std::string("-") + info->name();
-    for (char& c : name)
-        if (c == '/')
-            c = '_';
-    std::filesystem::path p = std::filesystem::temp_directory_path() / name;
-    std::filesystem::remove_all(p);
-    std::filesystem::create_directories(p / "scenes");
-    std::filesystem::create_directories(p / "prefabs");
-    return p;
-}
-
-EngineTest::EngineTest() : dir(FreshTempDir())
+EngineTest::EngineTest() : dir(FreshTestFolder("engtest"))
 {
     Journal::Clear();
     eng::EngineSettings settings;

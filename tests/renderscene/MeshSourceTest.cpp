@@ -44,12 +44,9 @@ TEST(MeshLibraryTest, BuiltInsAreSharedAndValid)
 TEST_F(SceneRenderTest, UnknownMeshDrawsNothingAndIsReportedOnce)
 {
     ASSERT_TRUE(Load("Unknown", Scene("Teapot")));
-    Frame(3);
+    world->Frames(3);
     EXPECT_EQ(render->LastStats().meshDraws, 0);
-    int reports = 0;
-    for (const std::string& line : engine->GetLog().Lines())
-        reports += line.find("no mesh named \"Teapot\"") != std::string::npos ? 1 : 0;
-    EXPECT_EQ(reports, 1);
+    EXPECT_EQ(world->CountContaining("no mesh named \"Teapot\""), 1);
 }
 
 TEST_F(SceneRenderTest, ResolverMeshesComeWithTheirMaterials)
@@ -81,7 +78,7 @@ TEST_F(SceneRenderTest, ResolverMeshesComeWithTheirMaterials)
         return true;
     });
     ASSERT_TRUE(Load("Pair", Scene("Pair")));
-    Frame();
+    world->Frames();
     Picture library = Shot("library");
     // +x shows on the right of a camera looking along +z.
     const int left = cWidth / 2 - 95, right = cWidth / 2 + 95;
@@ -91,7 +88,7 @@ TEST_F(SceneRenderTest, ResolverMeshesComeWithTheirMaterials)
 
     // The renderer's own materials win; with fewer materials than sub-meshes the last one repeats.
     ASSERT_TRUE(Load("Own", Scene("Pair", R"(, "materials": [ { "name": "Yellow", "color": [1, 1, 0, 1], "unlit": true } ])")));
-    Frame();
+    world->Frames();
     Picture own = Shot("own");
     EXPECT_TRUE(Near(own.At(left, cHeight / 2), {255, 255, 0}));
     EXPECT_TRUE(Near(own.At(right, cHeight / 2), {255, 255, 0}));
@@ -99,7 +96,7 @@ TEST_F(SceneRenderTest, ResolverMeshesComeWithTheirMaterials)
 
     // The resolver goes first, but built-ins are still there for names it does not know.
     ASSERT_TRUE(Load("Builtin", Scene("box")));
-    Frame();
+    world->Frames();
     EXPECT_EQ(render->LastStats().meshDraws, 1);
 }
 
@@ -122,7 +119,7 @@ TEST_F(SceneRenderTest, CodeMadeMeshesAreSharedByCopies)
     auto* renderer = copy->GetComponent<eng::MeshRenderer>();
     ASSERT_NE(renderer, nullptr);
     EXPECT_EQ(renderer->sharedMaterial(), nullptr);
-    Frame();
+    world->Frames();
     EXPECT_EQ(render->LastStats().meshDraws, 2);
     EXPECT_EQ(render->CachedMeshCount(), 1u) << "one upload for the shared mesh";
 
@@ -130,7 +127,7 @@ TEST_F(SceneRenderTest, CodeMadeMeshesAreSharedByCopies)
     filter->SetMesh(std::make_shared<eng::MeshData>(eng::MakeBox(glm::vec3(2))));
     copy->GetComponent<eng::MeshFilter>()->SetMesh(filter->sharedMesh());
     made.reset();
-    Frame();
+    world->Frames();
     EXPECT_EQ(render->CachedMeshCount(), 1u);
 }
 
@@ -170,10 +167,10 @@ TEST_F(SceneRenderTest, BadRenderFieldsFailTheLoadWithTheirName)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.components);
-        engine->GetLog().Clear();
+        world->Engine().GetLog().Clear();
         EXPECT_FALSE(Load("Bad", std::string(R"({ "objects": [ { "name": "Broken", "components": [ )") + c.components + " ] } ] }"));
-        EXPECT_TRUE(LogHas(c.message));
-        EXPECT_TRUE(LogHas("Broken"));
+        EXPECT_GT(world->CountContaining(c.message), 0);
+        EXPECT_GT(world->CountContaining("Broken"), 0);
     }
 }
 

@@ -37,7 +37,7 @@ bool IsWhite(const glm::ivec3& inC) { return inC.r > 200 && inC.g > 200 && inC.b
 TEST_F(SceneRenderTest, SceneFileDrawsBoxBarAndText)
 {
     ASSERT_TRUE(Load("Box", cBoxScene));
-    Frame();
+    world->Frames();
     Picture p = Shot("box");
 
     EXPECT_TRUE(IsRed(p.At(cWidth / 2, cHeight / 2))) << "box at the centre";
@@ -66,9 +66,9 @@ TEST_F(SceneRenderTest, LayoutFollowsTheScreenSize)
 {
     // The same bar at the reference size in canvas units covers a quarter of the pixels at half the size.
     ASSERT_TRUE(Load("Box", cBoxScene));
-    Frame();
-    EXPECT_EQ(engine->ScreenWidth(), cWidth);
-    EXPECT_EQ(engine->ScreenHeight(), cHeight);
+    world->Frames();
+    EXPECT_EQ(world->Engine().ScreenWidth(), cWidth);
+    EXPECT_EQ(world->Engine().ScreenHeight(), cHeight);
     Picture p = Shot("layout");
     EXPECT_TRUE(Near(p.At(21, 21), {0, 255, 0}));
     EXPECT_TRUE(Near(p.At(21, 58), {0, 255, 0}));
@@ -87,18 +87,18 @@ TEST_F(SceneRenderTest, OnlyActiveEnabledRenderersInTheCameraMaskDraw)
       { "name": "OtherLayer", "components": [ { "type": "MeshFilter", "mesh": "box" }, { "type": "MeshRenderer", "layer": 3 } ] },
       { "name": "NoFilter", "components": [ { "type": "MeshRenderer" } ] }
     ] })"));
-    Frame();
+    world->Frames();
     EXPECT_EQ(render->LastStats().meshDraws, 1);
 
     // A second camera that sees every layer draws both boxes again.
     eng::GameObject* second = eng::GameObject::Create("Second");
     second->transform()->localPosition = {0, 0, -5};
     second->AddComponent<eng::Camera>()->depth = 1;
-    Frame();
+    world->Frames();
     EXPECT_EQ(render->LastStats().meshDraws, 1 + 2);
 
     eng::GameObject::Find("Disabled")->GetComponent<eng::MeshRenderer>()->SetEnabled(true);
-    Frame();
+    world->Frames();
     EXPECT_EQ(render->LastStats().meshDraws, 2 + 3);
 }
 
@@ -116,7 +116,7 @@ TEST_F(SceneRenderTest, CamerasDrawInDepthOrder)
           { "name": "Blue", "components": [ { "type": "Camera", "clear": "color", "backgroundColor": [0, 0, 1, 1] } ] } ] })"));
         eng::GameObject::Find("Red")->GetComponent<eng::Camera>()->depth = c.redDepth;
         eng::GameObject::Find("Blue")->GetComponent<eng::Camera>()->depth = c.blueDepth;
-        Frame();
+        world->Frames();
         EXPECT_TRUE(Near(Shot("order").At(cWidth / 2, cHeight / 2), c.expected));
     }
 }
@@ -141,7 +141,7 @@ TEST_F(SceneRenderTest, PoseOverrideMovesTheDrawnBodyOnly)
     ASSERT_TRUE(Load("Box", cBoxScene));
     eng::GameObject* box = eng::GameObject::Find("Box");
     box->transform()->localPosition = {3, 0, 0};
-    Frame();
+    world->Frames();
     EXPECT_FALSE(IsRed(Shot("moved").At(cWidth / 2, cHeight / 2)));
 
     render->poseOverride = [box](const eng::GameObject& inObject, eng::Vec3& outPos, eng::Quat& outRot) {
@@ -151,7 +151,7 @@ TEST_F(SceneRenderTest, PoseOverrideMovesTheDrawnBodyOnly)
         outRot = eng::Quat(1, 0, 0, 0);
         return true;
     };
-    Frame();
+    world->Frames();
     EXPECT_TRUE(IsRed(Shot("override").At(cWidth / 2, cHeight / 2)));
     EXPECT_EQ(box->transform()->localPosition, eng::Vec3(3, 0, 0));
 }
@@ -160,7 +160,7 @@ TEST_F(SceneRenderTest, HeldButtonDrawsDarker)
 {
     eng::InputSystem input;
     eng::PointerDispatcher pointers(input);
-    engine->AddSubsystem(&input);
+    world->Engine().AddSubsystem(&input);
     ui.SetPointerDispatcher(&pointers);
     ASSERT_TRUE(Load("Button", R"({ "objects": [
       { "name": "Canvas", "components": [ { "type": "Canvas" } ], "children": [
@@ -169,27 +169,27 @@ TEST_F(SceneRenderTest, HeldButtonDrawsDarker)
             { "type": "Image", "color": [1, 0.8, 0.4, 1] },
             { "type": "Button" } ] } ] } ] })"));
     const glm::ivec3 normal{255, 204, 102};
-    Frame();
+    world->Frames();
     EXPECT_TRUE(Near(Shot("up").At(cWidth / 2, cHeight / 2), normal));
 
     input.Push(eng::InputEvent::Pointer(eng::InputEvent::Type::PointerDown, 0, eng::Vec2(cWidth / 2, cHeight / 2)));
-    Frame();
+    world->Frames();
     EXPECT_TRUE(Near(Shot("held").At(cWidth / 2, cHeight / 2), glm::ivec3(glm::vec3(normal) * eng::UiPresenter::cPressedShade)));
 
     input.Push(eng::InputEvent::Pointer(eng::InputEvent::Type::PointerUp, 0, eng::Vec2(cWidth / 2, cHeight / 2)));
-    Frame();
+    world->Frames();
     EXPECT_TRUE(Near(Shot("released").At(cWidth / 2, cHeight / 2), normal));
     ui.SetPointerDispatcher(nullptr);
-    engine->RemoveSubsystem(&input);
+    world->Engine().RemoveSubsystem(&input);
 }
 
 TEST_F(SceneRenderTest, StatsOverlayShowsLastFrameCounts)
 {
     ASSERT_TRUE(Load("Box", cBoxScene));
-    Frame(2);
+    world->Frames(2);
     const int before = Shot("plain").Count(0, cHeight - 30, 200, 30, IsWhite);
     render->ToggleStatsOverlay();
-    Frame(2);
+    world->Frames(2);
     const int after = Shot("stats").Count(0, cHeight - 30, 200, 30, IsWhite);
     EXPECT_EQ(before, 0);
     EXPECT_GT(after, 100);
@@ -214,23 +214,20 @@ TEST_F(SceneRenderTest, PicturesByNameForImagesAndCameraTargets)
                                           { "type": "Image", "sprite": "Blue" } ] },
         { "name": "Lost", "components": [ { "type": "RectTransform", "sizeDelta": [200, 200], "anchoredPosition": [300, 0] },
                                           { "type": "Image", "sprite": "Nowhere", "color": [0, 1, 0, 1] } ] } ] } ] })"));
-    Frame(2);
+    world->Frames(2);
     Picture p = Shot("pictures");
     EXPECT_TRUE(Near(p.At(cWidth / 2 - 150, cHeight / 2), {255, 0, 0})) << "the camera's picture";
     EXPECT_TRUE(Near(p.At(cWidth / 2, cHeight / 2), {0, 0, 255}));
     EXPECT_TRUE(Near(p.At(cWidth / 2 + 150, cHeight / 2), {0, 255, 0}));
     EXPECT_TRUE(Near(p.At(5, 5), {0, 0, 0})) << "the screen itself has no camera";
-    int reports = 0;
-    for (const std::string& line : engine->GetLog().Lines())
-        reports += line.find("no picture named \"Nowhere\"") != std::string::npos ? 1 : 0;
-    EXPECT_EQ(reports, 1);
+    EXPECT_EQ(world->CountContaining("no picture named \"Nowhere\""), 1);
 }
 
 TEST_F(SceneRenderTest, WithoutRendererNothingIsDrawn)
 {
     render->SetRenderer(nullptr);
     ASSERT_TRUE(Load("Box", cBoxScene));
-    Frame(3);
+    world->Frames(3);
     EXPECT_EQ(render->FramesDrawn(), 0u);
     EXPECT_EQ(render->CachedMeshCount(), 0u);
 }
@@ -243,10 +240,7 @@ TEST_F(SceneRenderTest, UnsupportedLightTypeIsDrawnAsDirectionalAndReportedOnce)
     const std::string light = R"({ "type": "Light", "intensity": 1.0 })";
     scene.replace(scene.find(light), light.size(), R"({ "component": "Light", "type": "point", "intensity": 1.0 })");
     ASSERT_TRUE(Load("Point", scene));
-    Frame(3);
+    world->Frames(3);
     EXPECT_TRUE(IsRed(Shot("point").At(cWidth / 2, cHeight / 2))) << "lit like the sun";
-    int reports = 0;
-    for (const std::string& line : engine->GetLog().Lines())
-        reports += line.find("light type \"point\" is not supported") != std::string::npos ? 1 : 0;
-    EXPECT_EQ(reports, 1);
+    EXPECT_EQ(world->CountContaining("light type \"point\" is not supported"), 1);
 }

@@ -1,4 +1,4 @@
-// An engine with the render subsystem drawing into a shared offscreen window; scenes from JSON; PNG read-back.
+// The test world with the render subsystem drawing into a shared offscreen window; scenes from JSON; PNG read-back.
 #include "SceneRenderFixture.h"
 
 #include "platform/engine/SceneManager.h"
@@ -6,7 +6,6 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -20,30 +19,25 @@ void SceneRenderTest::SetUp()
 {
     if (!sGpu)
         GTEST_SKIP() << "no GL context: " << sGpu.error;
-    dir = fs::temp_directory_path() /
-          ("bg_renderscene_" + std::to_string(::getpid()) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir / "assets" / "scenes");
-    fs::create_directories(dir / "assets" / "prefabs");
-    eng::EngineSettings settings;
-    settings.assetsRoot = dir / "assets";
-    settings.logToStderr = false;
-    settings.screenWidth = cWidth;
-    settings.screenHeight = cHeight;
-    engine = std::make_unique<eng::Engine>(settings);
-    render = std::make_unique<eng::RenderSystem>(*engine);
-    render->SetUiSource([this](eng::UiDrawList& outList) { ui.Collect(*engine, outList); });
-    engine->AddSubsystem(render.get());
+    dir = FreshTestFolder("bg_renderscene", {"assets/scenes", "assets/prefabs"});
+    TestWorldSettings settings;
+    settings.engine.assetsRoot = dir / "assets";
+    settings.engine.screenWidth = cWidth;
+    settings.engine.screenHeight = cHeight;
+    world = std::make_unique<TestWorld>(settings);
+    render = std::make_unique<eng::RenderSystem>(world->Engine());
+    render->SetUiSource([this](eng::UiDrawList& outList) { ui.Collect(world->Engine(), outList); });
+    world->AddService(*render);
     render->SetRenderer(sGpu.renderer.get());
 }
 
 void SceneRenderTest::TearDown()
 {
     if (render) {
-        engine->RemoveSubsystem(render.get());
+        world->Engine().RemoveSubsystem(render.get());
         render.reset();
     }
-    engine.reset();
+    world.reset();
     eng::MeshLibrary::SetResolver({});
     std::error_code ignored;
     // Failed tests and BOATGAME_KEEP_PICTURES=1 leave the pictures for a look.
@@ -53,14 +47,14 @@ void SceneRenderTest::TearDown()
 
 bool SceneRenderTest::Load(const std::string& inName, const std::string& inJson)
 {
-    std::ofstream(dir / "assets" / "scenes" / (inName + ".json")) << inJson;
-    return engine->GetScenes().LoadSceneNow(inName);
-}
-
-void SceneRenderTest::Frame(int inCount)
-{
-    for (int i = 0; i < inCount; ++i)
-        engine->Frame(1.0 / 60.0);
+    const fs::path path = dir / "assets" / "scenes" / (inName + ".json");
+    std::ofstream out(path);
+    out << inJson;
+    if (!out.flush()) {
+        ADD_FAILURE() << "could not write " << path;
+        return false;
+    }
+    return world->Engine().GetScenes().LoadSceneNow(inName);
 }
 
 Picture SceneRenderTest::Shot(const std::string& inName)
@@ -73,14 +67,6 @@ Picture SceneRenderTest::Shot(const std::string& inName)
     EXPECT_EQ(picture.width, cWidth);
     EXPECT_EQ(picture.height, cHeight);
     return picture;
-}
-
-bool SceneRenderTest::LogHas(const std::string& inPart) const
-{
-    for (const std::string& line : engine->GetLog().Lines())
-        if (line.find(inPart) != std::string::npos)
-            return true;
-    return false;
 }
 
 ::testing::AssertionResult Near(const glm::ivec3& inActual, const glm::ivec3& inExpected, int inTolerance)

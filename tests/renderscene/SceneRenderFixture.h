@@ -1,11 +1,11 @@
-// An engine with the render subsystem drawing into a shared offscreen window, scenes written as JSON into a
+// The test world with the render subsystem drawing into a shared offscreen window, scenes written as JSON into a
 // temporary assets folder, and pictures read back from PNG.
 #pragma once
 #include "platform/render/gpu/OffscreenGpu.h"
 
 #include "PngRead.h"
+#include "TestWorld.h"
 
-#include "platform/engine/Engine.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/gpu/Renderer.h"
 #include "platform/render/gpu/Window.h"
@@ -29,12 +29,10 @@ public:
 
     // Writes scenes/<inName>.json and loads it now; false when the scene does not load.
     bool Load(const std::string& inName, const std::string& inJson);
-    void Frame(int inCount = 1);
     // The picture of the last drawn frame.
     Picture Shot(const std::string& inName);
-    bool LogHas(const std::string& inPart) const;
 
-    std::unique_ptr<eng::Engine> engine;
+    std::unique_ptr<TestWorld> world; // made once the shared window is known to be there
     std::unique_ptr<eng::RenderSystem> render;
     eng::UiPresenter ui; // the scene's canvases, drawn by render
     std::filesystem::path dir;

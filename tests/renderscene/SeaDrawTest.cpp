@@ -31,12 +31,12 @@ TEST_F(SceneRenderTest, SeaMovesWithGameTime)
         sea->freq1 *= c.freqScale;
         sea->freq2 *= c.freqScale;
         sea->freq3 *= c.freqScale;
-        engine->GetClock().timeScale = c.timeScale;
-        Frame();
+        world->Engine().GetClock().timeScale = c.timeScale;
+        world->Frames();
         Picture before = Shot("before");
-        Frame(45);
+        world->Frames(45);
         Picture after = Shot("after");
-        engine->GetClock().timeScale = 1.0;
+        world->Engine().GetClock().timeScale = 1.0;
 
         // Sky in the top rows, sea below the horizon.
         EXPECT_GT(before.At(cWidth / 2, cHeight - 5).b, before.At(cWidth / 2, cHeight - 5).r);

@@ -22,14 +22,11 @@ namespace {
 constexpr double cDt = 1.0 / 60.0;
 constexpr int cColumns = eng::TrailRenderer::cColumns;
 
-// A bare engine (no renderer) with one object that carries a trail; tests move it between frames.
+// A bare test world (no renderer) with one object that carries a trail; tests move it between frames.
 class TrailTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        eng::EngineSettings settings;
-        settings.logToStderr = false;
-        engine = std::make_unique<eng::Engine>(settings);
         boat = eng::GameObject::Create("Boat");
         trail = boat->AddComponent<eng::TrailRenderer>();
         trail->time = 2.0f;
@@ -37,13 +34,13 @@ protected:
         trail->startWidth = 2.0f;
         trail->endWidth = 6.0f;
         trail->startAlpha = 0.5f;
-        engine->Frame(cDt); // starts it where the object is
+        world.Frames(); // starts it where the object is
     }
 
     void At(eng::Vec3 inPosition)
     {
         boat->transform()->localPosition = inPosition;
-        engine->Frame(cDt);
+        world.Frames();
     }
     // inFrames frames, inStep metres along inDirection each (positions from the start, not summed steps).
     void Drive(int inFrames, float inStep, eng::Vec3 inDirection = {0, 0, 1})
@@ -52,8 +49,8 @@ protected:
         for (int i = 1; i <= inFrames; ++i)
             At(from + inDirection * (inStep * float(i)));
     }
-    double Now() const { return engine->GetClock().time; }
-    std::shared_ptr<const eng::MeshData> Mesh() const { return trail->BuildMesh(Now(), nullptr); }
+    double Now() { return world.Engine().GetClock().time; }
+    std::shared_ptr<const eng::MeshData> Mesh() { return trail->BuildMesh(Now(), nullptr); }
     std::vector<eng::Vec3> Points() const
     {
         std::vector<eng::Vec3> out;
@@ -62,7 +59,7 @@ protected:
         return out;
     }
 
-    std::unique_ptr<eng::Engine> engine;
+    TestWorld world;
     eng::GameObject* boat = nullptr;
     eng::TrailRenderer* trail = nullptr;
 };
@@ -118,7 +115,7 @@ TEST_F(TrailTest, PointsAreLaidEveryMinVertexDistanceAndDroppedAfterTime)
         boat->transform()->localPosition = eng::Vec3(0.0f);
         trail->maxPoints = c.maxPoints;
         trail->Clear();
-        engine->Frame(cDt);
+        world.Frames();
 
         Drive(30, c.step); // well within `time`: nothing has expired yet
         std::vector<eng::Vec3> points = Points();
@@ -227,7 +224,7 @@ TEST_F(TrailTest, TeleportStartsANewTrail)
         SCOPED_TRACE(testing::Message() << "jump " << c.jump);
         boat->transform()->localPosition = eng::Vec3(0.0f);
         trail->Clear();
-        engine->Frame(cDt);
+        world.Frames();
         Drive(60, 0.2f);
         const int before = trail->PointCount();
         const eng::Vec3 landing = boat->transform()->localPosition + eng::Vec3(c.jump, 0, 0);
@@ -297,7 +294,7 @@ TEST_F(TrailTest, OddSettingsNeitherCrashNorDrawGarbage)
         trail->startAlpha = c.startAlpha;
         trail->maxPoints = c.maxPoints;
         trail->Clear();
-        engine->Frame(cDt);
+        world.Frames();
         Drive(60, 0.3f);
         auto mesh = Mesh();
         EXPECT_EQ(mesh != nullptr, c.draws);
@@ -324,7 +321,7 @@ TEST_F(TrailTest, RibbonLiesOnTheDrawnSea)
     sea->freq1 = 0.7f;
     boat->transform()->localPosition = eng::Vec3(3.0f, 4.0f, -2.0f);
     trail->Clear();
-    engine->Frame(cDt);
+    world.Frames();
     Drive(70, 0.2f, glm::normalize(eng::Vec3(1, 0, 2)));
 
     auto mesh = trail->BuildMesh(); // the engine's time, the scene's sea
@@ -426,9 +423,9 @@ TEST_F(SceneRenderTest, DrawnSeaIsWhereTheCpuSaysItIs)
       { "name": "Markers", "components": [ { "type": "MeshFilter" },
           { "type": "MeshRenderer", "materials": [ { "name": "Marker", "color": [1, 1, 1, 1], "unlit": true, "doubleSided": true } ] } ] }
     ] })"));
-    Frame(40); // the waves under way
-    engine->GetClock().timeScale = 0.0; // and held there
-    const eng::WaterDesc sea = eng::GameObject::Find("Water")->GetComponent<eng::SeaRenderer>()->Describe(float(engine->GetClock().time), eng::Vec2(0.0f));
+    world->Frames(40); // the waves under way
+    world->Engine().GetClock().timeScale = 0.0; // and held there
+    const eng::WaterDesc sea = eng::GameObject::Find("Water")->GetComponent<eng::SeaRenderer>()->Describe(float(world->Engine().GetClock().time), eng::Vec2(0.0f));
     const ScreenMap map = MapOf(*eng::GameObject::Find("Cam")->GetComponent<eng::Camera>());
     auto* markers = eng::GameObject::Find("Markers")->GetComponent<eng::MeshFilter>();
 
@@ -452,14 +449,14 @@ TEST_F(SceneRenderTest, DrawnSeaIsWhereTheCpuSaysItIs)
         for (const eng::Vec2& s : spots)
             centres.emplace_back(s.x, eng::WaterDrawnHeightAt(sea, s) + side * cMargin, s.y);
         markers->SetMesh(Markers(centres));
-        Frame();
+        world->Frames();
         Picture p = Shot(side > 0 ? "above" : "below");
         int wrong = 0;
         for (const glm::ivec2& px : pixels)
             wrong += Bright(p.At(px.x, px.y)) != (side > 0) ? 1 : 0;
         EXPECT_EQ(wrong, 0) << "of " << pixels.size() << " spots";
     }
-    engine->GetClock().timeScale = 1.0;
+    world->Engine().GetClock().timeScale = 1.0;
 }
 
 // A boat driving up the screen over a dark sea leaves light pixels behind it, none beside it or ahead; once it
@@ -483,7 +480,7 @@ TEST_F(SceneRenderTest, WakeShowsBehindAMovingObject)
     };
     for (int i = 0; i < 42; ++i) { // 1.4 s at 10 m/s, to z = 2, at 30 frames a second
         boat->localPosition.z = -12.0f + 10.0f * float(i + 1) / 30.0f;
-        engine->Frame(1.0 / 30.0);
+        world->Frames(1, 1.0 / 30.0);
     }
     Picture moving = Shot("moving");
     for (float z : {-8.0f, -4.0f, 0.0f})
@@ -495,7 +492,7 @@ TEST_F(SceneRenderTest, WakeShowsBehindAMovingObject)
     EXPECT_EQ(render->CachedMeshCount(), 0u) << "each frame's ribbon goes with its frame";
 
     for (int i = 0; i < 25; ++i) // stopped for 2.5 s
-        engine->Frame(0.1);
+        world->Frames(1, 0.1);
     Picture after = Shot("stopped");
     for (float z : {-8.0f, -4.0f, 0.0f, 2.0f})
         EXPECT_EQ(lightAcross(after, -4, 4, z), 0) << "gone, at z " << z;

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <unistd.h>
+
 TestWorld::TestWorld(const TestWorldSettings& inSettings)
 {
     if (inSettings.input)
@@ -120,4 +123,22 @@ int TestWorld::CountContaining(const std::string& inPart) const
     for (const std::string& l : Log())
         n += l.find(inPart) != std::string::npos;
     return n;
+}
+
+std::filesystem::path FreshTestFolder(const std::string& inPrefix, std::initializer_list<const char*> inSubfolders)
+{
+    // The counter keeps two folders of one test apart.
+    static std::atomic<int> sCounter{0};
+    std::string name = inPrefix + "-" + std::to_string(::getpid()) + "-" + std::to_string(sCounter++);
+    if (const auto* info = ::testing::UnitTest::GetInstance()->current_test_info())
+        name += std::string("-") + info->name();
+    for (char& c : name)
+        if (c == '/')
+            c = '_';
+    std::filesystem::path p = std::filesystem::temp_directory_path() / name;
+    std::filesystem::remove_all(p);
+    std::filesystem::create_directories(p);
+    for (const char* sub : inSubfolders)
+        std::filesystem::create_directories(p / sub);
+    return p;
 }

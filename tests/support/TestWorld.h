@@ -7,7 +7,9 @@
 #include "platform/input/InputEvent.h"
 #include "platform/input/Key.h"
 
+#include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -83,3 +85,7 @@ private:
     std::unique_ptr<eng::Tweener> mTweens;
     std::unique_ptr<eng::Engine> mEngine;
 };
+
+// A fresh, empty folder in the temp dir for the running test, named after inPrefix, the process and the test,
+// with inSubfolders made in it (by default what an assets folder holds).
+std::filesystem::path FreshTestFolder(const std::string& inPrefix, std::initializer_list<const char*> inSubfolders = {"scenes", "prefabs"});
