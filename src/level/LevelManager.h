@@ -15,7 +15,7 @@ public:
     // One boat object per boat of the game, indexed like GlobalVariables::i_CurrentTrainSelected.
     std::vector<eng::Ref<eng::GameObject>> Ships;
     eng::Ref<eng::Image> GreenBar; // fishing progress bar; may be empty
-    int TargetFishCollection = 0; // kilograms needed before the end point completes the level
+    int TargetFishCollection = 5; // kilograms needed before the end point completes the level
     int LevelTime = 150; // seconds allowed
     int start_time = 0; // whole seconds of game time when the level started
     int min = 0; // remaining time, minutes
