@@ -2,7 +2,8 @@
 // per Step call with the engine's drag, and the trigger and contact events of that step.
 // This folder is the bg_physics library: plain value types (BodyDesc, ShapeDesc, BodyId, Aabb,
 // TriggerPair, ContactBegin, WorldSettings) and this class; Bullet is seen only by the .cpp
-// files and by bullet/ (shapes, math conversions, the drag world). The engine's components that
+// files and by bullet/ (the records behind the ids, shapes, math conversions, the drag world,
+// the event scan). The engine's components that
 // use it live one folder up.
 #pragma once
 
