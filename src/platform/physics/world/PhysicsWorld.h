@@ -3,8 +3,7 @@
 // This folder is the bg_physics library: plain value types (BodyDesc, ShapeDesc, BodyId, Aabb,
 // TriggerPair, ContactBegin, WorldSettings) and this class; Bullet is seen only by the .cpp
 // files and by bullet/ (the records behind the ids, shapes, math conversions, the drag world,
-// the event scan). The engine's components that
-// use it live one folder up.
+// the event scan). The engine's components that use it live one folder up.
 #pragma once
 
 #include <cstdint>
