@@ -163,7 +163,11 @@ TEST_F(Reflection, MethodsAreCalledByNameWithAnArgument)
 
     EXPECT_FALSE(eng::CallMethod(*r, "Add", "five", &error));
     EXPECT_TRUE(Contains(error, "five")) << error;
-    EXPECT_FALSE(eng::CallMethod(*r, "Add", "", &error));
+    for (const char* bad : {"", "4294967297", "-2147483649", " 1", "1 ", "+1", "0x10"}) {
+        error.clear();
+        EXPECT_FALSE(eng::CallMethod(*r, "Add", bad, &error)) << '"' << bad << '"';
+        EXPECT_FALSE(error.empty()) << '"' << bad << '"';
+    }
     EXPECT_EQ(r->count, 3);
 
     error.clear();

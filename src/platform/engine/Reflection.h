@@ -2,6 +2,7 @@
 // One registry serves scene loading, delayed calls, button bindings, copying and the automation driver.
 #pragma once
 
+#include "platform/base/Parse.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Math.h"
@@ -149,14 +150,14 @@ public:
     ClassBuilder& Method(const char* inName, void (C::*inMethod)(int))
     {
         mInfo.methods.push_back({inName, true, [inMethod](Component& ioC, const std::string& inArg, std::string* outError) {
-                                     char* end = nullptr;
-                                     long v = std::strtol(inArg.c_str(), &end, 10);
-                                     if (inArg.empty() || *end != '\0') {
+                                     // Strict: no spaces, no '+', nothing past what an int holds.
+                                     const std::optional<int64_t> v = base::ParseInt(inArg, INT32_MIN, INT32_MAX);
+                                     if (!v) {
                                          if (outError)
-                                             *outError = "argument \"" + inArg + "\" is not an integer";
+                                             *outError = "argument \"" + inArg + "\" is not a whole number an int holds";
                                          return false;
                                      }
-                                     (static_cast<C&>(ioC).*inMethod)(int(v));
+                                     (static_cast<C&>(ioC).*inMethod)(int(*v));
                                      return true;
                                  }});
         return *this;
