@@ -1,5 +1,7 @@
 // The boat on a water volume through the real physics world: floating, motor, drag, steering, anchor,
 // control lock and the end point.
+#include "TestWorld.h"
+
 #include "boat/BoatController.h"
 #include "boat/SteeringWheel.h"
 #include "boat/WaterSurface.h"
@@ -8,7 +10,6 @@
 #include "level/InGameUI.h"
 #include "level/LevelManager.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/input/InputSystem.h"
@@ -31,7 +32,6 @@ using eng::Vec3;
 
 namespace {
 
-constexpr double cFrame = 0.02; // one fixed step per frame keeps the arithmetic readable
 constexpr float cG = 9.81f;
 
 class BoatTest : public ::testing::Test {
@@ -39,14 +39,11 @@ protected:
     BoatTest()
     {
         GlobalVariables::ResetToDefaults();
-        eng::EngineSettings s;
-        s.logToStderr = false;
-        engine = std::make_unique<eng::Engine>(s);
-        engine->SetStore(&store);
-        input = std::make_unique<eng::InputSystem>();
-        engine->AddSubsystem(input.get());
-        physics = std::make_unique<eng::PhysicsSystem>();
-        engine->AddSubsystem(physics.get());
+        TestWorldSettings settings;
+        settings.input = true;
+        settings.physics = true;
+        settings.store = &store;
+        world = std::make_unique<TestWorld>(settings);
 
         eng::GameObject::Create("GameManager")->AddComponent<GameManager>();
         level = eng::GameObject::Create("LevelManager")->AddComponent<LevelManager>();
@@ -63,9 +60,7 @@ protected:
     }
     ~BoatTest() override
     {
-        physics.reset();
-        engine.reset();
-        input.reset();
+        world.reset();
         BoatController::instance = nullptr;
         GlobalVariables::ResetToDefaults();
     }
@@ -102,7 +97,7 @@ protected:
         wheel->UI_Element = o->AddComponent<eng::Image>();
         if (boat)
             boat->_steerControl = wheel;
-        Frame();
+        world->FixedSteps();
         const eng::Vec2 c = wheel->CenterPoint();
         auto at = [&](float inA) {
             eng::PointerEventData d;
@@ -117,21 +112,13 @@ protected:
         return wheel;
     }
 
-    void Frame() { engine->Frame(cFrame); }
-    void Frames(int inCount)
-    {
-        for (int i = 0; i < inCount; ++i)
-            Frame();
-    }
-    void Throttle(float inValue) { input->SetAxisOverride(eng::Axis::Vertical, inValue); }
+    void Throttle(float inValue) { world->Input().SetAxisOverride(eng::Axis::Vertical, inValue); }
     eng::Rigidbody* Body() { return boat->gameObject()->GetComponent<eng::Rigidbody>(); }
     Vec3 Position() { return boat->transform()->position(); }
     float Heading() { return boat->transform()->eulerAngles().y; }
 
     eng::MemoryStore store;
-    std::unique_ptr<eng::Engine> engine;
-    std::unique_ptr<eng::InputSystem> input;
-    std::unique_ptr<eng::PhysicsSystem> physics;
+    std::unique_ptr<TestWorld> world; // made after the game's globals are reset; stepped one fixed step a frame to keep the arithmetic readable
     LevelManager* level = nullptr;
     Fishing_Operation* fishing = nullptr;
     InGameUI* ui = nullptr;
@@ -142,7 +129,7 @@ protected:
 TEST_F(BoatTest, StartSetsUpTheBodyAndTheEngineSound)
 {
     MakeBoat(0.5f);
-    Frame();
+    world->FixedSteps();
     EXPECT_EQ(BoatController::instance.Get(), boat);
     eng::Rigidbody* rb = Body();
     ASSERT_NE(rb, nullptr);
@@ -165,14 +152,14 @@ TEST_F(BoatTest, SettlesWithItsOriginHalfAMetreAboveTheTop)
     for (float start : {2.0f, -1.0f}) {
         SCOPED_TRACE(start);
         MakeBoat(start);
-        Frames(1500); // 30 s
+        world->FixedSteps(1500); // 30 s
         EXPECT_NEAR(Position().y, 0.5f, 0.01f);
         EXPECT_NEAR(boat->LastStep().k, 1.0f / 3.0f, 0.005f);
         EXPECT_LT(glm::length(Body()->velocity()), 0.01f);
         EXPECT_NEAR(Position().x, 0.0f, 0.01f);
         EXPECT_NEAR(Position().z, 0.0f, 0.01f);
         eng::Destroy(boat->gameObject());
-        Frame();
+        world->FixedSteps();
     }
 }
 
@@ -189,10 +176,10 @@ TEST_F(BoatTest, SubmergedFractionAndItsLimits)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.height);
         MakeBoat(c.height, Vec3(0.0f), 10.0f); // a tall collider reaches the water from any of these heights
-        Frame(); // starts; the step records the water
+        world->FixedSteps(); // starts; the step records the water
         Body()->SetVelocity(Vec3(0.0f));
         Body()->MovePosition(Vec3(0.0f, c.height, 0.0f));
-        Frame();
+        world->FixedSteps();
         const BoatController::StepReport& r = boat->LastStep();
         ASSERT_TRUE(r.inWater);
         EXPECT_NEAR(r.top, 0.0f, 1e-4f);
@@ -202,16 +189,16 @@ TEST_F(BoatTest, SubmergedFractionAndItsLimits)
         const float expected = (9000.0f * c.k - 3000.0f) * cG / 3000.0f * 0.02f;
         EXPECT_NEAR(Body()->velocity().y, expected * (1.0f - 0.1f * 0.02f), 0.01f);
         eng::Destroy(boat->gameObject());
-        Frame();
+        world->FixedSteps();
     }
 }
 
 TEST_F(BoatTest, ThrottleDrivesForwardAndBackward)
 {
     MakeBoat(0.5f);
-    Frames(50);
+    world->FixedSteps(50);
     Throttle(1.0f);
-    Frames(250); // 5 s
+    world->FixedSteps(250); // 5 s
     EXPECT_GT(Position().z, 15.0f);
     EXPECT_GT(glm::dot(Body()->velocity(), boat->transform()->forward()), 3.0f);
     EXPECT_NEAR(Position().x, 0.0f, 0.5f) << "straight ahead with the wheel centred";
@@ -219,7 +206,7 @@ TEST_F(BoatTest, ThrottleDrivesForwardAndBackward)
     EXPECT_NEAR(glm::length(boat->LastStep().thrust), 10000.0f, 1.0f);
 
     Throttle(-1.0f);
-    Frames(500);
+    world->FixedSteps(500);
     EXPECT_LT(glm::dot(Body()->velocity(), boat->transform()->forward()), -1.0f);
 }
 
@@ -229,9 +216,9 @@ TEST_F(BoatTest, NoMotorWithTheSternOutOfTheWater)
     MakeBoat(0.0f, Vec3(40.0f, 0.0f, 0.0f)); // nose down: the stern's bottom rises to about 0.78
     MakeWheel(90.0f);
     Throttle(1.0f);
-    Frame();
+    world->FixedSteps();
     Body()->SetVelocity(Vec3(0.0f, 0.0f, 2.0f));
-    Frame();
+    world->FixedSteps();
     const BoatController::StepReport& r = boat->LastStep();
     ASSERT_TRUE(r.inWater);
     EXPECT_FALSE(r.motor);
@@ -246,13 +233,13 @@ TEST_F(BoatTest, YawTorqueIsTheSameBothWaysAndNoneAtRest)
     MakeBoat(0.5f);
     SteeringWheel* wheel = MakeWheel(90.0f);
     ASSERT_NEAR(wheel->GetAngle(), 0.45f, 1e-3f);
-    Frames(2);
+    world->FixedSteps(2);
     auto torqueAt = [&](float inSpeed) {
         Body()->MovePosition(Vec3(0.0f, 0.5f, 0.0f));
         Body()->MoveRotation(eng::Quat(1, 0, 0, 0));
         Body()->SetVelocity(Vec3(0.0f, 0.0f, inSpeed));
         Body()->SetAngularVelocity(Vec3(0.0f));
-        Frame();
+        world->FixedSteps();
         return boat->LastStep().torque;
     };
     const Vec3 ahead = torqueAt(4.0f);
@@ -271,7 +258,7 @@ TEST_F(BoatTest, TurningTheWheelRightTurnsTheBoatClockwise)
         MakeBoat(0.5f);
         SteeringWheel* wheel = MakeWheel(degrees);
         Throttle(1.0f);
-        Frames(300);
+        world->FixedSteps(300);
         const float turned = eng::math::DeltaAngle(0.0f, Heading());
         if (degrees > 0) {
             EXPECT_GT(turned, 20.0f);
@@ -283,19 +270,19 @@ TEST_F(BoatTest, TurningTheWheelRightTurnsTheBoatClockwise)
         Throttle(0.0f);
         eng::Destroy(wheel->gameObject()->Parent());
         eng::Destroy(boat->gameObject());
-        Frame();
+        world->FixedSteps();
     }
 }
 
 TEST_F(BoatTest, AnchorReversesTheMotorWhileTheDragRisesTowardTen)
 {
     MakeBoat(0.5f);
-    Frames(50);
+    world->FixedSteps(50);
     boat->isAnchorDown = true;
     Throttle(1.0f);
     float lastDrag = Body()->GetDrag();
     for (int i = 0; i < 100; ++i) {
-        Frame();
+        world->FixedSteps();
         EXPECT_GT(Body()->GetDrag(), lastDrag);
         lastDrag = Body()->GetDrag();
     }
@@ -303,11 +290,11 @@ TEST_F(BoatTest, AnchorReversesTheMotorWhileTheDragRisesTowardTen)
     EXPECT_LT(Position().z, -0.05f) << "pushed backwards";
     // drag_n = 10 - (10 - 0.1)(1 - 0.02 * 0.2)^n
     EXPECT_NEAR(lastDrag, 10.0f - 9.9f * std::pow(1.0f - 0.004f, 100.0f), 1e-3f);
-    Frames(5000);
+    world->FixedSteps(5000);
     EXPECT_NEAR(Body()->GetDrag(), 10.0f, 0.01f);
 
     boat->isAnchorDown = false;
-    Frame();
+    world->FixedSteps();
     EXPECT_FLOAT_EQ(Body()->GetDrag(), 0.1f);
     EXPECT_GT(glm::dot(boat->LastStep().thrust, boat->transform()->forward()), 9999.0f);
 }
@@ -318,7 +305,7 @@ TEST_F(BoatTest, NoControlMeansNoThrustNoSteeringAndAnIdleEngine)
     MakeWheel(150.0f);
     boat->canControl = false;
     Throttle(1.0f);
-    Frames(400);
+    world->FixedSteps(400);
     EXPECT_EQ(boat->LastStep().thrust, Vec3(0.0f));
     EXPECT_EQ(boat->LastStep().torque, Vec3(0.0f));
     EXPECT_NEAR(Position().z, 0.0f, 0.05f);
@@ -332,21 +319,21 @@ TEST_F(BoatTest, EngineSoundFollowsTheThrottleAndFallsSilentAfterTheLevel)
 {
     MakeBoat(0.5f);
     auto* audio = [&] {
-        Frame();
+        world->FixedSteps();
         return boat->gameObject()->GetComponent<eng::AudioSource>();
     }();
     Throttle(1.0f);
-    Frames(50);
+    world->FixedSteps(50);
     EXPECT_FLOAT_EQ(audio->volume, 1.0f) << "1.5 plays at full volume";
     // rpmPitch_n = 1 - (1 - 0.008)^n over the steps in water
     EXPECT_GT(audio->pitch, 0.3f);
     EXPECT_LT(audio->pitch, 1.0f);
     const float pitch = audio->pitch;
-    Frames(50);
+    world->FixedSteps(50);
     EXPECT_GT(audio->pitch, pitch);
 
     GameManager::Instance()->isGameOver = true;
-    Frame();
+    world->FixedSteps();
     EXPECT_FLOAT_EQ(audio->volume, 0.0f);
     EXPECT_TRUE(boat->LastStep().motor) << "the boat is still driven";
 }
@@ -355,13 +342,13 @@ TEST_F(BoatTest, EngineSoundFollowsTheThrottleAndFallsSilentAfterTheLevel)
 TEST_F(BoatTest, OutOfTheWaterOnlyGravityActs)
 {
     MakeBoat(0.5f);
-    Frames(20);
+    world->FixedSteps(20);
     Throttle(1.0f);
     eng::Destroy(water->gameObject());
-    Frames(3);
+    world->FixedSteps(3);
     EXPECT_FALSE(boat->LastStep().inWater);
     const float vy = Body()->velocity().y;
-    Frame();
+    world->FixedSteps();
     EXPECT_NEAR(Body()->velocity().y - vy * (1.0f - 0.1f * 0.02f), -cG * 0.02f, 1e-3f);
 }
 
@@ -380,7 +367,7 @@ protected:
         ui->LC_PopUp = panel;
         level->TargetFishCollection = 0;
         MakeBoat(0.5f);
-        Frames(50); // settled: nearly at rest
+        world->FixedSteps(50); // settled: nearly at rest
     }
     // Puts the boat into the end point at a squared speed for one step. No force changes that speed
     // but the body's own drag: the water is gone (its last record used up first) and so is gravity.
@@ -388,11 +375,11 @@ protected:
     {
         Body()->SetUseGravity(false);
         water->gameObject()->SetActive(false);
-        Frame();
+        world->FixedSteps();
         boat->transform()->SetPosition(Vec3(0.0f, 0.5f, 50.0f));
         Body()->SetVelocity(Vec3(0.0f, 0.0f, std::sqrt(inSpeedSquared)));
         Body()->SetAngularVelocity(Vec3(0.0f));
-        Frame();
+        world->FixedSteps();
     }
     void Leave()
     {
@@ -400,13 +387,13 @@ protected:
         boat->transform()->SetPosition(Vec3(0.0f, 0.5f, 0.0f));
         Body()->SetVelocity(Vec3(0.0f));
         Body()->SetUseGravity(true);
-        Frame();
+        world->FixedSteps();
     }
     // Each completion pays the level's coins once and says so.
     int Completions()
     {
         int n = 0;
-        for (const std::string& line : engine->GetLog().Lines())
+        for (const std::string& line : world->Engine().GetLog().Lines())
             n += line.rfind("TOTAL COINS :", 0) == 0;
         return n - mCompletionsBefore;
     }
@@ -449,12 +436,9 @@ TEST_F(EndStationTest, CompletesOnlySlowWithTheCatchLandedAndTheRunNotOver)
 TEST_F(EndStationTest, CompletesOnceAndSaysSo)
 {
     ArriveAt(0.0f);
-    Frames(10);
+    world->FixedSteps(10);
     EXPECT_EQ(Completions(), 1) << "later contacts do nothing once the run is over";
-    bool logged = false;
-    for (const std::string& line : engine->GetLog().Lines())
-        logged = logged || line == "LevelComplete Here";
-    EXPECT_TRUE(logged);
+    EXPECT_GT(world->CountLine("LevelComplete Here"), 0);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The steering wheel driven through real pointer events: dead zone, clamps, release timing, GetAngle range, keys.
+#include "TestWorld.h"
+
 #include "boat/SteeringWheel.h"
-#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/input/InputSystem.h"
 #include "platform/ui/Canvas.h"
@@ -21,12 +22,6 @@ class WheelTest : public ::testing::Test {
 protected:
     WheelTest()
     {
-        eng::EngineSettings s;
-        s.logToStderr = false;
-        engine = std::make_unique<eng::Engine>(s);
-        input = std::make_unique<eng::InputSystem>();
-        dispatcher = std::make_unique<eng::PointerDispatcher>(*input);
-        engine->AddSubsystem(input.get());
         eng::GameObject* canvas = eng::GameObject::Create("Canvas");
         canvas->AddComponent<eng::Canvas>();
         eng::GameObject* w = eng::GameObject::Create("SteeringWheel", canvas->transform());
@@ -37,19 +32,7 @@ protected:
         image = w->AddComponent<eng::Image>();
         wheel = w->AddComponent<SteeringWheel>();
         wheel->UI_Element = image;
-        Frame();
-    }
-    ~WheelTest() override
-    {
-        engine.reset();
-        dispatcher.reset();
-        input.reset();
-    }
-    void Frame() { engine->Frame(1.0 / 60.0); }
-    void Pointer(eng::InputEvent::Type inType, float inX, float inY)
-    {
-        input->Push(eng::InputEvent::Pointer(inType, 0, eng::Vec2(inX, inY)));
-        Frame();
+        world.Frames();
     }
     // Point on a circle of radius 100 around the centre, at a compass angle (0 up, 90 right).
     static eng::Vec2 At(float inDegrees, float inRadius = 100.0f)
@@ -57,9 +40,10 @@ protected:
         float r = inDegrees * 3.14159265f / 180.0f;
         return eng::Vec2(cCx + inRadius * std::sin(r), cCy + inRadius * std::cos(r));
     }
-    void Down(eng::Vec2 inP) { Pointer(eng::InputEvent::Type::PointerDown, inP.x, inP.y); }
-    void Move(eng::Vec2 inP) { Pointer(eng::InputEvent::Type::PointerMove, inP.x, inP.y); }
-    void Up(eng::Vec2 inP) { Pointer(eng::InputEvent::Type::PointerUp, inP.x, inP.y); }
+    // Each touch is followed by its frame.
+    void Down(eng::Vec2 inP) { world.PointerDown(inP.x, inP.y), world.Frames(); }
+    void Move(eng::Vec2 inP) { world.PointerMove(inP.x, inP.y), world.Frames(); }
+    void Up(eng::Vec2 inP) { world.PointerUp(inP.x, inP.y), world.Frames(); }
     // Turns clockwise (positive) or anticlockwise in 10 degree moves.
     void Turn(float inFrom, float inBy)
     {
@@ -68,9 +52,8 @@ protected:
             Move(At(a));
     }
 
-    std::unique_ptr<eng::Engine> engine;
-    std::unique_ptr<eng::InputSystem> input;
-    std::unique_ptr<eng::PointerDispatcher> dispatcher;
+    TestWorld world{{.input = true}};
+    eng::PointerDispatcher dispatcher{world.Input()};
     eng::Image* image = nullptr;
     SteeringWheel* wheel = nullptr;
 };
@@ -84,8 +67,8 @@ TEST_F(WheelTest, CentreIsTheMiddleOfThePictureOnScreen)
 // A window resized mid-level moves the picture: the centre follows, so a clockwise turn still steers right.
 TEST_F(WheelTest, CentreFollowsAResizedScreen)
 {
-    engine->SetScreenSize(640, 360); // the canvas scales by a half
-    Frame();
+    world.Engine().SetScreenSize(640, 360); // the canvas scales by a half
+    world.Frames();
     EXPECT_NEAR(wheel->CenterPoint().x, cCx * 0.5f, 1e-3f);
     EXPECT_NEAR(wheel->CenterPoint().y, cCy * 0.5f, 1e-3f);
     const eng::Vec2 c = wheel->CenterPoint();
@@ -139,27 +122,22 @@ TEST_F(WheelTest, ReleaseRunsBackToZeroAt200DegreesPerSecond)
     EXPECT_FALSE(wheel->IsHeld());
     float start = wheel->GetAngle();
     // 0.75 s to come back from 150 degrees; GetAngle falls linearly.
-    for (int i = 0; i < 22; ++i)
-        Frame();
+    world.Frames(22);
     EXPECT_NEAR(wheel->GetAngle(), start - 23.0f * (200.0f / 60.0f) / 200.0f, 0.02f);
-    for (int i = 0; i < 30; ++i)
-        Frame();
+    world.Frames(30);
     EXPECT_FLOAT_EQ(wheel->WheelAngle(), 0.0f) << "the last step ends exactly at zero";
 }
 
 TEST_F(WheelTest, KeysTurnLikeAFingerAndLetGo)
 {
-    input->Push(eng::InputEvent::KeyEvent(eng::InputEvent::Type::KeyDown, eng::Key::D));
-    for (int i = 0; i < 60; ++i)
-        Frame();
+    world.KeyDown(eng::Key::D);
+    world.Frames(60);
     EXPECT_FLOAT_EQ(wheel->WheelAngle(), 200.0f);
-    input->Push(eng::InputEvent::KeyEvent(eng::InputEvent::Type::KeyUp, eng::Key::D));
-    for (int i = 0; i < 70; ++i)
-        Frame();
+    world.KeyUp(eng::Key::D);
+    world.Frames(70);
     EXPECT_FLOAT_EQ(wheel->WheelAngle(), 0.0f);
-    input->Push(eng::InputEvent::KeyEvent(eng::InputEvent::Type::KeyDown, eng::Key::Left));
-    for (int i = 0; i < 10; ++i)
-        Frame();
+    world.KeyDown(eng::Key::Left);
+    world.Frames(10);
     EXPECT_LT(wheel->GetAngle(), 0.0f);
 }
 

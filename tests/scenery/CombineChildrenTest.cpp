@@ -1,8 +1,9 @@
 // The mesh combiner on fixture scenes: grouping by material name, the parts it leaves alone, placement of the
 // merged vertices, and the combined objects following the combiner.
+#include "TestWorld.h"
+
 #include "scenery/CombineChildren.h"
 
-#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/render/MeshFilter.h"
@@ -25,17 +26,7 @@ using eng::MeshRenderer;
 
 class CombineTest : public ::testing::Test {
 protected:
-    CombineTest()
-    {
-        eng::EngineSettings s;
-        s.logToStderr = false;
-        engine = std::make_unique<eng::Engine>(s);
-    }
-    ~CombineTest() override
-    {
-        engine.reset();
-        eng::MeshLibrary::SetResolver({});
-    }
+    ~CombineTest() override { eng::MeshLibrary::SetResolver({}); }
 
     // Builds the objects of a scene document and makes them live; nothing has started yet.
     void Load(const std::string& inObjects)
@@ -43,10 +34,9 @@ protected:
         nlohmann::json doc = nlohmann::json::parse(R"({"objects": )" + inObjects + "}");
         std::vector<std::unique_ptr<GameObject>> roots;
         std::string error;
-        ASSERT_TRUE(engine->GetScenes().BuildFromJson(doc, "fixture", roots, error)) << error;
-        engine->AdoptScene(std::move(roots));
+        ASSERT_TRUE(world.Engine().GetScenes().BuildFromJson(doc, "fixture", roots, error)) << error;
+        world.Engine().AdoptScene(std::move(roots));
     }
-    void Frame() { engine->Frame(1.0 / 60.0); }
 
     static GameObject* Find(const std::string& inPath)
     {
@@ -84,15 +74,8 @@ protected:
         }
         return out;
     }
-    int LogLinesContaining(const std::string& inPart) const
-    {
-        int n = 0;
-        for (const auto& l : engine->GetLog().Lines())
-            n += l.find(inPart) != std::string::npos;
-        return n;
-    }
 
-    std::unique_ptr<eng::Engine> engine;
+    TestWorld world;
 };
 
 eng::MaterialDesc Material(const std::string& inName, glm::vec4 inColor = glm::vec4(1.0f))
@@ -145,10 +128,10 @@ TEST_F(CombineTest, MergesSingleMaterialPartsIntoOneObjectPerMaterialName)
     const std::vector<glm::vec3> rockWorld = WorldPositions(rocks);
 
     // Start runs before the frame draws: the parts' renderers are already gone for the render system.
-    engine->RunStarts();
+    world.Engine().RunStarts();
     for (GameObject* part : rocks)
         EXPECT_EQ(part->GetComponent<MeshRenderer>(), nullptr) << part->name;
-    Frame();
+    world.Frames();
 
     std::vector<GameObject*> combined = Combined(scenery);
     ASSERT_EQ(combined.size(), 2u);
@@ -202,7 +185,7 @@ TEST_F(CombineTest, MergesSingleMaterialPartsIntoOneObjectPerMaterialName)
     GameObject* late = GameObject::Create("Late", scenery->transform());
     late->AddComponent<MeshFilter>()->SetMeshName("box");
     late->AddComponent<MeshRenderer>()->sharedMaterials = {Material("Rock")};
-    Frame();
+    world.Frames();
     EXPECT_NE(late->GetComponent<MeshRenderer>(), nullptr);
     EXPECT_EQ(Combined(scenery).size(), 2u);
 }
@@ -236,10 +219,10 @@ TEST_F(CombineTest, PartsThatAreNotSingleMaterialMeshesAreLeftAlone)
         ASSERT_NO_FATAL_FAILURE(Load(std::string(R"([{"name": "Scenery", "components": [{"type": "CombineChildren"}], "children": [
             {"name": "Rock", "components": [{"type": "MeshFilter", "mesh": "box"}, {"type": "MeshRenderer", "materials": [{"name": "Rock"}]}]},
             )") + c.part + "]}]"));
-        Frame();
+        world.Frames();
         GameObject* scenery = Find("Scenery");
         GameObject* part = nullptr;
-        engine->ForEachObject([&](GameObject& o) { return o.name == "Part" ? (part = &o, false) : true; }, true);
+        world.Engine().ForEachObject([&](GameObject& o) { return o.name == "Part" ? (part = &o, false) : true; }, true);
         ASSERT_NE(part, nullptr);
         MeshRenderer* kept = part->GetComponent<MeshRenderer>();
         ASSERT_NE(kept, nullptr);
@@ -249,8 +232,8 @@ TEST_F(CombineTest, PartsThatAreNotSingleMaterialMeshesAreLeftAlone)
         ASSERT_FALSE(combined.empty());
         EXPECT_EQ(combined[0]->GetComponent<MeshRenderer>()->sharedMaterials[0].name, "Rock");
         EXPECT_EQ(MeshOf(combined[0])->vertices.size(), VertexCount("box")) << "only the rock box";
-        engine->DestroySceneObjects();
-        Frame();
+        world.Engine().DestroySceneObjects();
+        world.Frames();
     }
 }
 
@@ -261,7 +244,7 @@ TEST_F(CombineTest, MaterialsOfMultiMaterialPartsStillGetACombinedObject)
           {"type": "MeshRenderer", "materials": [{"name": "Paint"}, {"name": "Rock"}]}]},
         {"name": "Rock", "components": [{"type": "MeshFilter", "mesh": "sphere"},
           {"type": "MeshRenderer", "materials": [{"name": "Rock", "color": [0, 1, 0, 1]}]}]}]}])"));
-    Frame();
+    world.Frames();
     std::vector<GameObject*> combined = Combined(Find("Scenery"));
     ASSERT_EQ(combined.size(), 2u);
     // In the order the names were met; Rock's material is the first met under the name, the buoy's.
@@ -281,7 +264,7 @@ TEST_F(CombineTest, CombinesTheCombinersOwnMeshToo)
         {"type": "MeshFilter", "mesh": "box"}, {"type": "MeshRenderer", "materials": [{"name": "Rock"}]}]}])"));
     GameObject* scenery = Find("Scenery");
     const std::vector<glm::vec3> before = WorldPositions({scenery});
-    Frame();
+    world.Frames();
     EXPECT_EQ(scenery->GetComponent<MeshRenderer>(), nullptr);
     EXPECT_NE(scenery->GetComponent<MeshFilter>(), nullptr);
     std::vector<GameObject*> combined = Combined(scenery);
@@ -313,7 +296,7 @@ TEST_F(CombineTest, PartsDrawnWithTheLibrarysMaterialsAreCombinedByThoseNames)
         {"name": "Leaf1", "components": [{"type": "MeshFilter", "mesh": "leaf"}, {"type": "MeshRenderer"}]},
         {"name": "Tree", "components": [{"type": "MeshFilter", "mesh": "twotone"}, {"type": "MeshRenderer"}]},
         {"name": "Leaf2", "position": [0, 1, 0], "components": [{"type": "MeshFilter", "mesh": "leaf"}, {"type": "MeshRenderer"}]}]}])"));
-    Frame();
+    world.Frames();
     std::vector<GameObject*> combined = Combined(Find("Scenery"));
     ASSERT_EQ(combined.size(), 2u);
     MeshRenderer* leaf = combined[0]->GetComponent<MeshRenderer>();
@@ -354,7 +337,7 @@ TEST_F(CombineTest, MergedVerticesKeepThePartsPlacementNormalsAndAttributes)
         glm::vec4 color;
         glm::vec2 uv;
     };
-    auto world = [](const GameObject* inObject, const MeshData& inMesh) {
+    auto worldVertices = [](const GameObject* inObject, const MeshData& inMesh) {
         glm::mat4 m = inObject->transform()->localToWorldMatrix();
         glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(m)));
         std::vector<WorldVertex> out;
@@ -364,14 +347,14 @@ TEST_F(CombineTest, MergedVerticesKeepThePartsPlacementNormalsAndAttributes)
     };
     std::vector<WorldVertex> expected;
     for (const GameObject* p : parts)
-        for (const WorldVertex& v : world(p, *MeshOf(p)))
+        for (const WorldVertex& v : worldVertices(p, *MeshOf(p)))
             expected.push_back(v);
 
-    Frame();
+    world.Frames();
     std::vector<GameObject*> combined = Combined(Find("Root/Scenery"));
     ASSERT_EQ(combined.size(), 1u);
     const MeshData& mesh = *MeshOf(combined[0]);
-    const std::vector<WorldVertex> got = world(combined[0], mesh);
+    const std::vector<WorldVertex> got = worldVertices(combined[0], mesh);
     ASSERT_EQ(got.size(), expected.size());
     for (size_t i = 0; i < got.size(); ++i) {
         SCOPED_TRACE(testing::Message() << "vertex " << i);
@@ -398,7 +381,7 @@ TEST_F(CombineTest, CombinedObjectsSitAtTheCombinerAndMoveWithIt)
     GameObject* scenery = Find("Scenery");
     scenery->transform()->localPosition = {3, 0, 1};
     scenery->transform()->SetLocalEulerAngles({0, 40, 0});
-    Frame();
+    world.Frames();
     std::vector<GameObject*> combined = Combined(scenery);
     ASSERT_EQ(combined.size(), 2u);
     for (GameObject* c : combined) {
@@ -411,7 +394,7 @@ TEST_F(CombineTest, CombinedObjectsSitAtTheCombinerAndMoveWithIt)
     scenery->transform()->localPosition = {-20, 5, 7};
     scenery->transform()->SetLocalEulerAngles({0, 200, 10});
     scenery->transform()->localScale = {2, 2, 2};
-    Frame();
+    world.Frames();
     // The parts moved with their parent; the merged rock is still exactly over them.
     const std::vector<glm::vec3> parts = WorldPositions({Find("Scenery/RockA"), Find("Scenery/Group/RockB"), Find("Scenery/RockC")});
     const std::vector<glm::vec3> merged = WorldPositions({combined[0]});
@@ -444,7 +427,7 @@ TEST_F(CombineTest, PartsFarApartAreKeptInRegionsAsSubMeshes)
             {"name": "SandA", "position": [0, 0, 0], "components": [{"type": "MeshFilter", "mesh": "sphere"}, {"type": "MeshRenderer", "materials": [{"name": "Sand"}]}]},
             {"name": "C", "position": [30, 0, 0], "components": [{"type": "MeshFilter", "mesh": "box"}, {"type": "MeshRenderer", "materials": [{"name": "Rock"}]}]},
             {"name": "D", "position": [30, 0, 30], "components": [{"type": "MeshFilter", "mesh": "box"}, {"type": "MeshRenderer", "materials": [{"name": "Rock"}]}]}]}])"));
-        Frame();
+        world.Frames();
         std::vector<GameObject*> combined = Combined(Find("Scenery"));
         ASSERT_EQ(combined.size(), 2u) << "still one object per material";
         const MeshData& rock = *MeshOf(combined[0]);
@@ -468,8 +451,8 @@ TEST_F(CombineTest, PartsFarApartAreKeptInRegionsAsSubMeshes)
         EXPECT_EQ(next, rock.indices.size());
         EXPECT_EQ(MeshOf(combined[1])->SubMeshCount(), 1) << "the sand sits in one region";
         ASSERT_EQ(combined[0]->GetComponent<MeshRenderer>()->sharedMaterials.size(), 1u) << "one material for every region";
-        engine->DestroySceneObjects();
-        Frame();
+        world.Engine().DestroySceneObjects();
+        world.Frames();
     }
 }
 
@@ -487,7 +470,7 @@ TEST_F(CombineTest, BrokenOrOverflowingPiecesKeepTheirRenderers)
     Find("Scenery/Broken")->GetComponent<MeshFilter>()->SetMesh(broken);
     // Room for two boxes only.
     Find("Scenery")->GetComponent<CombineChildren>()->maxMeshSize = 2 * std::max<size_t>(VertexCount("box"), 36);
-    Frame();
+    world.Frames();
 
     EXPECT_NE(Find("Scenery/Broken")->GetComponent<MeshRenderer>(), nullptr);
     EXPECT_EQ(Find("Scenery/A")->GetComponent<MeshRenderer>(), nullptr);
@@ -498,8 +481,8 @@ TEST_F(CombineTest, BrokenOrOverflowingPiecesKeepTheirRenderers)
     EXPECT_EQ(MeshOf(combined[0])->vertices.size(), 2 * VertexCount("box"));
     std::string error;
     EXPECT_TRUE(eng::ValidateMesh(*MeshOf(combined[0]), &error)) << error;
-    EXPECT_EQ(LogLinesContaining("the mesh of \"Scenery/Broken\" is broken"), 1);
-    EXPECT_EQ(LogLinesContaining("\"Scenery/C\" keeps its own renderer"), 1);
+    EXPECT_EQ(world.CountContaining("the mesh of \"Scenery/Broken\" is broken"), 1);
+    EXPECT_EQ(world.CountContaining("\"Scenery/C\" keeps its own renderer"), 1);
 }
 
 } // namespace
