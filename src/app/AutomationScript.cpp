@@ -4,6 +4,7 @@
 
 #include "platform/base/Echo.h"
 #include "platform/base/Files.h"
+#include "platform/engine/JsonFile.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,39 +21,6 @@ constexpr size_t cMaxScriptBytes = 16u << 20;
 // A script is an array of flat steps. The JSON reader needs tens of bytes per level of nesting, so a file of
 // nothing but brackets would take a gigabyte within the size limit: nesting is checked before it is built.
 constexpr int cMaxDepth = 8;
-
-// Reads the text without building anything, and stops at the first level too deep.
-class DepthCheck final : public nlohmann::json_sax<json> {
-public:
-    bool tooDeep = false;
-
-    bool null() override { return true; }
-    bool boolean(bool) override { return true; }
-    bool number_integer(number_integer_t) override { return true; }
-    bool number_unsigned(number_unsigned_t) override { return true; }
-    bool number_float(number_float_t, const string_t&) override { return true; }
-    bool string(string_t&) override { return true; }
-    bool binary(binary_t&) override { return true; }
-    bool start_object(std::size_t) override { return Enter(); }
-    bool key(string_t&) override { return true; }
-    bool end_object() override { return Leave(); }
-    bool start_array(std::size_t) override { return Enter(); }
-    bool end_array() override { return Leave(); }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
-
-private:
-    bool Enter()
-    {
-        tooDeep = ++mDepth > cMaxDepth;
-        return !tooDeep;
-    }
-    bool Leave()
-    {
-        --mDepth;
-        return true;
-    }
-    int mDepth = 0;
-};
 
 bool ReadText(const json& inStep, const char* inKey, std::string& outValue, std::string& outError)
 {
@@ -185,15 +153,11 @@ bool AutomationScript::Load(const std::string& inPath, std::string& outError)
         outError = "cannot read the script " + inPath + " (" + why + ")";
         return false;
     }
-    DepthCheck depth;
-    json::sax_parse(text, &depth);
-    if (depth.tooDeep) {
-        outError = "the script " + inPath + " is nested more than " + std::to_string(cMaxDepth) + " levels deep";
-        return false;
-    }
-    json doc = json::parse(text, nullptr, false);
-    if (doc.is_discarded()) {
-        outError = "the script " + inPath + " is not valid JSON";
+    json doc;
+    bool tooDeep = false;
+    if (!eng::ParseJsonText(text, doc, why, {cMaxScriptBytes, cMaxDepth}, &tooDeep)) {
+        outError = tooDeep ? "the script " + inPath + " is nested more than " + std::to_string(cMaxDepth) + " levels deep"
+                           : "the script " + inPath + " is not valid JSON";
         return false;
     }
     if (!Parse(doc, outError)) {

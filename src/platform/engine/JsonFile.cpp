@@ -20,6 +20,7 @@ public:
     {
     }
     std::string error;
+    bool tooDeep = false;
 
     bool null() override { return true; }
     bool boolean(bool) override { return true; }
@@ -45,6 +46,7 @@ private:
     {
         if (++mDepth <= mMaxDepth)
             return true;
+        tooDeep = true;
         error = "not valid JSON: arrays and objects nested deeper than " + std::to_string(mMaxDepth) + " levels";
         return false;
     }
@@ -54,8 +56,11 @@ private:
 
 } // namespace
 
-bool ParseJsonText(std::string_view inText, nlohmann::json& outDoc, std::string& outError, const JsonLimits& inLimits)
+bool ParseJsonText(std::string_view inText, nlohmann::json& outDoc, std::string& outError, const JsonLimits& inLimits,
+    bool* outTooDeep)
 {
+    if (outTooDeep)
+        *outTooDeep = false;
     if (inText.size() > inLimits.maxBytes) {
         outError = "larger than " + std::to_string(inLimits.maxBytes) + " bytes";
         return false;
@@ -65,6 +70,8 @@ bool ParseJsonText(std::string_view inText, nlohmann::json& outDoc, std::string&
         CheckingPass check(inLimits.maxDepth);
         if (!Json::sax_parse(inText.begin(), inText.end(), &check)) {
             outError = check.error.empty() ? "not valid JSON" : check.error;
+            if (outTooDeep)
+                *outTooDeep = check.tooDeep;
             return false;
         }
         Json doc = Json::parse(inText.begin(), inText.end());

@@ -16,8 +16,10 @@ struct JsonLimits {
     int maxDepth = 256; // arrays and objects inside each other
 };
 
-// Parses inText; false with outError saying what is wrong (without a file name).
-bool ParseJsonText(std::string_view inText, nlohmann::json& outDoc, std::string& outError, const JsonLimits& inLimits = {});
+// Parses inText; false with outError saying what is wrong (without a file name), and outTooDeep (when given)
+// set when the nesting was what was wrong.
+bool ParseJsonText(std::string_view inText, nlohmann::json& outDoc, std::string& outError, const JsonLimits& inLimits = {},
+    bool* outTooDeep = nullptr);
 
 // Reads and parses a regular file; false with outError naming inPath.
 bool ReadJsonFile(
