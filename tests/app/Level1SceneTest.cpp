@@ -1,0 +1,253 @@
+// The real "Level1" in a game world of its own: it loads with every reference the level's classes need, its
+// buttons carry the click names the display handles (each once), and whichever boat was chosen, the level
+// switches on that one and the camera follows its "View".
+#include "boat/BoatController.h"
+#include "boat/CameraSmoothFollowWithRotation.h"
+#include "core/AppServices.h"
+#include "core/GameStates.h"
+#include "core/GlobalVariables.h"
+#include "level/Fishing_Operation.h"
+#include "level/InGameUI.h"
+#include "level/LevelManager.h"
+#include "level/PointerScript.h"
+#include "level/SoundManager.h"
+#include "level/spwan_enemy_shark.h"
+#include "platform/ads/Ads.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/Transform.h"
+#include "platform/input/InputSystem.h"
+#include "platform/physics/PhysicsSystem.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/store/MemoryStore.h"
+#include "platform/tween/Tweener.h"
+#include "platform/ui/Button.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include <map>
+#include <memory>
+#include <set>
+
+namespace {
+
+// The services a level reaches, as the app sets them up (no sound, no ads, a store in memory).
+struct LevelWorld {
+    eng::MemoryStore store;
+    std::unique_ptr<eng::Ads> ads = eng::CreateAds("none", [](const std::string&) {});
+    eng::Tweener tweener;
+    eng::PhysicsSystem physics;
+    eng::InputSystem input;
+    std::unique_ptr<eng::Engine> engine;
+
+    explicit LevelWorld(int inBoat)
+    {
+        GlobalVariables::ResetToDefaults();
+        GlobalVariables::iCurrentLevel = 1;
+        GlobalVariables::i_CurrentTrainSelected = inBoat;
+        eng::EngineSettings settings;
+        settings.assetsRoot = std::string(BOATGAME_SOURCE_DIR) + "/assets";
+        settings.logToStderr = false;
+        engine = std::make_unique<eng::Engine>(settings);
+        engine->SetStore(&store);
+        AppServices::ads = ads.get();
+        engine->AddSubsystem(&tweener);
+        engine->AddSubsystem(&physics);
+        engine->AddSubsystem(&input);
+    }
+    ~LevelWorld()
+    {
+        engine->DestroySceneObjects();
+        engine.reset();
+        AppServices::ads = nullptr;
+    }
+    bool Load() { return engine->GetScenes().LoadSceneNow("Level1"); }
+    void Frames(int inCount)
+    {
+        for (int i = 0; i < inCount; ++i)
+            engine->Frame(1.0 / 60.0);
+    }
+    std::vector<eng::Button*> Buttons() const
+    {
+        std::vector<eng::Button*> out;
+        engine->ForEachObject(
+            [&](eng::GameObject& o) {
+                for (eng::Button* b : o.GetComponents<eng::Button>())
+                    out.push_back(b);
+                return true;
+            },
+            true);
+        return out;
+    }
+    std::string LastLog() const { return engine->GetLog().Lines().empty() ? "" : engine->GetLog().Lines().back(); }
+};
+
+TEST(Level1SceneTest, LoadsWithEveryReferenceTheLevelNeeds)
+{
+    LevelWorld world(0);
+    ASSERT_TRUE(world.Load()) << world.LastLog();
+    world.Frames(2);
+
+    InGameUI* ui = InGameUI::instance.Get();
+    ASSERT_NE(ui, nullptr);
+    for (const eng::GameObject* panel : {ui->PausePopUp.Get(), ui->LC_PopUp.Get(), ui->LF_PopUp.Get(), ui->CollectFish_Btn.Get()}) {
+        ASSERT_NE(panel, nullptr);
+        EXPECT_FALSE(panel->activeInHierarchy()) << panel->Path() << " is hidden until it is needed";
+    }
+    for (const eng::Ref<eng::Text>* text : {&ui->LC_Coins, &ui->LC_Distance, &ui->LC_FISHCOINS, &ui->LC_CollectedCoinsINLevel, &ui->LF_Coins,
+                                           &ui->LF_CollectedCoinsINLevel, &ui->Time_text, &ui->star_text, &ui->FishCollectText})
+        EXPECT_NE(text->Get(), nullptr);
+
+    LevelManager* level = LevelManager::instance.Get();
+    ASSERT_NE(level, nullptr);
+    ASSERT_EQ(level->Ships.size(), 8u) << "one slot per boat of the game";
+    std::set<const eng::GameObject*> distinct;
+    for (const eng::Ref<eng::GameObject>& ship : level->Ships) {
+        ASSERT_NE(ship.Get(), nullptr);
+        EXPECT_NE(ship->GetComponent<BoatController>(), nullptr) << ship->Path();
+        EXPECT_EQ(ship->tag, "Player");
+        distinct.insert(ship.Get());
+    }
+    EXPECT_EQ(distinct.size(), 8u);
+    EXPECT_NE(level->GreenBar.Get(), nullptr);
+    EXPECT_GT(level->TargetFishCollection, 0) << "the catch's share divides by it";
+
+    EXPECT_NE(SoundManager::instance.Get(), nullptr);
+    EXPECT_NE(spwan_enemy_shark::mee(), nullptr);
+    PointerScript* pointer = PointerScript::instance.Get();
+    ASSERT_NE(pointer, nullptr);
+    ASSERT_FALSE(pointer->_pos.empty());
+    for (const eng::Ref<eng::Transform>& target : pointer->_pos)
+        EXPECT_NE(target.Get(), nullptr);
+    EXPECT_EQ(pointer->_pos.back()->gameObject()->name, "EndStation") << "the pointer ends at the end point";
+
+    // What the fishing finds by tag a second after the start: the active boat's own net, pulley and catch.
+    world.Frames(70);
+    Fishing_Operation* fishing = Fishing_Operation::instance.Get();
+    ASSERT_NE(fishing, nullptr);
+    for (const eng::Ref<eng::GameObject>* found : {&fishing->FilledFishNet, &fishing->CollectedFish, &fishing->Pulley}) {
+        ASSERT_NE(found->Get(), nullptr);
+        EXPECT_EQ((*found)->Path().rfind("Ships/Boat0/", 0), 0u) << (*found)->Path();
+    }
+    EXPECT_GE(eng::GameObject::FindGameObjectsWithTag("Fuel").size(), 5u) << "enough spots for five 1 kg catches";
+    EXPECT_FALSE(eng::GameObject::FindGameObjectsWithTag("Obstacle").empty());
+    EXPECT_GT(eng::GameObject::FindGameObjectsWithTag("shark").size(), 1u);
+    EXPECT_NE(eng::GameObject::Find("EndStation"), nullptr);
+}
+
+// Every button passes its own name; the display's click table has each of its names on exactly one button,
+// the anchor buttons and the collect-fish button call their operations.
+TEST(Level1SceneTest, EveryButtonCarriesAClickNameTheDisplayHandles)
+{
+    LevelWorld world(0);
+    ASSERT_TRUE(world.Load()) << world.LastLog();
+    const std::set<std::string> clickTable = {"Pause", "pClose", "pRetry", "pHome", "pSound", "Horn", "LC_Next", "LC_Close", "LF_Retry", "LF_Close"};
+    const std::map<std::string, std::vector<std::string>> operations = {
+        {"AnchorDown", {"InGameUI.AnchorDown"}},
+        {"AnchorUp", {"InGameUI.AnchorUp"}},
+        {"CollectFish_Btn", {"Fishing_Operation.OnBtnColectFish", "Fishing_Operation.generateRandomNum"}},
+    };
+    std::map<std::string, int> seen;
+    for (eng::Button* button : world.Buttons()) {
+        const std::string name = button->gameObject()->name;
+        SCOPED_TRACE(button->gameObject()->Path());
+        ASSERT_FALSE(button->onClick.empty());
+        ++seen[name];
+        if (auto op = operations.find(name); op != operations.end()) {
+            std::vector<std::string> calls;
+            for (const eng::ButtonBinding& b : button->onClick)
+                calls.push_back(b.component + "." + b.method);
+            EXPECT_EQ(calls, op->second);
+            continue;
+        }
+        ASSERT_EQ(button->onClick.size(), 1u);
+        const eng::ButtonBinding& b = button->onClick.front();
+        EXPECT_EQ(b.component, "InGameUI");
+        EXPECT_EQ(b.method, "OnClick");
+        EXPECT_EQ(b.argument, name) << "a button passes its own name";
+        EXPECT_EQ(clickTable.count(b.argument), 1u) << "not in the display's click table: " << b.argument;
+        ASSERT_NE(b.target.Get(), nullptr);
+        EXPECT_NE(b.target->GetComponent<InGameUI>(), nullptr);
+    }
+    for (const std::string& name : clickTable)
+        EXPECT_EQ(seen[name], 1) << name;
+    for (const auto& [name, calls] : operations)
+        EXPECT_EQ(seen[name], 1) << name;
+}
+
+// Whichever boat the selection left in the settings, that slot alone is switched on, the camera follows its
+// "View", and the boat's own net is the one the fishing and the shark catch use.
+TEST(Level1SceneTest, TheChosenBoatIsSwitchedOnAndTheCameraFollowsIt)
+{
+    for (int boat = 0; boat < 8; ++boat) {
+        SCOPED_TRACE("boat " + std::to_string(boat));
+        LevelWorld world(boat);
+        ASSERT_TRUE(world.Load()) << world.LastLog();
+        world.Frames(3);
+        LevelManager* level = LevelManager::instance.Get();
+        ASSERT_NE(level, nullptr);
+        for (int i = 0; i < 8; ++i)
+            EXPECT_EQ(level->Ships[size_t(i)]->activeInHierarchy(), i == boat) << "slot " << i;
+        EXPECT_EQ(BoatController::instance.Get(), level->Ships[size_t(boat)]->GetComponent<BoatController>());
+        CameraSmoothFollowWithRotation* camera = CameraSmoothFollowWithRotation::Instance();
+        ASSERT_NE(camera, nullptr);
+        ASSERT_NE(camera->target.Get(), nullptr);
+        EXPECT_EQ(camera->target->gameObject()->Path(), "Ships/Boat" + std::to_string(boat) + "/View");
+    }
+}
+
+// Each boat on open water (the level's scenery switched off before it starts): full throttle, then the wheel
+// hard over. A dearer boat is faster and quicker off the mark; none turns over under power or in the turn,
+// and every one comes round briskly.
+TEST(Level1SceneTest, DearerBoatsAreFasterAndAllStayUprightAtFullPower)
+{
+    float lastTop = 0.0f, lastStart = 0.0f;
+    for (int boat = 0; boat < 8; ++boat) {
+        SCOPED_TRACE("boat " + std::to_string(boat));
+        LevelWorld world(boat);
+        ASSERT_TRUE(world.Load()) << world.LastLog();
+        for (const char* name : {"Scenery", "CoastNorth", "CoastSouth", "CoastWest", "CoastEast", "FishingSpots", "EndStation", "Beacon",
+                                 "StartJetty", "SharkTemplate", "SharkSpawner"})
+            if (eng::GameObject* o = world.engine->FindObject(name))
+                o->SetActive(false);
+        world.Frames(1);
+        eng::GameObject* ship = LevelManager::instance->Ships[size_t(boat)].Get();
+        eng::Rigidbody* body = ship->GetComponent<eng::Rigidbody>();
+        ASSERT_NE(body, nullptr);
+        auto speed = [&] { return glm::length(body->velocity()); };
+        auto tilt = [&] { return glm::degrees(std::acos(std::clamp(ship->transform()->up().y, -1.0f, 1.0f))); };
+        world.input.SetAxisOverride(eng::Axis::Vertical, 1.0f);
+        float worstTilt = 0.0f;
+        for (int f = 0; f < 12 * 60; ++f) {
+            world.Frames(1);
+            worstTilt = std::max(worstTilt, tilt());
+            if (f == 3 * 60)
+                EXPECT_GT(speed(), lastStart) << "quicker off the mark than the boat before";
+            if (f == 3 * 60)
+                lastStart = speed();
+        }
+        const float top = speed();
+        EXPECT_GT(top, lastTop) << "faster than the boat before";
+        EXPECT_GT(top, 15.0f);
+        lastTop = top;
+        EXPECT_LT(worstTilt, 25.0f) << "upright at full power";
+
+        world.input.Push(eng::InputEvent::KeyEvent(eng::InputEvent::Type::KeyDown, eng::Key::D));
+        world.Frames(2 * 60);
+        const float h0 = ship->transform()->eulerAngles().y;
+        for (int f = 0; f < 2 * 60; ++f) {
+            world.Frames(1);
+            worstTilt = std::max(worstTilt, tilt());
+        }
+        const float turned = std::fmod(ship->transform()->eulerAngles().y - h0 + 720.0f, 360.0f);
+        EXPECT_GT(turned, 40.0f) << "comes round at over 20 degrees a second";
+        EXPECT_LT(turned, 180.0f);
+        EXPECT_LT(worstTilt, 35.0f) << "upright in the turn";
+    }
+}
+
+} // namespace
