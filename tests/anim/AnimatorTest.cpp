@@ -1,9 +1,10 @@
 // The animator on a small rig: parameters, which state plays, how parts move with game time, pause,
 // disabling, cross-fades, copies and bad names.
+#include "TestWorld.h"
+
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimLibrary.h"
 #include "platform/engine/Clock.h"
-#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 
 #include <gtest/gtest.h>
@@ -60,28 +61,9 @@ protected:
         animator->controller = "Rig";
     }
 
-    void Frames(int inCount)
-    {
-        for (int i = 0; i < inCount; ++i)
-            engine.Frame(cFrame);
-    }
+    void Frames(int inCount) { world.Frames(inCount, cFrame); }
 
-    int LogLinesWith(const std::string& inPart)
-    {
-        int n = 0;
-        for (const auto& l : engine.GetLog().Lines())
-            n += l.find(inPart) != std::string::npos;
-        return n;
-    }
-
-    static eng::EngineSettings Quiet()
-    {
-        eng::EngineSettings s;
-        s.logToStderr = false;
-        return s;
-    }
-
-    eng::Engine engine{Quiet()};
+    TestWorld world;
     eng::GameObject* root = nullptr;
     eng::Transform* tail = nullptr;
     eng::Transform* body = nullptr;
@@ -112,7 +94,7 @@ TEST_F(AnimatorTest, ParametersStartFalseAndKeepWhatIsSet)
     animator->SetBool("Swimm", true);
     EXPECT_TRUE(animator->GetBool("Swimm"));
     EXPECT_FALSE(animator->HasParameter("Swimm"));
-    EXPECT_EQ(LogLinesWith("has no parameter \"Swimm\""), 1);
+    EXPECT_EQ(world.CountContaining("has no parameter \"Swimm\""), 1);
 }
 
 TEST_F(AnimatorTest, TheFirstTrueStateInPriorityOrderPlaysElseTheFallback)
@@ -249,7 +231,7 @@ TEST_F(AnimatorTest, UnknownControllersAndMissingPartsAreReportedOnceAndNothingB
     Frames(3);
     EXPECT_EQ(a->CurrentState(), "");
     EXPECT_TRUE(a->GetBool("Swim"));
-    EXPECT_EQ(LogLinesWith("no animation controller named \"NoSuchController\""), 1);
+    EXPECT_EQ(world.CountContaining("no animation controller named \"NoSuchController\""), 1);
 
     // A model without a tail swims without one.
     eng::GameObject* stub = eng::GameObject::Create("Stub");
@@ -258,7 +240,7 @@ TEST_F(AnimatorTest, UnknownControllersAndMissingPartsAreReportedOnceAndNothingB
     s->SetBool("Swim", true);
     Frames(3);
     EXPECT_EQ(s->CurrentState(), "Swim");
-    EXPECT_EQ(LogLinesWith("moves \"Tail\", which the object does not have"), 1);
+    EXPECT_EQ(world.CountContaining("moves \"Tail\", which the object does not have"), 1);
 
     // A part destroyed while it plays is skipped.
     animator->SetBool("Swim", true);

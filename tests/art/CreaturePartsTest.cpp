@@ -1,11 +1,12 @@
 // The shark and the dock people in parts: their prefabs match the part tables, the parts put together
 // make the whole shark, and the animation controllers move those parts as the flags say.
+#include "TestWorld.h"
+
 #include "art/CreatureAnimations.h"
 #include "art/CreatureModels.h"
 #include "art/ModelRegistry.h"
 #include "platform/anim/AnimLibrary.h"
 #include "platform/anim/Animator.h"
-#include "platform/engine/Engine.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsSystem.h"
@@ -152,34 +153,30 @@ class CreatureScene : public ::testing::Test {
 protected:
     CreatureScene()
     {
-        dir = fs::temp_directory_path() / ("creatures_" + std::to_string(::getpid()));
-        fs::create_directories(dir / "scenes");
+        dir = FreshTestFolder("creatures", {"scenes"});
         fs::copy(cPrefabs, dir / "prefabs", fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        std::ofstream(dir / "scenes" / "Dock.json") << R"({"objects": [
+        std::ofstream scene(dir / "scenes" / "Dock.json");
+        scene << R"({"objects": [
             {"prefab": "Shark", "position": [0, 0, 10]},
             {"prefab": "DockCharacter", "name": "Person"}]})";
-        eng::EngineSettings s;
-        s.assetsRoot = dir;
-        s.logToStderr = false;
-        engine = std::make_unique<eng::Engine>(s);
-        EXPECT_TRUE(engine->GetScenes().LoadSceneNow("Dock"));
-        for (const std::string& line : engine->GetLog().Lines())
+        EXPECT_TRUE(scene.flush()) << "could not write the scene";
+        TestWorldSettings s;
+        s.engine.assetsRoot = dir;
+        world = std::make_unique<TestWorld>(s);
+        EXPECT_TRUE(world->Engine().GetScenes().LoadSceneNow("Dock"));
+        for (const std::string& line : world->Log())
             ADD_FAILURE() << line;
     }
     ~CreatureScene() override
     {
-        engine.reset();
+        world.reset();
         fs::remove_all(dir);
     }
-    void Frames(int inCount)
-    {
-        for (int i = 0; i < inCount; ++i)
-            engine->Frame(1.0 / 60.0);
-    }
+    void Frames(int inCount) { world->Frames(inCount); }
     eng::Transform* Part(const char* inPath) { return eng::GameObject::Find(inPath)->transform(); }
 
     fs::path dir;
-    std::unique_ptr<eng::Engine> engine;
+    std::unique_ptr<TestWorld> world; // made once the scene is written
 };
 
 TEST_F(CreatureScene, TheSharkBeatsItsTailWhileItSwims)
@@ -269,7 +266,7 @@ public:
 TEST_F(CreatureScene, ASwimmingSharkIsFeltByATriggerUnderAMovingBoat)
 {
     eng::PhysicsSystem physics;
-    engine->AddSubsystem(&physics);
+    world->Engine().AddSubsystem(&physics);
     // A floating boat with its net hanging below it, drifting toward the shark at (0, 0, 10).
     eng::GameObject* boat = eng::GameObject::Create("Boat");
     boat->transform()->SetPosition({0, 1, 0});
@@ -292,7 +289,7 @@ TEST_F(CreatureScene, ASwimmingSharkIsFeltByATriggerUnderAMovingBoat)
         Frames(1);
     }
     EXPECT_EQ(probe->sharks, 1) << "the shark's trigger meets the net's";
-    engine->RemoveSubsystem(&physics);
+    world->Engine().RemoveSubsystem(&physics);
 }
 
 } // namespace

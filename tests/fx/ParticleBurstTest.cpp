@@ -1,8 +1,9 @@
 // Particle bursts without a GPU: what they throw, how the pieces fly, that they clean up after themselves,
 // that pause holds them, that bad data is cut down, and the game's two effect prefabs.
+#include "TestWorld.h"
+
 #include "platform/fx/ParticleBurst.h"
 #include "platform/engine/Clock.h"
-#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/render/MeshFilter.h"
@@ -27,31 +28,25 @@ class Burst : public ::testing::Test {
 protected:
     Burst()
     {
-        dir = fs::temp_directory_path() / ("bg_fx_" + std::to_string(::getpid()));
-        fs::create_directories(dir / "scenes");
+        dir = FreshTestFolder("bg_fx", {"scenes"});
         fs::copy(fs::path(BOATGAME_SOURCE_DIR) / "assets" / "prefabs", dir / "prefabs",
             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         Restart(7);
     }
     ~Burst() override
     {
-        engine.reset();
+        world.reset();
         fs::remove_all(dir);
     }
     void Restart(uint64_t inSeed)
     {
-        engine.reset();
-        eng::EngineSettings s;
-        s.logToStderr = false;
-        s.seed = inSeed;
-        s.assetsRoot = dir;
-        engine = std::make_unique<eng::Engine>(s);
+        world.reset();
+        TestWorldSettings s;
+        s.engine.seed = inSeed;
+        s.engine.assetsRoot = dir;
+        world = std::make_unique<TestWorld>(s);
     }
-    void Frames(int inCount)
-    {
-        for (int i = 0; i < inCount; ++i)
-            engine->Frame(cFrame);
-    }
+    void Frames(int inCount) { world->Frames(inCount, cFrame); }
     // A burst on a new object; the test sets its fields before the first frame starts it.
     eng::ParticleBurst* Make(const char* inName = "Effect", Vec3 inAt = Vec3(0.0f))
     {
@@ -74,16 +69,8 @@ protected:
                 out.push_back(c.get());
         return out;
     }
-    int LogLinesWith(const std::string& inPart)
-    {
-        int n = 0;
-        for (const auto& l : engine->GetLog().Lines())
-            n += l.find(inPart) != std::string::npos;
-        return n;
-    }
-
     fs::path dir;
-    std::unique_ptr<eng::Engine> engine;
+    std::unique_ptr<TestWorld> world; // made again for another seed
 };
 
 TEST_F(Burst, ThrowsItsPiecesWhenItStartsEachAMeshInOneOfTheColours)
@@ -265,7 +252,7 @@ TEST_F(Burst, BadNumbersAreCutDownAndNeverCrash)
         Frames(200);
         EXPECT_FALSE(object) << "it still ends";
     }
-    EXPECT_EQ(LogLinesWith("1000000 pieces asked for; it throws 512"), 1);
+    EXPECT_EQ(world->CountContaining("1000000 pieces asked for; it throws 512"), 1);
 }
 
 TEST_F(Burst, TheSameSeedThrowsTheSamePiecesAndAnotherSeedOthers)
@@ -290,8 +277,8 @@ TEST_F(Burst, TheCrashAndTheCelebrationPlayOutAndRemoveThemselves)
     std::ofstream(dir / "scenes" / "Effects.json") << R"({"objects": [
         {"prefab": "CrashEffect", "position": [0, 0, 0]},
         {"prefab": "SpotCelebration", "position": [10, 0, 0]}]})";
-    const bool loaded = engine->GetScenes().LoadSceneNow("Effects");
-    for (const auto& line : engine->GetLog().Lines())
+    const bool loaded = world->Engine().GetScenes().LoadSceneNow("Effects");
+    for (const auto& line : world->Engine().GetLog().Lines())
         ADD_FAILURE() << line;
     ASSERT_TRUE(loaded);
     for (const char* name : {"CrashEffect", "SpotCelebration"}) {
@@ -304,7 +291,7 @@ TEST_F(Burst, TheCrashAndTheCelebrationPlayOutAndRemoveThemselves)
     eng::Ref<eng::GameObject> party = eng::GameObject::Find("SpotCelebration");
     Frames(2);
     int pieces = 0;
-    engine->ForEachObject([&](eng::GameObject& o) {
+    world->Engine().ForEachObject([&](eng::GameObject& o) {
         pieces += o.name == "Piece";
         return true;
     });

@@ -1,9 +1,10 @@
 // The run's window side, offscreen: SDL events reach the input system with the origin at the bottom-left,
 // focus changes pause and resume the app and release what was held, F3 shows the statistics, a closed window
 // ends the run.
+#include "TestWorld.h"
+
 #include "app/WindowRunner.h"
 
-#include "platform/engine/Engine.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/RenderSystem.h"
 
@@ -16,11 +17,8 @@ class WindowRunnerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        eng::EngineSettings settings;
-        settings.logToStderr = false;
-        engine = std::make_unique<eng::Engine>(settings);
-        engine->AddSubsystem(&input);
-        runner = std::make_unique<WindowRunner>(*engine, &input, nullptr);
+        world = std::make_unique<TestWorld>(TestWorldSettings{.input = true});
+        runner = std::make_unique<WindowRunner>(world->Engine(), &world->Input(), nullptr);
         WindowRunnerSettings ws;
         ws.offscreen = true;
         ws.width = 320;
@@ -32,8 +30,7 @@ protected:
     void TearDown() override
     {
         runner.reset();
-        engine->RemoveSubsystem(&input);
-        engine.reset();
+        world.reset();
     }
     static void Push(SDL_Event inEvent) { ASSERT_EQ(SDL_PushEvent(&inEvent), 1) << SDL_GetError(); }
     static SDL_Event WindowEvent(Uint8 inWhat)
@@ -44,8 +41,7 @@ protected:
         return e;
     }
 
-    eng::InputSystem input;
-    std::unique_ptr<eng::Engine> engine;
+    std::unique_ptr<TestWorld> world;
     std::unique_ptr<WindowRunner> runner;
 };
 
@@ -61,7 +57,7 @@ TEST_F(WindowRunnerTest, FocusPausesAndResumesTheApp)
     for (const Step& s : steps) {
         Push(WindowEvent(s.event));
         EXPECT_TRUE(runner->PollEvents());
-        EXPECT_EQ(engine->ApplicationPaused(), s.paused) << int(s.event);
+        EXPECT_EQ(world->Engine().ApplicationPaused(), s.paused) << int(s.event);
     }
 }
 
@@ -69,7 +65,7 @@ TEST_F(WindowRunnerTest, FocusPausesAndResumesTheApp)
 TEST_F(WindowRunnerTest, ScreenSaverFollowsTheGamesWish)
 {
     for (bool neverSleeps : {true, false, true}) {
-        engine->screenNeverSleeps = neverSleeps;
+        world->Engine().screenNeverSleeps = neverSleeps;
         EXPECT_TRUE(runner->PollEvents());
         EXPECT_EQ(SDL_IsScreenSaverEnabled() == SDL_TRUE, !neverSleeps);
     }
@@ -84,11 +80,11 @@ TEST_F(WindowRunnerTest, MouseReachesInputWithTheOriginBottomLeft)
     down.button.y = 10; // from the top
     Push(down);
     EXPECT_TRUE(runner->PollEvents());
-    engine->Frame(1.0 / 60.0);
-    EXPECT_TRUE(input.GetMouseButtonDown(0));
-    EXPECT_EQ(input.MousePosition(), eng::Vec2(40.0f, 189.0f));
-    EXPECT_EQ(engine->ScreenWidth(), 320);
-    EXPECT_EQ(engine->ScreenHeight(), 200);
+    world->Frames();
+    EXPECT_TRUE(world->Input().GetMouseButtonDown(0));
+    EXPECT_EQ(world->Input().MousePosition(), eng::Vec2(40.0f, 189.0f));
+    EXPECT_EQ(world->Engine().ScreenWidth(), 320);
+    EXPECT_EQ(world->Engine().ScreenHeight(), 200);
     EXPECT_EQ(runner->Render().FramesDrawn(), 1u) << "each frame is drawn";
 }
 
@@ -121,7 +117,7 @@ TEST_F(WindowRunnerTest, FocusLossReleasesHeldKeysAndFingers)
     auto frames = [&](int inCount) {
         EXPECT_TRUE(runner->PollEvents());
         for (int i = 0; i < inCount; ++i)
-            engine->Frame(1.0 / 60.0);
+            world->Frames();
     };
 
     SDL_FingerID next = 100;
@@ -132,30 +128,30 @@ TEST_F(WindowRunnerTest, FocusLossReleasesHeldKeysAndFingers)
         Push(finger(SDL_FINGERDOWN, next++));
         if (!sameBatch) {
             frames(2);
-            ASSERT_TRUE(input.GetKey(eng::Key::W));
-            ASSERT_EQ(input.TouchCount(), 2);
+            ASSERT_TRUE(world->Input().GetKey(eng::Key::W));
+            ASSERT_EQ(world->Input().TouchCount(), 2);
         }
         Push(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
         frames(2);
-        EXPECT_FALSE(input.GetKey(eng::Key::W));
-        EXPECT_FALSE(input.GetMouseButton(0));
-        EXPECT_EQ(input.TouchCount(), 0);
+        EXPECT_FALSE(world->Input().GetKey(eng::Key::W));
+        EXPECT_FALSE(world->Input().GetMouseButton(0));
+        EXPECT_EQ(world->Input().TouchCount(), 0);
 
         Push(WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
         Push(motion);
         frames(1);
-        EXPECT_FALSE(engine->ApplicationPaused());
-        EXPECT_EQ(input.TouchCount(), 0) << "the mouse moves without a button held";
-        EXPECT_EQ(input.MousePosition(), eng::Vec2(60.0f, 179.0f));
+        EXPECT_FALSE(world->Engine().ApplicationPaused());
+        EXPECT_EQ(world->Input().TouchCount(), 0) << "the mouse moves without a button held";
+        EXPECT_EQ(world->Input().MousePosition(), eng::Vec2(60.0f, 179.0f));
 
         const SDL_FingerID id = next++;
         Push(finger(SDL_FINGERDOWN, id));
         frames(1);
-        ASSERT_EQ(input.TouchCount(), 1);
-        EXPECT_EQ(input.GetTouch(0).fingerId, 0) << "no finger from before the focus loss is counted as held";
+        ASSERT_EQ(world->Input().TouchCount(), 1);
+        EXPECT_EQ(world->Input().GetTouch(0).fingerId, 0) << "no finger from before the focus loss is counted as held";
         Push(finger(SDL_FINGERUP, id));
         frames(2);
-        EXPECT_EQ(input.TouchCount(), 0);
+        EXPECT_EQ(world->Input().TouchCount(), 0);
     }
 }
 
