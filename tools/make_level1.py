@@ -443,7 +443,7 @@ def level1():
         {"prefab": "DockCharacterBlue", "name": "Waver", "position": [0.4, 1.35, 2.5], "rotation": [0, 110, 0],
          "components": [{"type": "CharacterAnimSelector", "talkingOnPhone": True, "ttalkingOnPhone": True}]},
         obj("Radio", [0.9, 1.35, 0.2], [0, 80, 0], comps=mesh("radio") + [
-            {"type": "AudioSource", "clip": "music", "loop": True, "playOnAwake": True, "volume": 1.0},
+            {"type": "AudioSource", "clip": "radio", "loop": True, "playOnAwake": True, "volume": 1.0},
             {"type": "DjSoundController"},
         ]),
     ])
