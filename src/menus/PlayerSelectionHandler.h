@@ -8,9 +8,11 @@ class PlayerSelectionHandler : public eng::Behaviour {
 public:
     eng::Ref<eng::GameObject> NEC; // not-enough-coins panel
 
+    bool isPlayBtnEnable = false; // the shown boat is owned; recomputed on every refresh
+
     static PlayerSelectionHandler* Instance();
+    // Refreshes what is shown for the current boat (for now: whether it is owned, and the log line).
     void ResetData();
-    int resetCount = 0; // refreshes done, for tests until the screen itself exists
 
 private:
     static inline eng::Ref<PlayerSelectionHandler> _instance;

@@ -2,6 +2,7 @@
 // not-enough-coins panel sliding in and out.
 #include "CoreWorld.h"
 
+#include "core/GlobalVariables.h"
 #include "menus/PlayerSelectionHandler.h"
 #include "platform/engine/GameObject.h"
 #include "platform/store/MemoryStore.h"
@@ -36,6 +37,8 @@ protected:
         screen->NEC = nec;
         return screen;
     }
+    // Each refresh of the screen says which boat it shows.
+    static int Refreshes(const World& inWorld) { return inWorld.CountContaining("i_currentTrainselected: "); }
 
     eng::MemoryStore store;
 };
@@ -83,7 +86,7 @@ TEST_F(BuyTest, BalanceOwnershipAndRefresh)
         EXPECT_EQ(gm->TRAINS.size(), 8u);
         EXPECT_EQ(world.CountLine(c.expectLine), 1);
         if (screen) {
-            EXPECT_EQ(screen->resetCount, c.expectRefreshes);
+            EXPECT_EQ(Refreshes(world), c.expectRefreshes);
         }
         if (c.expectCoins == c.coins) {
             EXPECT_EQ(store.WriteCount(), writesBefore) << "a refused purchase writes nothing";
@@ -127,14 +130,14 @@ TEST_F(BuyTest, NotEnoughCoinsSlidesThePanelInThenOut)
     EXPECT_FLOAT_EQ(panel->position().z, 0.0f);
     EXPECT_EQ(gm->totalCoins, 100);
     EXPECT_EQ(store.GetString("TRAINS"), cFresh);
-    EXPECT_EQ(screen->resetCount, 0);
+    EXPECT_EQ(Refreshes(world), 0);
 }
 
 TEST_F(BuyTest, MarkingAnOwnedBoatStoresTheSameStringAgain)
 {
     World world(store);
     GameManager* gm = Profile(world, 100);
-    PlayerSelectionHandler* screen = Screen();
+    Screen(); // the screen is open
     const uint64_t writesBefore = store.WriteCount();
 
     gm->SetCurrentValueToDB(0, GAME_STATE::PLAYER_SELECTION);
@@ -142,14 +145,14 @@ TEST_F(BuyTest, MarkingAnOwnedBoatStoresTheSameStringAgain)
     EXPECT_EQ(store.WriteCount(), writesBefore + 1);
     EXPECT_EQ(store.GetString("TRAINS"), cFresh);
     EXPECT_EQ(gm->TRAINS.size(), 8u);
-    EXPECT_EQ(screen->resetCount, 1);
+    EXPECT_EQ(Refreshes(world), 1);
 }
 
 TEST_F(BuyTest, MarkingABoatOutsideTheListIsRefused)
 {
     World world(store);
     GameManager* gm = Profile(world, 100);
-    PlayerSelectionHandler* screen = Screen();
+    Screen(); // the screen is open
     const uint64_t writesBefore = store.WriteCount();
 
     for (int bad : {-1, 8, 1000}) {
@@ -161,7 +164,7 @@ TEST_F(BuyTest, MarkingABoatOutsideTheListIsRefused)
     EXPECT_EQ(store.WriteCount(), writesBefore);
     EXPECT_EQ(gm->TRAINS.size(), 8u);
     EXPECT_EQ(store.GetString("TRAINS"), cFresh);
-    EXPECT_EQ(screen->resetCount, 0);
+    EXPECT_EQ(Refreshes(world), 0);
 
     // The list still works afterwards.
     gm->SetCurrentValueToDB(7, GAME_STATE::PLAYER_SELECTION);
@@ -175,7 +178,7 @@ TEST_F(BuyTest, BuyingABoatMissingFromADamagedListKeepsTheCoins)
     store.SetString("TRAINS", "1#1#1");
     World world(store);
     GameManager* gm = world.MakeProfile();
-    PlayerSelectionHandler* screen = Screen();
+    Screen(); // the screen is open
     const uint64_t writesBefore = store.WriteCount();
 
     gm->RequestToBuyTrain(1000, 5, GAME_STATE::PLAYER_SELECTION);
@@ -186,11 +189,25 @@ TEST_F(BuyTest, BuyingABoatMissingFromADamagedListKeepsTheCoins)
     EXPECT_EQ(store.WriteCount(), writesBefore);
     EXPECT_EQ(world.CountLine("Train buy Successful"), 0);
     EXPECT_GE(world.CountContaining("RequestToBuyTrain"), 1) << "the refusal is reported";
-    EXPECT_EQ(screen->resetCount, 0);
+    EXPECT_EQ(Refreshes(world), 0);
 
     // A boat the list does hold is still bought normally.
     gm->RequestToBuyTrain(1000, 2, GAME_STATE::PLAYER_SELECTION);
     EXPECT_EQ(store.GetInt("totalCoins"), 4000);
     EXPECT_EQ(store.GetString("TRAINS"), "1#1#1");
-    EXPECT_EQ(screen->resetCount, 1);
+    EXPECT_EQ(Refreshes(world), 1);
+}
+
+TEST_F(BuyTest, TheRefreshShowsWhetherTheShownBoatIsOwned)
+{
+    World world(store);
+    GameManager* gm = Profile(world, 5000);
+    PlayerSelectionHandler* screen = Screen();
+    GlobalVariables::i_CurrentTrainSelected = 3;
+    screen->ResetData();
+    EXPECT_FALSE(screen->isPlayBtnEnable);
+
+    gm->RequestToBuyTrain(1000, 3, GAME_STATE::PLAYER_SELECTION);
+    EXPECT_TRUE(screen->isPlayBtnEnable) << "bought, so the refresh shows it owned";
+    EXPECT_EQ(world.CountLine("i_currentTrainselected: 3"), 2);
 }
