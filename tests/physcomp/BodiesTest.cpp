@@ -345,6 +345,31 @@ TEST_F(BodiesTest, MovedTransformsCountInTheNextStep) {
     }
 }
 
+// Poses go to the world once per step, but what a component is asked between steps counts where
+// its transform is now: a moved rock's bounds, a moved crate's centre of mass, a moved parent's net.
+TEST_F(BodiesTest, AskedBetweenStepsAComponentCountsItsMove) {
+    GameObject* rock = Make("Rock", Vec3(0.0f));
+    BoxCollider* rockBox = AddBox(rock, Vec3(1.0f));
+    GameObject* crate = Make("Crate", Vec3(10.0f, 0.0f, 0.0f));
+    AddBox(crate, Vec3(1.0f));
+    Rigidbody* crateBody = AddFloatingBody(crate);
+    GameObject* net = Make("Net", Vec3(0.0f, -2.0f, 0.0f), crate->transform());
+    BoxCollider* netBox = AddBox(net, Vec3(1.0f), true);
+    Steps(1);
+
+    rock->transform()->localPosition = Vec3(0.0f, 5.0f, 0.0f);
+    EXPECT_TRUE(Near(rockBox->bounds().center, Vec3(0.0f, 5.0f, 0.0f)));
+    crate->transform()->localPosition = Vec3(20.0f, 0.0f, 0.0f);
+    EXPECT_TRUE(Near(crateBody->worldCenterOfMass(), Vec3(20.0f, 0.0f, 0.0f)));
+    EXPECT_TRUE(Near(netBox->bounds().center, Vec3(20.0f, -2.0f, 0.0f))) << "carried along at once";
+    net->transform()->localPosition = Vec3(0.0f, -4.0f, 0.0f);
+    EXPECT_TRUE(Near(netBox->bounds().center, Vec3(20.0f, -4.0f, 0.0f))) << "moved on its carrier";
+    Steps(1);
+    EXPECT_TRUE(Near(crate->transform()->position(), Vec3(20.0f, 0.0f, 0.0f)));
+    EXPECT_TRUE(Near(netBox->bounds().center, Vec3(20.0f, -4.0f, 0.0f)));
+    EXPECT_TRUE(Near(rockBox->bounds().center, Vec3(0.0f, 5.0f, 0.0f)));
+}
+
 // Drawing between steps: the pose between the last two steps by how far the frame has run past
 // the last one; a teleport is not smeared; only interpolated moving bodies have one.
 TEST_F(BodiesTest, RenderPoseInterpolatesBetweenTheLastTwoSteps) {

@@ -267,7 +267,7 @@ void BodySync::CheckForChanges() {
     mGone.clear();
     mGoneBodies.clear();
     for (Collider* c : mColliders) {
-        if (!c->IsActiveAndEnabled()) {
+        if (!IsLive(*c)) {
             mGone.push_back(c);
             continue;
         }
@@ -279,7 +279,7 @@ void BodySync::CheckForChanges() {
         }
     }
     for (Rigidbody* r : mRigidbodies) {
-        if (!r->IsActiveAndEnabled()) {
+        if (!IsLive(*r)) {
             mGoneBodies.push_back(r);
             continue;
         }

@@ -8,14 +8,15 @@
 #include <cstddef>
 #include <vector>
 
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Math.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/physics/world/BodyId.h"
 
 namespace eng {
 
-class Collider;
 class PhysicsWorld;
-class Rigidbody;
 
 class BodySync {
 public:
@@ -53,6 +54,14 @@ public:
     // before a step they take the simulated pose back (in BodyInterpolation.cpp).
     void ShowInterpolatedPoses();
     void RestoreSimulatedPoses();
+
+    // A registered component is enabled and active (it leaves at OnDisable), so it is active and
+    // enabled unless it or its object is being destroyed: IsActiveAndEnabled, answered here.
+    template <class TComponent>
+    static bool IsLive(const TComponent& inComponent) {
+        return inComponent.mSync.registered && !inComponent.IsDestroyPending() &&
+               !inComponent.gameObject()->IsDestroyPending();
+    }
 
     // The collider of a body's shape (its place among the body's shapes; -1: the body's first), or null.
     Collider* ColliderOf(BodyId inBody, int inShape = -1) const;

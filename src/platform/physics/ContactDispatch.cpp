@@ -23,12 +23,13 @@ void ContactDispatch::Collect(const PhysicsWorld& inWorld, const BodySync& inBod
     for (const TriggerPair& p : inWorld.TriggerPairs()) {
         Collider* a = inBodies.ColliderOf(p.trigger, p.triggerShape);
         Collider* b = inBodies.ColliderOf(p.other, p.otherShape);
-        if (!a || !b || !a->IsActiveAndEnabled() || !b->IsActiveAndEnabled())
+        if (!a || !b || !BodySync::IsLive(*a) || !BodySync::IsLive(*b))
             continue;
         // Parts of one rigid body never meet each other.
         if (a->mSync.rigidbody && a->mSync.rigidbody == b->mSync.rigidbody)
             continue;
-        if (inWorld.IsTrigger(p.other) && b->mSync.order < a->mSync.order)
+        // Both triggers: the one registered first leads. (A trigger has a body of its own.)
+        if (b->mSync.builtTrigger && !b->mSync.inCompound && b->mSync.order < a->mSync.order)
             std::swap(a, b);
         mNewPairs.push_back({a->mSync.order, b->mSync.order, a, b});
     }
@@ -139,7 +140,7 @@ void ContactDispatch::SendTrigger(EventKind inKind, Collider& inReceiver, Collid
 
 // Enters and stays need both sides still on: an earlier callback of this step may have switched one off.
 bool ContactDispatch::SendTriggerIfOn(EventKind inKind, Collider& inReceiver, Collider& inOther) {
-    if (!inReceiver.IsActiveAndEnabled() || !inOther.IsActiveAndEnabled())
+    if (!BodySync::IsLive(inReceiver) || !BodySync::IsLive(inOther))
         return false;
     SendTrigger(inKind, inReceiver, inOther);
     return true;
@@ -188,9 +189,9 @@ void ContactDispatch::Deliver(const Event& inEvent) {
                 SendTrigger(EventKind::Exit, *b, *a);
             break;
         case EventKind::Contact:
-            if (a->IsActiveAndEnabled() && b->IsActiveAndEnabled())
+            if (BodySync::IsLive(*a) && BodySync::IsLive(*b))
                 SendContact(*a, *b, inEvent.point, inEvent.normal);
-            if (a->IsActiveAndEnabled() && b->IsActiveAndEnabled())
+            if (BodySync::IsLive(*a) && BodySync::IsLive(*b))
                 SendContact(*b, *a, inEvent.point, -inEvent.normal);
             break;
     }
@@ -210,7 +211,7 @@ void ContactDispatch::DeliverDepartures() {
         auto gone = [](const Pair& inPair) {
             const Collider* a = inPair.triggerCollider.Get();
             const Collider* b = inPair.otherCollider.Get();
-            return !a || !b || !a->IsActiveAndEnabled() || !b->IsActiveAndEnabled();
+            return !a || !b || !BodySync::IsLive(*a) || !BodySync::IsLive(*b);
         };
         for (const Pair& p : mPairs)
             if (gone(p) && (p.triggerEntered || p.otherEntered))

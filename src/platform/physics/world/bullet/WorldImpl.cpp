@@ -81,19 +81,22 @@ void PhysicsWorld::Impl::PlaceInBullet(Body& ioBody) {
 }
 
 void PhysicsWorld::Impl::MoveChildren(Body& ioParent, bool inJump) {
-    if (ioParent.children.empty())
-        return;
-    std::erase_if(ioParent.children, [&](BodyId inChild) {
-        const Body* child = Find(inChild);
-        return !child || child->parent != ioParent.id;
-    });
     // Place may reach grandchildren, never this list: attachments form no cycles.
-    for (const BodyId id : ioParent.children) {
-        Body& child = *Find(id);
-        const Pose pose{ioParent.current.position + ioParent.current.rotation * child.offset.position,
-                        glm::normalize(ioParent.current.rotation * child.offset.rotation)};
-        Place(child, pose, inJump);
+    size_t kept = 0;
+    for (size_t i = 0; i < ioParent.children.size(); ++i) {
+        Body* child = Find(ioParent.children[i]);
+        if (!child || child->parent != ioParent.id)
+            continue;
+        ioParent.children[kept++] = ioParent.children[i];
+        // A follower on its parent's own object (a shark's trigger) sits exactly where it does.
+        const bool same = child->offset.position == glm::vec3(0.0f) &&
+                          child->offset.rotation == glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+        const Pose pose = same ? ioParent.current
+                               : Pose{ioParent.current.position + ioParent.current.rotation * child->offset.position,
+                                      glm::normalize(ioParent.current.rotation * child->offset.rotation)};
+        Place(*child, pose, inJump);
     }
+    ioParent.children.resize(kept);
 }
 
 void PhysicsWorld::Impl::BuildBullet(Body& b) {
