@@ -71,6 +71,19 @@ TEST(AutopilotRunTest, PlaysLevel1ToTheEndAndIsPaidAsTheRulesSayAndRepeatsExactl
     EXPECT_EQ(ends[0]["store"], ends[1]["store"]);
 }
 
+// Other seeds give other catches (so other numbers of hauls) and other sharks' places, speeds and turns.
+TEST(AutopilotRunTest, CompletesLevel1WhateverTheSeed)
+{
+    for (const char* seed : {"1", "4", "7"}) {
+        SCOPED_TRACE(std::string("seed ") + seed);
+        GameRun run;
+        const auto out = run.Dir() / "out.json";
+        RunResult r = run.RunHeadless({"--scene", "Level1", "--autopilot", "--seed", seed, "--seconds", "200", "--dump", out.string()});
+        ASSERT_EQ(r.status, 0) << r.err;
+        ExpectCompletedAndPaid(GameRun::ReadJson(out));
+    }
+}
+
 using eng::Vec2;
 
 // The route bends round what is in the way, on the side the straight line passes, and leaves alone what is not.
