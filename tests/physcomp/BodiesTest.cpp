@@ -25,9 +25,9 @@ TEST_F(BodiesTest, FallingBoxLandsOnStaticBoxWithOneContact) {
     Rigidbody* body = crate->AddComponent<Rigidbody>();
     auto* crateProbe = crate->AddComponent<Probe>();
 
-    Steps(10);
+    world->FixedSteps(10);
     EXPECT_LT(crate->transform()->position().y, 3.0f) << "the transform follows the falling body";
-    Steps(140);
+    world->FixedSteps(140);
 
     EXPECT_NEAR(crate->transform()->position().y, 1.0f, 0.03f);
     EXPECT_NEAR(body->velocity().y, 0.0f, 0.05f);
@@ -83,7 +83,7 @@ TEST_F(BodiesTest, ColliderBelongsToNearestRigidbody) {
     EXPECT_EQ(BodyCount(), 4u);
 
     // Hull and cabin fall as one; the net goes with its boat in the same step; the rock stays.
-    Steps(5);
+    world->FixedSteps(5);
     const float drop = 10.0f - boat->transform()->position().y;
     EXPECT_GT(drop, 0.0f);
     EXPECT_NEAR(cabin->transform()->position().y, 12.0f - drop, 1e-4f);
@@ -96,19 +96,19 @@ TEST_F(BodiesTest, ColliderBelongsToNearestRigidbody) {
 TEST_F(BodiesTest, AddingOrRemovingARigidbodyRecomposesBodies) {
     GameObject* crate = Make("Crate", Vec3(0.0f, 5.0f, 0.0f));
     BoxCollider* box = AddBox(crate, Vec3(1.0f));
-    Steps(3);
+    world->FixedSteps(3);
     EXPECT_FLOAT_EQ(crate->transform()->position().y, 5.0f) << "a collider alone is static";
 
     Rigidbody* body = crate->AddComponent<Rigidbody>();
     EXPECT_EQ(box->attachedRigidbody(), body);
     EXPECT_EQ(BodyCount(), 1u) << "the static body became the rigid body";
-    Steps(3);
+    world->FixedSteps(3);
     EXPECT_LT(crate->transform()->position().y, 5.0f);
 
     eng::Destroy(body);
-    Steps(1);
+    world->FixedSteps(1);
     const float y = crate->transform()->position().y;
-    Steps(3);
+    world->FixedSteps(3);
     EXPECT_EQ(box->attachedRigidbody(), nullptr);
     EXPECT_EQ(BodyCount(), 1u);
     EXPECT_FLOAT_EQ(crate->transform()->position().y, y) << "static again";
@@ -135,20 +135,20 @@ TEST_F(BodiesTest, BodiesExistWhileActiveAndEnabled) {
         GameObject* holder = Make("Holder", Vec3(0.0f));
         GameObject* buoy = Make("Buoy", Vec3(0.0f), holder->transform());
         AddBox(buoy, Vec3(1.0f), true);
-        physics->SyncBodies();
+        world->Physics().SyncBodies();
         ASSERT_EQ(BodyCount(), 1u);
         c.off(buoy);
-        Steps(1);
+        world->FixedSteps(1);
         EXPECT_EQ(BodyCount(), 0u);
         if (c.on) {
             c.on(buoy);
-            Steps(1);
+            world->FixedSteps(1);
             EXPECT_EQ(BodyCount(), 1u);
         }
         eng::Destroy(holder);
-        Steps(1);
+        world->FixedSteps(1);
         EXPECT_EQ(BodyCount(), 0u);
-        EXPECT_EQ(physics->ColliderCount(), 0u);
+        EXPECT_EQ(world->Physics().ColliderCount(), 0u);
     }
 }
 
@@ -163,15 +163,15 @@ TEST_F(BodiesTest, SceneChangeLeavesOnlySurvivors) {
     AddBox(keeper, Vec3(1.0f));
     eng::DontDestroyOnLoad(keeper);
 
-    ASSERT_TRUE(engine->GetScenes().LoadSceneNow("Harbour"));
-    Steps(3);
+    ASSERT_TRUE(world->Engine().GetScenes().LoadSceneNow("Harbour"));
+    world->FixedSteps(3);
     EXPECT_EQ(BodyCount(), 4u);
-    engine->GetScenes().LoadScene("Empty");
-    Steps(2);
-    EXPECT_EQ(engine->GetScenes().GetActiveSceneName(), "Empty");
+    world->Engine().GetScenes().LoadScene("Empty");
+    world->FixedSteps(2);
+    EXPECT_EQ(world->Engine().GetScenes().GetActiveSceneName(), "Empty");
     EXPECT_EQ(BodyCount(), 1u);
-    EXPECT_EQ(physics->ColliderCount(), 1u);
-    EXPECT_EQ(physics->RigidbodyCount(), 0u);
+    EXPECT_EQ(world->Physics().ColliderCount(), 1u);
+    EXPECT_EQ(world->Physics().RigidbodyCount(), 0u);
 }
 
 TEST_F(BodiesTest, SceneFileFieldsLoad) {
@@ -185,7 +185,7 @@ TEST_F(BodiesTest, SceneFileFieldsLoad) {
             {"type": "Rigidbody", "useGravity": false}, {"type": "SphereCollider", "radius": 0.5}]},
         {"name": "Crane", "position": [-10, 5, 0], "components": [
             {"type": "Rigidbody", "isKinematic": true}, {"type": "BoxCollider"}]}]})");
-    ASSERT_TRUE(engine->GetScenes().LoadSceneNow("Dock"));
+    ASSERT_TRUE(world->Engine().GetScenes().LoadSceneNow("Dock"));
 
     GameObject* boat = GameObject::Find("Boat");
     ASSERT_NE(boat, nullptr);
@@ -217,7 +217,7 @@ TEST_F(BodiesTest, SceneFileFieldsLoad) {
     EXPECT_TRUE(crane->useGravity);
 
     // A heavy body falls like a light one; the others stay where the scene put them.
-    Steps(10);
+    world->FixedSteps(10);
     EXPECT_NEAR(boat->transform()->position().y, 20.0f - 0.5f * 9.81f * 0.2f * 0.2f, 0.05f);
     EXPECT_EQ(balloon->transform()->position(), Vec3(10, 5, 0));
     EXPECT_EQ(crane->transform()->position(), Vec3(-10, 5, 0));
@@ -225,7 +225,7 @@ TEST_F(BodiesTest, SceneFileFieldsLoad) {
 
 TEST_F(BodiesTest, SceneFileWithBadFieldFailsClearly) {
     WriteScene("Broken", R"({"objects": [{"name": "Boat", "components": [{"type": "BoxCollider", "size": [3, 3]}]}]})");
-    EXPECT_FALSE(engine->GetScenes().LoadSceneNow("Broken"));
+    EXPECT_FALSE(world->Engine().GetScenes().LoadSceneNow("Broken"));
     EXPECT_EQ(BodyCount(), 0u);
 }
 
@@ -276,7 +276,7 @@ TEST_F(BodiesTest, ScaleMultipliesSizesAndBoundsAgree) {
         carried->transform()->localScale = c.scale;
         eng::Collider* shapeSide = c.add(carried);
         carried->AddComponent<Rigidbody>()->isKinematic = true;
-        Steps(1);
+        world->FixedSteps(1);
 
         const eng::Bounds fromWorld = worldSide->bounds();
         const eng::Bounds fromShape = shapeSide->bounds();
@@ -285,7 +285,7 @@ TEST_F(BodiesTest, ScaleMultipliesSizesAndBoundsAgree) {
         EXPECT_TRUE(Near(fromShape.min(), fromWorld.min(), 0.05f)) << "a hull keeps its margin";
         EXPECT_TRUE(Near(fromShape.max(), fromWorld.max(), 0.05f));
         eng::Destroy(parent);
-        Steps(1);
+        world->FixedSteps(1);
     }
 }
 
@@ -332,14 +332,14 @@ TEST_F(BodiesTest, MovedTransformsCountInTheNextStep) {
         BoxCollider* box = AddBox(spot, Vec3(1.0f), true);
         if (c.kinematic)
             spot->AddComponent<Rigidbody>()->isKinematic = true;
-        Steps(2);
+        world->FixedSteps(2);
         ASSERT_TRUE(CallbackJournal::Lines().empty());
 
         if (c.inFixedUpdate)
             holder->AddComponent<MovesInFixedUpdate>();
         else
             holder->transform()->localPosition = Vec3(5, 0, 0);
-        Steps(1);
+        world->FixedSteps(1);
         EXPECT_EQ(CallbackJournal::Of("Crate"), (Lines{"Crate.Enter(Spot)@3", "Crate.Stay(Spot)@3"}));
         EXPECT_TRUE(Near(box->bounds().center, Vec3(5, 0, 0)));
     }
@@ -394,8 +394,8 @@ TEST_F(BodiesTest, RenderPoseInterpolatesBetweenTheLastTwoSteps) {
         {0.005, 0.15f},  // three quarters
     };
     for (const Frame& f : frames) {
-        engine->Frame(f.seconds);
-        EXPECT_NEAR(renderX(), f.renderX, 1e-4f) << "at game time " << engine->GetClock().frameGameTime;
+        world->Engine().Frame(f.seconds);
+        EXPECT_NEAR(renderX(), f.renderX, 1e-4f) << "at game time " << world->Engine().GetClock().frameGameTime;
     }
     // Between steps the transform shows the drawn pose (what the camera follows)...
     EXPECT_NEAR(buoy->transform()->position().x, 0.15f, 1e-4f);
@@ -405,12 +405,12 @@ TEST_F(BodiesTest, RenderPoseInterpolatesBetweenTheLastTwoSteps) {
         void FixedUpdate() override { x = transform()->position().x; }
     };
     auto* reader = buoy->AddComponent<ReadsInFixedUpdate>();
-    engine->Frame(0.005);  // step 2 runs
+    world->Engine().Frame(0.005);  // step 2 runs
     EXPECT_NEAR(reader->x, 0.2f, 1e-4f);
     EXPECT_NEAR(buoy->transform()->position().x, 0.2f, 1e-4f) << "step 2 just ran: the pose before it";
 
     buoy->transform()->localPosition = Vec3(5.0f, 0.0f, 0.0f);
-    engine->Frame(0.025);  // step 3 starts at 5: a quarter past it
+    world->Engine().Frame(0.025);  // step 3 starts at 5: a quarter past it
     EXPECT_NEAR(renderX(), 5.05f, 1e-4f) << "the jump is not smeared";
     EXPECT_NEAR(buoy->transform()->position().x, 5.05f, 1e-4f);
 
@@ -437,7 +437,7 @@ TEST_F(BodiesTest, ChangedColliderFieldsApplyBeforeTheNextStep) {
     AddBox(crate, Vec3(1.0f));
     crate->AddComponent<Rigidbody>();
 
-    Steps(40);
+    world->FixedSteps(40);
     EXPECT_LT(crate->transform()->position().y, -0.5f) << "fell through the trigger";
     ASSERT_FALSE(CallbackJournal::Of("Water").empty());
     EXPECT_EQ(CallbackJournal::Of("Water")[0].substr(0, 18), "Water.Enter(Crate)");
@@ -445,10 +445,10 @@ TEST_F(BodiesTest, ChangedColliderFieldsApplyBeforeTheNextStep) {
     // A resized collider is rebuilt before the next step.
     BoxCollider* box = water->GetComponent<BoxCollider>();
     box->size = Vec3(2.0f);
-    Steps(1);
+    world->FixedSteps(1);
     EXPECT_TRUE(Near(box->bounds().size(), Vec3(2.0f), 1e-3f));
     water->transform()->localScale = Vec3(3.0f);
-    Steps(1);
+    world->FixedSteps(1);
     EXPECT_TRUE(Near(box->bounds().size(), Vec3(6.0f), 1e-3f));
 }
 

@@ -35,7 +35,7 @@ TEST_F(CallbacksTest, DynamicBodyPassesThroughStaticTrigger) {
     AddFloatingBody(crate, Vec3(0.0f, -10.0f, 0.0f));
     crate->AddComponent<Probe>();
 
-    Steps(30);
+    world->FixedSteps(30);
     EXPECT_EQ(CallbackJournal::Of("Zone"), Overlap("Zone", "Crate", 8, 22));
     EXPECT_EQ(CallbackJournal::Of("Crate"), Overlap("Crate", "Zone", 8, 22));
     EXPECT_NEAR(crate->transform()->position().y, 3.0f - 0.2f * 30, 1e-3f) << "a trigger pushes nothing";
@@ -62,7 +62,7 @@ TEST_F(CallbacksTest, KinematicTriggerMeetsTriggerUnderMovingBody) {
     // to 17 (a net one step behind would give 7 to 18).
     for (int step = 1; step <= 25; ++step) {
         shark->transform()->localPosition.x = 2.95f - 0.15f * float(step);
-        Steps(1);
+        world->FixedSteps(1);
     }
     EXPECT_EQ(CallbackJournal::Of("Net"), Overlap("Net", "Shark", 6, 17));
     EXPECT_EQ(CallbackJournal::Of("Boat"), Overlap("Boat", "Shark", 6, 17));
@@ -91,7 +91,7 @@ TEST_F(CallbacksTest, EventsOfABodyWithSeveralCollidersNameTheColliderThatTouche
     ASSERT_EQ(hull->attachedRigidbody(), body);
     ASSERT_EQ(bowBox->attachedRigidbody(), body);
 
-    Steps(40);
+    world->FixedSteps(40);
     const Lines zoneLines = CallbackJournal::Of("Zone");
     ASSERT_FALSE(zoneLines.empty());
     EXPECT_EQ(zoneLines.front().rfind("Zone.Enter(Bow)@", 0), 0u) << zoneLines.front();
@@ -125,19 +125,19 @@ TEST_F(CallbacksTest, ReceiversFollowTheObjectsComponents) {
     AddFloatingBody(crate);
     auto* first = crate->AddComponent<Probe>();
 
-    Steps(2);
+    world->FixedSteps(2);
     EXPECT_EQ(CallbackJournal::Of("Crate").size(), 3u) << "enter and two stays";
     crate->AddComponent<Probe>();
-    Steps(1);
+    world->FixedSteps(1);
     EXPECT_EQ(CallbackJournal::Of("Crate").size(), 5u) << "both probes hear the third step";
     first->SetEnabled(false);
-    Steps(1);
+    world->FixedSteps(1);
     EXPECT_EQ(CallbackJournal::Of("Crate").size(), 6u) << "only the second hears the fourth";
     eng::Destroy(crate->GetComponents<Probe>().back());
-    Steps(1);  // destroyed at the end of this frame
+    world->FixedSteps(1);  // destroyed at the end of this frame
     const size_t afterDestroy = CallbackJournal::Of("Crate").size();
     first->SetEnabled(true);
-    Steps(2);
+    world->FixedSteps(2);
     EXPECT_EQ(CallbackJournal::Of("Crate").size(), afterDestroy + 2) << "the first alone again";
 }
 
@@ -165,9 +165,9 @@ TEST_F(CallbacksTest, SwitchingAnObjectOffEndsItsOverlapsAndItsEvents) {
         AddFloatingBody(crate);
         crate->AddComponent<Probe>();
 
-        Steps(3);
+        world->FixedSteps(3);
         c.off(crate);
-        Steps(3);
+        world->FixedSteps(3);
         Lines expected = Overlap("Zone", "Crate", start + 1, start + 3);
         EXPECT_EQ(CallbackJournal::Of("Zone"), expected) << "no events while off";
         Lines crateExpected = Overlap("Crate", "Zone", start + 1, start + 3);
@@ -177,13 +177,13 @@ TEST_F(CallbacksTest, SwitchingAnObjectOffEndsItsOverlapsAndItsEvents) {
 
         CallbackJournal::Lines().clear();
         c.on(crate);
-        Steps(1);
+        world->FixedSteps(1);
         EXPECT_EQ(CallbackJournal::Of("Zone"),
                   (Lines{"Zone.Enter(Crate)@" + std::to_string(start + 7), "Zone.Stay(Crate)@" + std::to_string(start + 7)}))
             << "entered anew";
         eng::Destroy(zone);
         eng::Destroy(crate);
-        Steps(1);
+        world->FixedSteps(1);
     }
 }
 
@@ -217,7 +217,7 @@ TEST_F(CallbacksTest, DestroyingObjectsInsideCallbacksIsSafe) {
         }
     };
 
-    Steps(3);
+    world->FixedSteps(3);
     const Lines expected = {
         "Zone.Enter(Fish0)@1", "Fish0.Enter(Zone)@1", "Zone.Stay(Fish0)@1",  // destroyed: no Stay of its own
         "Zone.Enter(Fish1)@1", "Fish1.Enter(Zone)@1", "Zone.Stay(Fish1)@1",
@@ -229,7 +229,7 @@ TEST_F(CallbacksTest, DestroyingObjectsInsideCallbacksIsSafe) {
     };
     EXPECT_EQ(CallbackJournal::Lines(), expected);
     EXPECT_EQ(GameObject::Find("Fish0"), nullptr);
-    EXPECT_EQ(physics->OverlapCount(), 0u);
+    EXPECT_EQ(world->Physics().OverlapCount(), 0u);
     EXPECT_EQ(BodyCount(), 1u);
 }
 
@@ -272,9 +272,9 @@ TEST_F(CallbacksTest, DestroyingTheTriggerInItsOwnCallbackStopsItsEvents) {
             AddFloatingBody(o);
             o->AddComponent<Probe>();
         }
-        Steps(5);
+        world->FixedSteps(5);
         EXPECT_EQ(CallbackJournal::Lines(), c.expected);
-        EXPECT_EQ(physics->OverlapCount(), 0u);
+        EXPECT_EQ(world->Physics().OverlapCount(), 0u);
     }
 }
 
@@ -295,7 +295,7 @@ TEST_F(CallbacksTest, ObjectDestroyedDuringUpdateStillEndsItsOverlap) {
         }
     };
     crate->AddComponent<DestroysSelf>();
-    Steps(4);
+    world->FixedSteps(4);
     EXPECT_EQ(CallbackJournal::Of("Zone"), Overlap("Zone", "Crate", 1, 2)) << "exit reported while readable";
 }
 
@@ -315,10 +315,10 @@ TEST_F(CallbacksTest, DeliveryOrderIsRepeatable) {
         AddFloatingBody(crate, Vec3(15.0f, 0.0f, 0.0f));
         crate->AddComponent<Probe>();
         made.push_back(crate);
-        Steps(40);
+        world->FixedSteps(40);
         for (GameObject* o : made)
             eng::Destroy(o);
-        Steps(1);
+        world->FixedSteps(1);
         Lines lines = CallbackJournal::Lines();
         // Steps relative to the run's start.
         for (std::string& l : lines) {

@@ -77,7 +77,7 @@ std::vector<Pose> DeterminismTest::RunScene() {
     std::vector<Pose> poses;
     for (int step = 0; step < 120; ++step) {
         paddle->transform()->localPosition.x = -6.0f + 0.1f * float(step);
-        Steps(1);
+        world->FixedSteps(1);
         for (GameObject* o : moving)
             poses.push_back({o->transform()->position(), o->transform()->rotation()});
     }
@@ -119,7 +119,7 @@ TEST_F(DeterminismTest, SameSceneTwiceGivesBitIdenticalPoses) {
     }
     {
         SCOPED_TRACE("after another scene");
-        for (const auto& root : engine->Roots())
+        for (const auto& root : world->Engine().Roots())
             eng::Destroy(root.get());
         std::vector<GameObject*> others;
         for (int i = 0; i < 40; ++i) {
@@ -131,14 +131,14 @@ TEST_F(DeterminismTest, SameSceneTwiceGivesBitIdenticalPoses) {
         }
         GameObject* floor = Make("Floor", Vec3(0.0f));
         AddBox(floor, Vec3(30.0f, 1.0f, 30.0f));
-        Steps(30);
+        world->FixedSteps(30);
         for (size_t i = 0; i < others.size(); ++i) {
             eng::Destroy(others[(i * 17) % others.size()]);
             if (i % 10 == 9)
-                Steps(1);
+                world->FixedSteps(1);
         }
         eng::Destroy(floor);
-        Steps(1);
+        world->FixedSteps(1);
         ASSERT_EQ(BodyCount(), 0u);
         EXPECT_TRUE(BitIdentical(RunScene(), first));
     }

@@ -54,35 +54,22 @@ void Probe::OnCollisionEnter(const eng::Collision& inCollision) {
 }
 
 PhysicsTest::PhysicsTest() {
-    dir = std::filesystem::temp_directory_path() /
-          ("physcomp-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir / "scenes");
-    std::filesystem::create_directories(dir / "prefabs");
+    dir = FreshTestFolder("physcomp");
     Restart();
 }
 
 PhysicsTest::~PhysicsTest() {
-    physics.reset();
-    engine.reset();
+    world.reset();
     std::filesystem::remove_all(dir);
 }
 
 void PhysicsTest::Restart() {
-    physics.reset();
-    engine.reset();
-    eng::EngineSettings settings;
-    settings.assetsRoot = dir;
-    settings.logToStderr = false;
-    engine = std::make_unique<eng::Engine>(settings);
-    physics = std::make_unique<eng::PhysicsSystem>();
-    engine->AddSubsystem(physics.get());
+    world.reset();
+    TestWorldSettings settings;
+    settings.engine.assetsRoot = dir;
+    settings.physics = true;
+    world = std::make_unique<TestWorld>(settings);
     CallbackJournal::Lines().clear();
-}
-
-void PhysicsTest::Steps(int inCount) {
-    for (int i = 0; i < inCount; ++i)
-        engine->Frame(eng::Clock::cFixedStep);
 }
 
 eng::GameObject* PhysicsTest::Make(const std::string& inName, Vec3 inPosition, eng::Transform* inParent) {
@@ -106,7 +93,9 @@ eng::Rigidbody* PhysicsTest::AddFloatingBody(eng::GameObject* ioObject, Vec3 inV
 }
 
 void PhysicsTest::WriteScene(const std::string& inName, const std::string& inJson) {
-    std::ofstream(dir / "scenes" / (inName + ".json")) << inJson;
+    std::ofstream out(dir / "scenes" / (inName + ".json"));
+    out << inJson;
+    ASSERT_TRUE(out.flush()) << "could not write the scene " << inName;
 }
 
 ::testing::AssertionResult Near(const Vec3& inActual, const Vec3& inExpected, float inTolerance) {

@@ -1,4 +1,4 @@
-// Shared test world for the physics components: a fresh engine and physics system per test, helpers
+// The test world for the physics components: a fresh one with physics per test, helpers
 // to build boxes, and a behaviour that journals every physics callback it receives.
 #pragma once
 
@@ -10,8 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include "TestWorld.h"
+
 #include "platform/engine/Behaviour.h"
-#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
@@ -46,22 +47,19 @@ protected:
     PhysicsTest();
     ~PhysicsTest() override;
 
-    // A fresh engine and physics system, for a second run from scratch (the old objects go with the old engine).
+    // A fresh test world with physics, for a second run from scratch (the old objects go with the old world).
     void Restart();
-    // Frames of exactly one fixed step each.
-    void Steps(int inCount);
-    uint64_t StepCount() const { return engine->GetClock().fixedStepCount; }
+    uint64_t StepCount() { return world->Engine().GetClock().fixedStepCount; }
 
     static eng::GameObject* Make(const std::string& inName, eng::Vec3 inPosition, eng::Transform* inParent = nullptr);
     static eng::BoxCollider* AddBox(eng::GameObject* ioObject, eng::Vec3 inSize, bool inTrigger = false);
     // A moving body that ignores gravity, for motion the test controls.
     static eng::Rigidbody* AddFloatingBody(eng::GameObject* ioObject, eng::Vec3 inVelocity = eng::Vec3(0.0f));
-    size_t BodyCount() { return physics->World().GetBodyCount(); }
+    size_t BodyCount() { return world->Physics().World().GetBodyCount(); }
     void WriteScene(const std::string& inName, const std::string& inJson);
 
     std::filesystem::path dir;
-    std::unique_ptr<eng::Engine> engine;
-    std::unique_ptr<eng::PhysicsSystem> physics;
+    std::unique_ptr<TestWorld> world;
 };
 
 ::testing::AssertionResult Near(const eng::Vec3& inActual, const eng::Vec3& inExpected, float inTolerance = 1e-4f);
