@@ -355,7 +355,7 @@ TEST_F(BodiesTest, AskedBetweenStepsAComponentCountsItsMove) {
     Rigidbody* crateBody = AddFloatingBody(crate);
     GameObject* net = Make("Net", Vec3(0.0f, -2.0f, 0.0f), crate->transform());
     BoxCollider* netBox = AddBox(net, Vec3(1.0f), true);
-    Steps(1);
+    world->FixedSteps(1);
 
     rock->transform()->localPosition = Vec3(0.0f, 5.0f, 0.0f);
     EXPECT_TRUE(Near(rockBox->bounds().center, Vec3(0.0f, 5.0f, 0.0f)));
@@ -364,7 +364,7 @@ TEST_F(BodiesTest, AskedBetweenStepsAComponentCountsItsMove) {
     EXPECT_TRUE(Near(netBox->bounds().center, Vec3(20.0f, -2.0f, 0.0f))) << "carried along at once";
     net->transform()->localPosition = Vec3(0.0f, -4.0f, 0.0f);
     EXPECT_TRUE(Near(netBox->bounds().center, Vec3(20.0f, -4.0f, 0.0f))) << "moved on its carrier";
-    Steps(1);
+    world->FixedSteps(1);
     EXPECT_TRUE(Near(crate->transform()->position(), Vec3(20.0f, 0.0f, 0.0f)));
     EXPECT_TRUE(Near(netBox->bounds().center, Vec3(20.0f, -4.0f, 0.0f)));
     EXPECT_TRUE(Near(rockBox->bounds().center, Vec3(0.0f, 5.0f, 0.0f)));
