@@ -32,7 +32,7 @@ TEST_F(AppStartTest, SdkIsSetUpOncePerRun)
 {
     World world(store);
     ASSERT_TRUE(world.Engine().GetScenes().LoadSceneNow("Splash"));
-    world.Step();
+    world.Frames();
 
     EXPECT_TRUE(MyAppStart::isInit);
     EXPECT_EQ(Calls(world.Ads()), (std::vector<std::string>{"SetClientSideCallbacks", "ValidateIntegration", "Init"}));
@@ -50,9 +50,9 @@ TEST_F(AppStartTest, SdkIsSetUpOncePerRun)
         EXPECT_EQ(r.detail.find(MyAppStart::appKey), std::string::npos) << r.call;
 
     // Back at the title later in the run: no second set-up.
-    ASSERT_TRUE(world.StepUntil([&] { return world.Scene() == "Menu"; }, 600));
+    ASSERT_TRUE(world.FramesUntil([&] { return world.Scene() == "Menu"; }, 600));
     ASSERT_TRUE(world.Engine().GetScenes().LoadSceneNow("Splash"));
-    world.Step(5);
+    world.Frames(5);
     EXPECT_EQ(world.Ads().Records().size(), 3u);
 }
 
@@ -61,7 +61,7 @@ TEST_F(AppStartTest, PauseAndResumeReachTheSdkWhileTheStarterExists)
     MyAppStart::isInit = true; // set up by an earlier scene of this run
     World world(store);
     ASSERT_TRUE(world.Engine().GetScenes().LoadSceneNow("Splash"));
-    world.Step();
+    world.Frames();
     ASSERT_TRUE(world.Ads().Records().empty());
 
     size_t lines = world.Log().size();
@@ -80,7 +80,7 @@ TEST_F(AppStartTest, PauseAndResumeReachTheSdkWhileTheStarterExists)
 
     // The menu has no starter: nothing is passed on.
     ASSERT_TRUE(world.Engine().GetScenes().LoadSceneNow("Menu"));
-    world.Step();
+    world.Frames();
     world.Engine().SetApplicationPaused(true);
     world.Engine().SetApplicationPaused(false);
     EXPECT_EQ(world.Ads().Records().size(), 2u);
@@ -91,18 +91,18 @@ TEST_F(AppStartTest, TitleGoesToTheMenuThroughLoadingAfterASecond)
     World world(store);
     ASSERT_TRUE(world.Engine().GetScenes().LoadSceneNow("Splash"));
 
-    ASSERT_TRUE(world.StepUntil([&] { return world.Scene() != "Splash"; }, 600));
+    ASSERT_TRUE(world.FramesUntil([&] { return world.Scene() != "Splash"; }, 600));
     EXPECT_EQ(world.Scene(), "Loading");
     EXPECT_GE(world.Now(), 0.95);
     EXPECT_LE(world.Now(), 1.1);
     EXPECT_EQ(GlobalVariables::sSceneToBeLoaded, "Menu");
 
     const double leftTitle = world.Now();
-    ASSERT_TRUE(world.StepUntil([&] { return world.Scene() == "Menu"; }, 120));
+    ASSERT_TRUE(world.FramesUntil([&] { return world.Scene() == "Menu"; }, 120));
     EXPECT_GT(world.Now() - leftTitle, 2.5 / 60) << "the loading screen shows for a few frames";
     EXPECT_EQ(world.CountLine("load scene : Menu"), 1);
 
-    world.Step(120);
+    world.Frames(120);
     EXPECT_EQ(world.Scene(), "Menu");
     EXPECT_EQ(GlobalVariables::sSceneToBeLoaded, "Menu");
 }
@@ -112,7 +112,7 @@ TEST_F(AppStartTest, DirectSceneSkipsTheTitleButNotTheStartUp)
     World world(store);
     Splash::directScene = "Menu";
     ASSERT_TRUE(world.Engine().GetScenes().LoadSceneNow("Splash"));
-    world.Step();
+    world.Frames();
 
     EXPECT_EQ(world.Scene(), "Menu");
     EXPECT_TRUE(MyAppStart::isInit);
@@ -122,6 +122,6 @@ TEST_F(AppStartTest, DirectSceneSkipsTheTitleButNotTheStartUp)
 
     // Only once: the title behaves normally when it comes back.
     ASSERT_TRUE(world.Engine().GetScenes().LoadSceneNow("Splash"));
-    world.Step(10);
+    world.Frames(10);
     EXPECT_EQ(world.Scene(), "Splash");
 }

@@ -77,7 +77,7 @@ TEST_F(BuyTest, BalanceOwnershipAndRefresh)
         const uint64_t writesBefore = store.WriteCount();
 
         gm->RequestToBuyTrain(c.cost, c.boat, c.state);
-        world.Step();
+        world.Frames();
 
         EXPECT_EQ(gm->totalCoins, c.expectCoins);
         EXPECT_EQ(store.GetInt("totalCoins"), c.expectCoins);
@@ -100,7 +100,7 @@ TEST_F(BuyTest, NotEnoughCoinsSlidesThePanelInThenOut)
     GameManager* gm = Profile(world, 100);
     PlayerSelectionHandler* screen = Screen();
     eng::Transform* panel = screen->NEC->transform();
-    world.Step(5);
+    world.Frames(5);
 
     const double t0 = world.Now();
     gm->RequestToBuyTrain(3000, 3, GAME_STATE::PLAYER_SELECTION);

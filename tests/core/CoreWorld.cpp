@@ -44,11 +44,11 @@ World::~World()
     AppServices::ads = nullptr;
 }
 
-void World::Step(int inFrames, double inFrameTime) { mWorld->Frames(inFrames, inFrameTime); }
+void World::Frames(int inFrames, double inFrameTime) { mWorld->Frames(inFrames, inFrameTime); }
 
 void World::RunUntil(double inTime, double inFrameTime) { mWorld->RunUntil(inTime, inFrameTime); }
 
-bool World::StepUntil(const std::function<bool()>& inDone, int inMaxFrames, double inFrameTime)
+bool World::FramesUntil(const std::function<bool()>& inDone, int inMaxFrames, double inFrameTime)
 {
     return mWorld->FramesUntil(inDone, inMaxFrames, inFrameTime);
 }

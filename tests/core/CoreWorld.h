@@ -46,11 +46,11 @@ public:
     eng::Engine& Engine() { return *mEngine; }
     eng::Ads& Ads() { return *mAds; }
 
-    void Step(int inFrames = 1, double inFrameTime = 1.0 / 60.0);
+    void Frames(int inFrames = 1, double inFrameTime = 1.0 / 60.0);
     // Frames until the unscaled clock reaches inTime.
     void RunUntil(double inTime, double inFrameTime = 1.0 / 60.0);
     // Frames until inDone holds after a frame; false if it never did within inMaxFrames.
-    bool StepUntil(const std::function<bool()>& inDone, int inMaxFrames, double inFrameTime = 1.0 / 60.0);
+    bool FramesUntil(const std::function<bool()>& inDone, int inMaxFrames, double inFrameTime = 1.0 / 60.0);
     double Now() const { return mEngine->GetClock().unscaledTime; }
     std::string Scene() const;
 

@@ -61,7 +61,7 @@ TEST_F(GameStatesTest, TheMenuHandlerStaysWithTheFirstProfile)
     World world(store);
     GameManager* first = world.MakeProfile();
     world.MakeProfile("LaterCopy");
-    world.Step();
+    world.Frames();
     ASSERT_TRUE(GameStates::HasHandler(GAME_STATE::MAIN_MENU));
 
     // The handler is bound to the first profile: it still runs safely once that profile is gone.
@@ -69,6 +69,6 @@ TEST_F(GameStatesTest, TheMenuHandlerStaysWithTheFirstProfile)
     ASSERT_TRUE(GameStates::_currentState);
     GameStates::_currentState();
     eng::Destroy(first->gameObject());
-    world.Step();
+    world.Frames();
     GameStates::_currentState();
 }

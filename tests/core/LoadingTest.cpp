@@ -45,7 +45,7 @@ TEST_F(LoadingTest, BarFillsAndIsShownFullBeforeTheSceneChanges)
     std::vector<float> fills;
     OpenLoading(world, fills);
 
-    ASSERT_TRUE(world.StepUntil([&] { return world.Scene() == "Menu"; }, 120));
+    ASSERT_TRUE(world.FramesUntil([&] { return world.Scene() == "Menu"; }, 120));
 
     ASSERT_GE(fills.size(), 4u);
     EXPECT_FLOAT_EQ(fills.front(), 0.1f) << "progress 0 shows as 0.1 on the first frame";
@@ -65,7 +65,7 @@ TEST_F(LoadingTest, BarFillsAndIsShownFullBeforeTheSceneChanges)
 
     EXPECT_EQ(world.CountLine("load scene : Menu"), 1);
     EXPECT_EQ(eng::FindObjectOfType<Loading>(), nullptr);
-    world.Step(10);
+    world.Frames(10);
     EXPECT_EQ(world.Scene(), "Menu");
     EXPECT_EQ(GlobalVariables::sSceneToBeLoaded, "Menu");
 }
@@ -84,7 +84,7 @@ TEST_F(LoadingTest, NothingToOpenLeavesTheScreenWithAnEmptyBar)
         std::vector<float> fills;
         eng::Ref<eng::Image> bar = OpenLoading(world, fills);
 
-        world.Step(60);
+        world.Frames(60);
 
         EXPECT_EQ(world.Scene(), "Loading");
         ASSERT_NE(bar.Get(), nullptr);
@@ -115,7 +115,7 @@ TEST_F(LoadingTest, TwoRequestsInOneFrameOpenTheLastDestination)
         requester->onUpdate = nullptr;
     };
 
-    ASSERT_TRUE(world.StepUntil([&] { return world.Scene() == "Menu"; }, 120));
+    ASSERT_TRUE(world.FramesUntil([&] { return world.Scene() == "Menu"; }, 120));
     EXPECT_EQ(world.CountLine("load scene : Menu"), 1);
     EXPECT_EQ(world.CountContaining("load scene : Splash"), 0);
     EXPECT_EQ(scenesSeen.count("Splash"), 0u);
@@ -128,12 +128,12 @@ TEST_F(LoadingTest, SpinnerTurnsClockwiseAtAHundredDegreesASecond)
     spinner->AddComponent<LoadingRotate>();
     spinner->transform()->SetLocalEulerAngles({0, 0, 10});
 
-    world.Step(54); // 0.9 s
+    world.Frames(54); // 0.9 s
     eng::Vec3 e = spinner->transform()->localEulerAngles();
     EXPECT_NEAR(e.x, 0.0f, 1e-3);
     EXPECT_NEAR(e.y, 0.0f, 1e-3);
     EXPECT_NEAR(e.z, 280.0f, 0.05f);
 
-    world.Step(2, 0.25); // uneven frames: the turn follows the frame time
+    world.Frames(2, 0.25); // uneven frames: the turn follows the frame time
     EXPECT_NEAR(spinner->transform()->localEulerAngles().z, 230.0f, 0.05f);
 }

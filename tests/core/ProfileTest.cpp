@@ -134,7 +134,7 @@ TEST_F(ProfileTest, SecondLaunchReadsWhatWasLeftAndWritesNothing)
     const uint64_t writesBefore = store.WriteCount();
     World second(store);
     GameManager* gm = second.MakeProfile();
-    second.Step(3);
+    second.Frames(3);
 
     EXPECT_EQ(store.WriteCount(), writesBefore);
     EXPECT_EQ(gm->totalCoins, 40);
@@ -196,8 +196,8 @@ TEST_F(ProfileTest, TheFirstProfileOfTheRunStaysThroughSceneLoads)
     const uint64_t writesAfterBuy = store.WriteCount();
 
     // Splash, then Loading, then Menu: each holds a copy of the profile.
-    ASSERT_TRUE(world.StepUntil([&] { return world.Scene() == "Menu"; }, 600));
-    world.Step();
+    ASSERT_TRUE(world.FramesUntil([&] { return world.Scene() == "Menu"; }, 600));
+    world.Frames();
 
     ASSERT_EQ(firstRef.Get(), first);
     EXPECT_EQ(GameManager::Instance(), first);
@@ -210,7 +210,7 @@ TEST_F(ProfileTest, TheFirstProfileOfTheRunStaysThroughSceneLoads)
     GameManager* copy = world.MakeProfile();
     eng::Ref<eng::GameObject> copyObject(copy->gameObject());
     EXPECT_EQ(GameManager::Instance(), first);
-    world.Step();
+    world.Frames();
     EXPECT_EQ(copyObject.Get(), nullptr);
     EXPECT_EQ(GameManager::Instance(), first);
     EXPECT_EQ(first->totalCoins, 70);
@@ -223,13 +223,13 @@ TEST_F(ProfileTest, InstanceFindsTheLiveProfileOrNothing)
     World world(store);
     GameManager* a = world.MakeProfile("ProfileA");
     eng::Destroy(a->gameObject());
-    world.Step();
+    world.Frames();
     EXPECT_EQ(GameManager::Instance(), nullptr);
 
     // With the first one gone, a new profile object registers itself.
     GameManager* b = world.MakeProfile("ProfileB");
     EXPECT_EQ(GameManager::Instance(), b);
-    world.Step();
+    world.Frames();
     EXPECT_EQ(GameManager::Instance(), b);
     EXPECT_TRUE(b->gameObject() && !b->gameObject()->IsDestroyPending());
 }
@@ -277,7 +277,7 @@ TEST_F(ProfileTest, StoredValuesOfUnexpectedTypesNeverCostTheProgress)
             ASSERT_NE(store, nullptr);
             World world(*store);
             GameManager* gm = world.MakeProfile();
-            world.Step(2);
+            world.Frames(2);
             EXPECT_EQ(gm->totalCoins, c.expectCoins);
             EXPECT_EQ(gm->TRAINS, c.expectTrains);
             EXPECT_EQ(gm->bestDistance, c.defaultsWritten ? 0 : 12);
@@ -290,7 +290,7 @@ TEST_F(ProfileTest, StoredValuesOfUnexpectedTypesNeverCostTheProgress)
             }
             // A second copy of the profile in the next scene reads again, and says nothing new.
             world.MakeProfile("GameManagerCopy");
-            world.Step(2);
+            world.Frames(2);
             EXPECT_EQ(world.CountContaining("Profile: the stored"), lines);
         }
         if (c.defaultsWritten) {

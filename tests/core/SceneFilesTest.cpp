@@ -70,7 +70,7 @@ TEST(SceneFilesTest, EverySceneLoadsAndItsButtonsResolve)
 
         // The first frames run without a load error of their own.
         const size_t linesBefore = world.Log().size();
-        world.Step(3);
+        world.Frames(3);
         for (size_t i = linesBefore; i < world.Log().size(); ++i) {
             EXPECT_EQ(world.Log()[i].find("couldn't be loaded"), std::string::npos) << world.Log()[i];
         }

@@ -147,17 +147,17 @@ TEST(SceneMutationTest, DamagedScenesLoadOrAreRefusedButNeverCrash)
             world.Engine().AddSubsystem(&input);
             world.Engine().AddSubsystem(&physics);
             ASSERT_TRUE(world.Engine().GetScenes().LoadSceneNow("Menu"));
-            world.Step();
+            world.Frames();
             const size_t before = world.Log().size();
             if (world.Engine().GetScenes().LoadSceneNow("Damaged")) {
                 ++loaded;
-                world.Step(5); // starts, a few physics steps and frames with the odd values
+                world.Frames(5); // starts, a few physics steps and frames with the odd values
             } else {
                 ++refused;
                 ASSERT_GT(world.Log().size(), before);
                 EXPECT_NE(world.Log()[before].find("Damaged.json"), std::string::npos) << world.Log()[before];
                 EXPECT_EQ(world.Scene(), "Menu") << "the running scene stays";
-                world.Step();
+                world.Frames();
             }
         }
     }

@@ -15,7 +15,7 @@ TEST_F(GameClock, TimeScaleZeroFreezesGameTimeStepsAndWaitsWhileUnscaledTimeRuns
 {
     Recorder* r = MakeRecorder("R");
     auto* counter = r->gameObject()->AddComponent<Counter>();
-    Step(6); // 0.1 s
+    Frames(6); // 0.1 s
     const double gameTime = Clock().time;
     const uint64_t steps = Clock().fixedStepCount;
     const double unscaled = Clock().unscaledTime;
@@ -28,7 +28,7 @@ TEST_F(GameClock, TimeScaleZeroFreezesGameTimeStepsAndWaitsWhileUnscaledTimeRuns
     const int updatesBefore = counter->updates;
 
     eng::Time::SetTimeScale(0.0f);
-    Step(60);
+    Frames(60);
     EXPECT_DOUBLE_EQ(Clock().time, gameTime);
     EXPECT_DOUBLE_EQ(eng::Time::deltaTime(), 0.0);
     EXPECT_EQ(Clock().fixedStepCount, steps) << "no fixed steps while frozen";
@@ -39,7 +39,7 @@ TEST_F(GameClock, TimeScaleZeroFreezesGameTimeStepsAndWaitsWhileUnscaledTimeRuns
     EXPECT_FALSE(resumed) << "coroutine waits count game time";
 
     eng::Time::SetTimeScale(1.0f);
-    Step(4); // 0.067 s of game time
+    Frames(4); // 0.067 s of game time
     EXPECT_EQ(r->pings, 1);
     EXPECT_TRUE(resumed);
     EXPECT_GT(Clock().fixedStepCount, steps);
@@ -49,7 +49,7 @@ TEST_F(GameClock, HalfTimeScaleHalvesGameTimeAndSteps)
 {
     auto* counter = eng::GameObject::Create("C")->AddComponent<Counter>();
     eng::Time::SetTimeScale(0.5f);
-    Step(50, 0.02); // 1 s real, 0.5 s game
+    Frames(50, 0.02); // 1 s real, 0.5 s game
     EXPECT_NEAR(Clock().time, 0.5, 1e-9);
     EXPECT_NEAR(Clock().unscaledTime, 1.0, 1e-9);
     EXPECT_EQ(counter->fixedUpdates, 25);
@@ -59,7 +59,7 @@ TEST_F(GameClock, HalfTimeScaleHalvesGameTimeAndSteps)
 TEST_F(GameClock, NegativeTimeScaleIsTreatedAsZero)
 {
     eng::Time::SetTimeScale(-2.0f);
-    Step(10);
+    Frames(10);
     EXPECT_DOUBLE_EQ(Clock().time, 0.0);
     EXPECT_FLOAT_EQ(eng::Time::timeScale(), 0.0f);
 }
@@ -75,7 +75,7 @@ class FixedSteps : public EngineTest, public ::testing::WithParamInterface<StepC
 TEST_P(FixedSteps, FirstFrameRunsStepsForItsCappedGameTime)
 {
     auto* counter = eng::GameObject::Create("C")->AddComponent<Counter>();
-    Step(1, GetParam().frameTime);
+    Frames(1, GetParam().frameTime);
     EXPECT_EQ(counter->fixedUpdates, GetParam().steps);
     EXPECT_EQ(Clock().fixedStepCount, uint64_t(GetParam().steps));
     EXPECT_NEAR(Clock().time, GetParam().gameTime, 1e-9);
@@ -95,18 +95,18 @@ TEST_F(GameClock, StepsPerFrameFollowTheFrameTime)
     std::vector<int> perFrame;
     for (int i = 0; i < 6; ++i) {
         int before = counter->fixedUpdates;
-        Step(1, 1.0 / 60.0);
+        Frames(1, 1.0 / 60.0);
         perFrame.push_back(counter->fixedUpdates - before);
     }
     EXPECT_EQ(perFrame, (std::vector<int>{0, 1, 1, 1, 1, 1}));
     perFrame.clear();
     for (int i = 0; i < 3; ++i) {
         int before = counter->fixedUpdates;
-        Step(1, 1.0 / 30.0);
+        Frames(1, 1.0 / 30.0);
         perFrame.push_back(counter->fixedUpdates - before);
     }
     EXPECT_EQ(perFrame, (std::vector<int>{1, 2, 2}));
-    Step(108, 1.0 / 60.0);
+    Frames(108, 1.0 / 60.0);
     EXPECT_EQ(counter->fixedUpdates, 100) << "2 s of game time";
 }
 
@@ -119,8 +119,8 @@ TEST_F(GameClock, GameTimeInsideAFixedStepIsThatStepsTime)
         fixedTimeInFixed = eng::Time::fixedTime();
     };
     r->actions["Update"] = [&](Recorder&) { timeInUpdate = eng::Time::time(); };
-    Step(1, 0.1);
-    Step(1, 0.05);
+    Frames(1, 0.1);
+    Frames(1, 0.05);
     ASSERT_EQ(r->fixedTimes.size(), 7u);
     for (size_t n = 0; n < r->fixedTimes.size(); ++n)
         EXPECT_NEAR(r->fixedTimes[n], double(n + 1) * Clock::cFixedStep, 1e-9) << "step " << n;
@@ -134,11 +134,11 @@ TEST_F(GameClock, GameTimeInsideAFixedStepIsThatStepsTime)
 TEST_F(GameClock, StepTimesContinueAcrossTimeScaleChanges)
 {
     Recorder* r = MakeRecorder("R");
-    Step(1, 0.05);
+    Frames(1, 0.05);
     eng::Time::SetTimeScale(0.0f);
-    Step(10, 0.05);
+    Frames(10, 0.05);
     eng::Time::SetTimeScale(2.0f);
-    Step(1, 0.05);
+    Frames(1, 0.05);
     // Game time 0.05, then 0.15: steps 0.02, 0.04, then 0.06 .. 0.14.
     ASSERT_EQ(r->fixedTimes.size(), 7u);
     for (size_t n = 0; n < r->fixedTimes.size(); ++n)
@@ -148,7 +148,7 @@ TEST_F(GameClock, StepTimesContinueAcrossTimeScaleChanges)
 
 TEST_F(GameClock, FrameCountCountsEveryFrame)
 {
-    Step(7);
+    Frames(7);
     EXPECT_EQ(eng::Time::frameCount(), 7u);
     EXPECT_EQ(engine->FrameCount(), 7u);
 }

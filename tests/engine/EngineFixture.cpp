@@ -128,7 +128,7 @@ void EngineTest::Shutdown()
     engine = nullptr;
 }
 
-void EngineTest::Step(int inFrames, double inFrameTime) { world->Frames(inFrames, inFrameTime); }
+void EngineTest::Frames(int inFrames, double inFrameTime) { world->Frames(inFrames, inFrameTime); }
 
 void EngineTest::WriteFile(const std::filesystem::path& inRelative, const std::string& inText)
 {

@@ -100,7 +100,7 @@ protected:
     // Ends the engine (its log file is closed); Restart makes a new one.
     void Shutdown();
 
-    void Step(int inFrames = 1, double inFrameTime = 1.0 / 60.0);
+    void Frames(int inFrames = 1, double inFrameTime = 1.0 / 60.0);
     // Writes <tmp>/scenes/<name>.json or <tmp>/prefabs/<name>.json.
     void WriteScene(const std::string& inName, const std::string& inJson);
     void WritePrefab(const std::string& inName, const std::string& inJson);

@@ -25,15 +25,15 @@ TEST_F(HookOrder, OneObjectFromCreationToDestruction)
     EXPECT_EQ(Journal::Take(), (Lines{"A.Awake", "A.OnEnable"})) << "Awake and OnEnable run as the component is added";
 
     // Frames of one fixed step each.
-    Step(1, 0.02);
+    Frames(1, 0.02);
     EXPECT_EQ(Journal::Take(), (Lines{"A.Start", "A.FixedUpdate", "A.Update", "A.LateUpdate"}));
-    Step(1, 0.02);
+    Frames(1, 0.02);
     EXPECT_EQ(Journal::Take(), (Lines{"A.FixedUpdate", "A.Update", "A.LateUpdate"})) << "Start runs once";
 
     eng::Destroy(a->gameObject());
-    Step(1, 0.02);
+    Frames(1, 0.02);
     EXPECT_EQ(Journal::Take(), (Lines{"A.OnDisable", "A.OnDestroy"}));
-    Step(1, 0.02);
+    Frames(1, 0.02);
     EXPECT_TRUE(Journal::Take().empty());
 }
 
@@ -45,7 +45,7 @@ TEST_F(HookOrder, SceneObjectsAllAwakeBeforeAnyStartAndStartBeforeTheFirstStep)
     ASSERT_TRUE(Scenes().LoadSceneNow("Pond"));
     EXPECT_EQ(Journal::Take(), (Lines{"A.Awake", "A.OnEnable", "A1.Awake", "A1.OnEnable", "B.Awake", "B.OnEnable"}));
 
-    Step(1, 0.03);
+    Frames(1, 0.03);
     Lines frame = Journal::Take();
     ASSERT_EQ(frame.size(), 12u);
     for (const char* name : {"A", "A1", "B"}) {
@@ -62,44 +62,44 @@ TEST_F(HookOrder, SceneObjectsAllAwakeBeforeAnyStartAndStartBeforeTheFirstStep)
 TEST_F(HookOrder, ObjectCreatedDuringUpdateStartsAtTheNextStartPoint)
 {
     Recorder* a = MakeRecorder("A");
-    Step(1, 0.01);
+    Frames(1, 0.01);
     a->actions["Update"] = [](Recorder& r) {
         r.actions.erase("Update");
         EngineTest::MakeRecorder("B");
     };
     Journal::Clear();
-    Step(1, 0.005);
+    Frames(1, 0.005);
     EXPECT_EQ(Journal::Only(Journal::Take(), {"B"}), (Lines{"B.Awake", "B.OnEnable"})) << "no Update or LateUpdate in its first frame";
 
-    Step(1, 0.01); // 0.025 s: the first fixed step
+    Frames(1, 0.01); // 0.025 s: the first fixed step
     EXPECT_EQ(Journal::Only(Journal::Take(), {"B"}), (Lines{"B.Start", "B.FixedUpdate", "B.Update", "B.LateUpdate"}));
 }
 
 TEST_F(HookOrder, ObjectCreatedDuringLateUpdateGetsNothingMoreThatFrame)
 {
     Recorder* a = MakeRecorder("A");
-    Step(1, 0.01);
+    Frames(1, 0.01);
     a->actions["LateUpdate"] = [](Recorder& r) {
         r.actions.erase("LateUpdate");
         EngineTest::MakeRecorder("B");
     };
     Journal::Clear();
-    Step(1, 0.005);
+    Frames(1, 0.005);
     EXPECT_EQ(Journal::Only(Journal::Take(), {"B"}), (Lines{"B.Awake", "B.OnEnable"}));
-    Step(1, 0.01);
+    Frames(1, 0.01);
     EXPECT_EQ(Journal::Only(Journal::Take(), {"B"}), (Lines{"B.Start", "B.FixedUpdate", "B.Update", "B.LateUpdate"}));
 }
 
 TEST_F(HookOrder, ObjectCreatedDuringFixedUpdateStartsBeforeTheNextStepOfTheSameFrame)
 {
     Recorder* a = MakeRecorder("A");
-    Step(1, 0.01);
+    Frames(1, 0.01);
     a->actions["FixedUpdate"] = [](Recorder& r) {
         r.actions.erase("FixedUpdate");
         EngineTest::MakeRecorder("B");
     };
     Journal::Clear();
-    Step(1, 0.03); // two fixed steps: 0.02 and 0.04
+    Frames(1, 0.03); // two fixed steps: 0.02 and 0.04
     EXPECT_EQ(Journal::Take(), (Lines{"A.FixedUpdate", "B.Awake", "B.OnEnable", "B.Start", "A.FixedUpdate", "B.FixedUpdate", "A.Update",
                                       "B.Update", "A.LateUpdate", "B.LateUpdate"}));
 }
@@ -108,7 +108,7 @@ TEST_F(HookOrder, DisabledBehaviourIsAwakeButWaitsForEnablingToStart)
 {
     WriteScene("Pond", R"({"objects": [{"name": "Cam", "components": [{"type": "Recorder", "enabled": false}]}]})");
     ASSERT_TRUE(Scenes().LoadSceneNow("Pond"));
-    Step(5, 0.03);
+    Frames(5, 0.03);
     EXPECT_EQ(Journal::Take(), (Lines{"Cam.Awake"})) << "neither OnEnable nor Start nor any update";
 
     Recorder* cam = RecorderOf("Cam");
@@ -116,12 +116,12 @@ TEST_F(HookOrder, DisabledBehaviourIsAwakeButWaitsForEnablingToStart)
     EXPECT_FALSE(cam->HasStarted());
     cam->set_enabled(true);
     EXPECT_EQ(Journal::Take(), (Lines{"Cam.OnEnable"})) << "OnEnable at once, Start at the next start point";
-    Step(1, 0.03);
+    Frames(1, 0.03);
     EXPECT_EQ(Journal::Skip(Journal::Take(), {"FixedUpdate"}), (Lines{"Cam.Start", "Cam.Update", "Cam.LateUpdate"}));
 
     cam->set_enabled(false);
     cam->set_enabled(true);
-    Step(1, 0.03);
+    Frames(1, 0.03);
     EXPECT_EQ(Journal::Skip(Journal::Take(), {"FixedUpdate"}), (Lines{"Cam.OnDisable", "Cam.OnEnable", "Cam.Update", "Cam.LateUpdate"}))
         << "no second Start";
 }
@@ -131,7 +131,7 @@ TEST_F(HookOrder, BehaviourOnInactiveObjectWaitsForActivation)
     WriteScene("Pond", R"({"objects": [{"name": "Boat", "active": false, "components": [{"type": "Recorder"}],
                                          "children": [{"name": "View", "components": [{"type": "Recorder"}]}]}]})");
     ASSERT_TRUE(Scenes().LoadSceneNow("Pond"));
-    Step(3, 0.03);
+    Frames(3, 0.03);
     EXPECT_TRUE(Journal::Take().empty()) << "no hook at all while inactive";
 
     GameObject* boat = GameObject::Find("Boat");
@@ -139,7 +139,7 @@ TEST_F(HookOrder, BehaviourOnInactiveObjectWaitsForActivation)
     boat = engine->Roots().front().get();
     boat->SetActive(true);
     EXPECT_EQ(Journal::Take(), (Lines{"Boat.Awake", "Boat.OnEnable", "View.Awake", "View.OnEnable"}));
-    Step(1, 0.01);
+    Frames(1, 0.01);
     EXPECT_EQ(Journal::Only(Journal::Take(), {}, {"Start"}), (Lines{"Boat.Start", "View.Start"}));
 }
 
@@ -148,10 +148,10 @@ TEST_F(HookOrder, ObjectThatIsNeverActiveNeverStartsNorGetsDestroyHooks)
     GameObject* o = GameObject::Create("Ghost");
     o->SetActive(false);
     Recorder* r = o->AddComponent<Recorder>();
-    Step(10, 0.03);
+    Frames(10, 0.03);
     EXPECT_FALSE(r->HasStarted());
     eng::Destroy(o);
-    Step();
+    Frames();
     EXPECT_TRUE(Journal::Take().empty());
 }
 
@@ -159,10 +159,10 @@ TEST_F(HookOrder, DeactivatedBeforeItsStartRunsStartsOnReactivation)
 {
     Recorder* a = MakeRecorder("A");
     a->gameObject()->SetActive(false);
-    Step(2);
+    Frames(2);
     EXPECT_FALSE(a->HasStarted());
     a->gameObject()->SetActive(true);
-    Step(1);
+    Frames(1);
     EXPECT_EQ(Journal::Skip(Journal::Take(), {"FixedUpdate"}),
               (Lines{"A.Awake", "A.OnEnable", "A.OnDisable", "A.OnEnable", "A.Start", "A.Update", "A.LateUpdate"}));
 }
@@ -215,7 +215,7 @@ TEST_F(HookOrder, PhasesOfOneFrame)
         eng::Destroy(c->gameObject());
     };
     Journal::Clear();
-    Step(1, 0.02);
+    Frames(1, 0.02);
     const Lines expected = {
         "A.Start", "C.Start",                                  // starts
         "sys.BeforeFixedStep", "Early.Awake", "Early.OnEnable", // the fixed step
@@ -241,14 +241,14 @@ TEST_F(HookOrder, SceneReplacementComesAfterDestructionAndBeforeEndOfFrame)
     engine->AddSubsystem(&probe);
     Recorder* d = MakeRecorder("D");
     eng::DontDestroyOnLoad(d->gameObject());
-    Step();
+    Frames();
     RecorderOf("A")->actions["Update"] = [d](Recorder& self) {
         self.actions.erase("Update");
         eng::Destroy(d->gameObject());
         eng::SceneManagement::LoadScene("Two");
     };
     Journal::Clear();
-    Step(1, 0.01);
+    Frames(1, 0.01);
     EXPECT_EQ(Journal::Only(Journal::Take(), {}, {"Render", "OnDestroy", "Awake", "SceneChanged", "EndOfFrame"}),
               (Lines{"sys.Render", "D.OnDestroy", "A.OnDestroy", "B.Awake", "sys.SceneChanged", "sys.EndOfFrame"}));
     engine->RemoveSubsystem(&probe);
@@ -259,9 +259,9 @@ TEST_F(HookOrder, LateSubsystemsGetTheUnscaledFrameTime)
     PhaseProbe probe;
     engine->AddSubsystem(&probe);
     eng::Time::SetTimeScale(0.0f);
-    Step(1, 0.05);
+    Frames(1, 0.05);
     EXPECT_DOUBLE_EQ(probe.afterLateUpdateTime, 0.05) << "tweens keep playing while the game is paused";
-    Step(1, 2.0);
+    Frames(1, 2.0);
     EXPECT_DOUBLE_EQ(probe.afterLateUpdateTime, 2.0);
     EXPECT_TRUE(Journal::Only(Journal::Take(), {"sys"}, {"FixedStep"}).empty());
     engine->RemoveSubsystem(&probe);
@@ -277,7 +277,7 @@ TEST_F(Activation, ParentToggleSwitchesTheWholeSubtree)
     Recorder* c = MakeRecorder("C", p->transform());
     Recorder* off = MakeRecorder("Off", c->transform());
     off->gameObject()->SetActive(false);
-    Step(1, 0.01);
+    Frames(1, 0.01);
     Journal::Clear();
 
     p->gameObject()->SetActive(false);
@@ -285,12 +285,12 @@ TEST_F(Activation, ParentToggleSwitchesTheWholeSubtree)
     EXPECT_FALSE(c->gameObject()->activeInHierarchy());
     EXPECT_TRUE(c->gameObject()->activeSelf());
     EXPECT_FALSE(c->IsActiveAndEnabled());
-    Step(3, 0.03);
+    Frames(3, 0.03);
     EXPECT_TRUE(Journal::Take().empty()) << "no updates while inactive";
 
     p->gameObject()->SetActive(true);
     EXPECT_EQ(Journal::Take(), (Lines{"P.OnEnable", "C.OnEnable"})) << "a child that is itself inactive stays off";
-    Step(1);
+    Frames(1);
     EXPECT_EQ(Journal::Skip(Journal::Take(), {"FixedUpdate"}), (Lines{"P.Update", "C.Update", "P.LateUpdate", "C.LateUpdate"}))
         << "no second Start";
 }
@@ -321,17 +321,17 @@ TEST_F(Activation, DeactivationStopsCoroutinesButDelayedCallsStillRun)
     int ticks = 0;
     a->StartCoroutine(Ticker(ticks));
     a->Invoke("Ping", 0.1);
-    Step(2);
+    Frames(2);
     EXPECT_EQ(ticks, 3);
 
     a->gameObject()->SetActive(false);
     EXPECT_EQ(engine->GetScheduler().RunningCoroutines(), 0u);
-    Step(10);
+    Frames(10);
     EXPECT_EQ(ticks, 3) << "a stopped coroutine never resumes";
     EXPECT_EQ(a->pings, 1) << "the delayed call runs on the inactive object";
 
     a->gameObject()->SetActive(true);
-    Step(3);
+    Frames(3);
     EXPECT_EQ(ticks, 3) << "reactivation does not restart it";
 }
 
@@ -345,7 +345,7 @@ TEST_F(Destruction, ObjectStaysReadableUntilTheEndOfTheFrame)
     Recorder* b = MakeRecorder("B");
     Ref<GameObject> bRef = b->gameObject();
     Ref<Recorder> bRecorder = b;
-    Step();
+    Frames();
     bool readableInLateUpdate = false;
     std::string nameInLateUpdate;
     a->actions["Update"] = [&](Recorder&) { eng::Destroy(bRef.Get()); };
@@ -354,7 +354,7 @@ TEST_F(Destruction, ObjectStaysReadableUntilTheEndOfTheFrame)
         nameInLateUpdate = bRef ? bRef->name : "";
     };
     Journal::Clear();
-    Step();
+    Frames();
 
     EXPECT_TRUE(readableInLateUpdate);
     EXPECT_EQ(nameInLateUpdate, "B");
@@ -374,14 +374,14 @@ TEST_F(Destruction, DestroyingAParentRemovesTheSubtreeWithHooksForEach)
     Recorder* gc = MakeRecorder("GC", c->transform());
     Recorder* q = MakeRecorder("Q");
     Ref<Recorder> cRef = c, gcRef = gc;
-    Step();
+    Frames();
     Journal::Clear();
 
     eng::Destroy(q->gameObject());
     eng::Destroy(p->gameObject());
     EXPECT_TRUE(Journal::Take().empty()) << "nothing happens inside the call";
     EXPECT_EQ(GameObject::Find("C"), nullptr) << "look-ups skip objects being destroyed";
-    Step();
+    Frames();
     Lines hooks = Journal::Only(Journal::Take(), {}, {"OnDisable", "OnDestroy"});
     ASSERT_EQ(hooks.size(), 8u);
     EXPECT_EQ(hooks[0], "Q.OnDisable") << "objects go in the order they were destroyed";
@@ -398,11 +398,11 @@ TEST_F(Destruction, DestroyingOneComponentKeepsTheObject)
     Recorder* a = MakeRecorder("A");
     Marker* m = a->gameObject()->AddComponent<Marker>();
     Ref<Marker> mRef = m;
-    Step();
+    Frames();
     Journal::Clear();
     eng::Destroy(a);
     EXPECT_EQ(a->gameObject()->GetComponent<Recorder>(), nullptr) << "a component being destroyed is not found";
-    Step();
+    Frames();
     EXPECT_EQ(Journal::Take(), (Lines{"A.OnDisable", "A.OnDestroy"}));
     ASSERT_NE(GameObject::Find("A"), nullptr);
     EXPECT_TRUE(mRef);
@@ -414,15 +414,15 @@ TEST_F(Destruction, DelayedDestroyCountsGameTime)
     Recorder* a = MakeRecorder("A");
     Ref<GameObject> ref = a->gameObject();
     eng::Destroy(a->gameObject(), 0.25);
-    Step(3, 0.0625);
+    Frames(3, 0.0625);
     EXPECT_TRUE(ref) << "0.1875 s: not yet";
 
     eng::Time::SetTimeScale(0.0f);
-    Step(30, 0.0625);
+    Frames(30, 0.0625);
     EXPECT_TRUE(ref) << "a time scale of 0 holds it";
     eng::Time::SetTimeScale(1.0f);
 
-    Step(1, 0.0625);
+    Frames(1, 0.0625);
     EXPECT_FALSE(ref) << "gone at the end of the frame that reaches 0.25 s";
     EXPECT_EQ(Journal::Only(Journal::Take(), {}, {"OnDestroy"}), (Lines{"A.OnDestroy"}));
 }
@@ -430,12 +430,12 @@ TEST_F(Destruction, DelayedDestroyCountsGameTime)
 TEST_F(Destruction, DestroyCalledTwiceRunsTheHooksOnce)
 {
     Recorder* a = MakeRecorder("A");
-    Step();
+    Frames();
     Journal::Clear();
     eng::Destroy(a->gameObject());
     eng::Destroy(a->gameObject());
     eng::Destroy(a);
-    Step();
+    Frames();
     EXPECT_EQ(Journal::Take(), (Lines{"A.OnDisable", "A.OnDestroy"}));
 }
 

@@ -86,7 +86,7 @@ TEST_F(Lookups, ObjectsAndComponentsBeingDestroyedAreNotFound)
     EXPECT_EQ(GameObject::FindWithTag("T"), nullptr);
     EXPECT_EQ(eng::FindObjectOfType<Marker>(), nullptr);
     EXPECT_NE(GameObject::Find("/Child2"), nullptr) << "only its component goes";
-    Step();
+    Frames();
     EXPECT_EQ(eng::FindObjectOfType<Marker>(), nullptr);
     EXPECT_EQ(engine->Roots().size(), 2u);
 }
@@ -110,7 +110,7 @@ protected:
         boat = GameObject::Find("Boat");
         hull = GameObject::Find("/Boat/Hull");
         world = GameObject::Find("World");
-        Step();
+        Frames();
         Journal::Clear();
     }
     GameObject* boat = nullptr;
@@ -180,7 +180,7 @@ TEST_F(Copying, CopyIsAwakeAtOnceAndStartsLater)
     EXPECT_EQ(Journal::Take(), (Lines{"Boat.Awake", "Boat.OnEnable", "Hull.Awake", "Hull.OnEnable"})) << "the inactive seat waits";
     auto* r = copy->GetComponent<Recorder>();
     EXPECT_FALSE(r->HasStarted());
-    Step();
+    Frames();
     EXPECT_TRUE(r->HasStarted());
     EXPECT_EQ(Journal::Only(Journal::Take(), {}, {"Start"}), (Lines{"Boat.Start", "Hull.Start"}));
 }
@@ -192,14 +192,14 @@ TEST_F(Copying, CopyMadeDuringUpdateGetsNoUpdateThatFrame)
         self.actions.erase("Update");
         made = eng::Instantiate(*hull, self.transform());
     };
-    Step();
+    Frames();
     ASSERT_TRUE(made);
     EXPECT_EQ(made->Parent(), world);
     EXPECT_TRUE(Near(made->transform()->localPosition, {0, 0, 2})) << "under a parent the local pose is kept";
     // The original hull updates as usual; the copy only wakes.
     EXPECT_EQ(Journal::Skip(Journal::Only(Journal::Take(), {"Hull"}), {"FixedUpdate"}),
               (Lines{"Hull.Awake", "Hull.OnEnable", "Hull.Update", "Hull.LateUpdate"}));
-    Step();
+    Frames();
     EXPECT_EQ(Journal::Skip(Journal::Only(Journal::Take(), {"Hull"}), {"FixedUpdate"}),
               (Lines{"Hull.Start", "Hull.Update", "Hull.Update", "Hull.LateUpdate", "Hull.LateUpdate"}));
 }
@@ -209,7 +209,7 @@ TEST_F(Copying, CopyOfAnInactiveObjectStaysAsleep)
     GameObject* seat = hull->transform()->GetChild(0)->gameObject();
     GameObject* copy = eng::Instantiate(*seat);
     EXPECT_FALSE(copy->activeSelf());
-    Step(3);
+    Frames(3);
     EXPECT_TRUE(Journal::Only(Journal::Take(), {"Seat"}).empty());
     copy->SetActive(true);
     EXPECT_EQ(Journal::Take(), (Lines{"Seat.Awake", "Seat.OnEnable"}));

@@ -111,7 +111,7 @@ TEST_F(SceneLoad, PrefabIncludesTakeOverridesAndAppendComponentsAndChildren)
 TEST_F(SceneLoad, RequestDuringUpdateReplacesTheSceneAfterTheFrame)
 {
     ASSERT_TRUE(Scenes().LoadSceneNow("One"));
-    Step();
+    Frames();
     Recorder* a = RecorderOf("A");
     ASSERT_NE(a, nullptr);
     Ref<Recorder> aRef = a;
@@ -125,7 +125,7 @@ TEST_F(SceneLoad, RequestDuringUpdateReplacesTheSceneAfterTheFrame)
             = GameObject::Find("A") && !GameObject::Find("B") && eng::SceneManagement::GetActiveSceneName() == "One";
     };
     Journal::Clear();
-    Step();
+    Frames();
 
     EXPECT_TRUE(oldSceneInLateUpdate) << "the rest of the frame runs in the old scene";
     EXPECT_FALSE(aRef);
@@ -133,7 +133,7 @@ TEST_F(SceneLoad, RequestDuringUpdateReplacesTheSceneAfterTheFrame)
     EXPECT_EQ(Scenes().GetActiveSceneName(), "Two");
     EXPECT_EQ(Journal::Skip(Journal::Take(), {"FixedUpdate"}),
         (Lines{"A.Update", "A.LateUpdate", "A.OnDisable", "A.OnDestroy", "B.Awake", "B.OnEnable"}));
-    Step();
+    Frames();
     EXPECT_EQ(Journal::Skip(Journal::Take(), {"FixedUpdate"}), (Lines{"B.Start", "B.Update", "B.LateUpdate"}));
 }
 
@@ -156,7 +156,7 @@ TEST_P(LastRequest, Wins)
         else
             Scenes().LoadScene(scene);
     }
-    Step(10);
+    Frames(10);
     EXPECT_EQ(Scenes().GetActiveSceneName(), GetParam().expected);
     std::string object = std::string(GetParam().expected) == "Two" ? "B" : "C";
     EXPECT_NE(GameObject::Find(object), nullptr);
@@ -178,12 +178,12 @@ TEST_F(SceneLoad, PersistentObjectSurvivesAndKeepsRunning)
     MakeRecorder("Child", keeper->transform());
     eng::DontDestroyOnLoad(GameObject::Find("Child")); // marks its top-level object
     Ref<Recorder> keeperRef = keeper;
-    Step();
+    Frames();
     Scenes().LoadScene("Two");
-    Step();
+    Frames();
     Scenes().LoadScene("Three");
     Journal::Clear();
-    Step();
+    Frames();
 
     EXPECT_TRUE(keeperRef);
     EXPECT_NE(GameObject::Find("/Keeper/Child"), nullptr);
@@ -191,7 +191,7 @@ TEST_F(SceneLoad, PersistentObjectSurvivesAndKeepsRunning)
     EXPECT_NE(GameObject::Find("C"), nullptr);
     Lines keeperHooks = Journal::Skip(Journal::Only(Journal::Take(), {"Keeper", "Child"}), {"FixedUpdate"});
     EXPECT_EQ(keeperHooks, (Lines{"Keeper.Update", "Child.Update", "Keeper.LateUpdate", "Child.LateUpdate"}));
-    Step();
+    Frames();
     EXPECT_EQ(Journal::Only(Journal::Take(), {"Keeper"}, {"Update"}), (Lines{"Keeper.Update"}));
 }
 
@@ -203,7 +203,7 @@ TEST_F(SceneLoad, UnknownSceneNameIsLoggedAndChangesNothing)
         Scenes().LoadScene(name);
         EXPECT_EQ(Scenes().LoadSceneAsync(name), nullptr) << name;
         EXPECT_FALSE(Scenes().LoadSceneNow(name)) << name;
-        Step();
+        Frames();
         ASSERT_EQ(LogLines().size(), 3u) << name;
         for (const std::string& line : LogLines())
             EXPECT_TRUE(Contains(line, "'" + std::string(name) + "'")) << line;
@@ -242,7 +242,7 @@ TEST_P(BrokenScene, LogsWhereAndKeepsTheCurrentSceneUntouched)
     WritePrefab("Pong", R"({"prefab": "Ping"})");
     WriteScene("Broken", c.json);
     ASSERT_TRUE(Scenes().LoadSceneNow("Good"));
-    Step();
+    Frames();
     Journal::Clear();
     engine->GetLog().Clear();
 
@@ -259,7 +259,7 @@ TEST_P(BrokenScene, LogsWhereAndKeepsTheCurrentSceneUntouched)
         ASSERT_NE(op, nullptr) << "the file exists; its faults show while loading";
         break;
     }
-    Step(10);
+    Frames(10);
 
     ASSERT_EQ(LogLines().size(), 1u) << "reported once";
     const std::string& line = LogLines()[0];
@@ -470,7 +470,7 @@ TEST_F(SceneLoad, AsyncLoadRisesOverFramesAndReplacesTheSceneAtTheEndOfTheFrameI
             + R"(", "components": [{"type": "Recorder"}]})";
     WriteScene("Shoal", R"({"objects": [)" + objects + "]}");
     ASSERT_TRUE(Scenes().LoadSceneNow("One"));
-    Step();
+    Frames();
 
     std::shared_ptr<eng::AsyncOperation> op;
     RecorderOf("A")->actions["Update"] = [&](Recorder& r) {
@@ -481,7 +481,7 @@ TEST_F(SceneLoad, AsyncLoadRisesOverFramesAndReplacesTheSceneAtTheEndOfTheFrameI
     std::vector<float> progress;
     int readyFrames = 0;
     for (int frame = 0; frame < 30 && !(op && op->isDone()); ++frame) {
-        Step();
+        Frames();
         ASSERT_NE(op, nullptr);
         if (op->isDone())
             break;
@@ -524,7 +524,7 @@ TEST_F(SceneLoad, AsyncLoadOfTheSmallestSceneStillTakesSeveralFrames)
     EXPECT_FLOAT_EQ(op->progress(), 0.0f);
     std::vector<float> seen;
     for (int i = 0; i < 10 && !op->isDone(); ++i) {
-        Step();
+        Frames();
         if (!op->isDone())
             seen.push_back(op->progress());
     }

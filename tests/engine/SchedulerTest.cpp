@@ -19,18 +19,18 @@ using DelayedCalls = EngineTest;
 TEST_F(DelayedCalls, ZeroDelayRunsOnTheNextFrameNeverInsideTheCall)
 {
     Recorder* r = MakeRecorder("R");
-    Step();
+    Frames();
     int pingsRightAfter = -1;
     r->actions["Update"] = [&](Recorder& self) {
         self.actions.erase("Update");
         self.Invoke("Ping", 0.0);
         pingsRightAfter = self.pings;
     };
-    Step();
+    Frames();
     EXPECT_EQ(pingsRightAfter, 0);
     EXPECT_EQ(r->pings, 0) << "not later in the frame that scheduled it either";
     EXPECT_TRUE(r->IsInvoking("Ping"));
-    Step();
+    Frames();
     EXPECT_EQ(r->pings, 1);
     EXPECT_FALSE(r->IsInvoking("Ping"));
 }
@@ -41,7 +41,7 @@ TEST_F(DelayedCalls, ZeroDelayScheduledByADelayedCallWaitsForTheNextFrame)
     r->actions["Ping"] = [](Recorder& self) { self.Invoke("Ping", 0.0); };
     r->Invoke("Ping", 0.0);
     for (int frame = 1; frame <= 5; ++frame) {
-        Step();
+        Frames();
         EXPECT_EQ(r->pings, frame) << "one run per frame, never a loop inside one frame";
     }
 }
@@ -50,7 +50,7 @@ TEST_F(DelayedCalls, EverySchedulingIsItsOwnPendingCall)
 {
     Recorder* r = MakeRecorder("R");
     r->actions["Update"] = [](Recorder& self) { self.Invoke("Ping", 1.0); };
-    Step(60);
+    Frames(60);
     r->actions.erase("Update");
     EXPECT_EQ(engine->GetScheduler().PendingCalls(), 60u);
     EXPECT_EQ(r->pings, 0);
@@ -58,7 +58,7 @@ TEST_F(DelayedCalls, EverySchedulingIsItsOwnPendingCall)
     int most = 0;
     for (int frame = 0; frame < 90; ++frame) {
         int before = r->pings;
-        Step();
+        Frames();
         most = std::max(most, r->pings - before);
         if (frame == 29) {
             EXPECT_NEAR(r->pings, 30, 1) << "one call per frame as they fall due";
@@ -78,7 +78,7 @@ TEST_F(DelayedCalls, CallsRunInDueOrderThenSchedulingOrder)
     r->Invoke("Pong", 0.1);
     r->Invoke("Ping", 0.05);
     r->Invoke("Ping", 0.1);
-    Step(12);
+    Frames(12);
     EXPECT_EQ(order, (std::vector<std::string>{"Ping", "Pong", "Ping"}));
 }
 
@@ -91,7 +91,7 @@ TEST_F(DelayedCalls, CancelInvokeByNameAndAll)
     r->CancelInvoke("Ping");
     EXPECT_FALSE(r->IsInvoking("Ping"));
     EXPECT_TRUE(r->IsInvoking("Pong"));
-    Step(30);
+    Frames(30);
     EXPECT_EQ(r->pings, 0);
     EXPECT_EQ(r->pongs, 1);
 
@@ -100,7 +100,7 @@ TEST_F(DelayedCalls, CancelInvokeByNameAndAll)
     r->Invoke("Pong", 0.1);
     other->Invoke("Ping", 0.1);
     r->CancelInvoke();
-    Step(30);
+    Frames(30);
     EXPECT_EQ(r->pings, 0);
     EXPECT_EQ(r->pongs, 1);
     EXPECT_EQ(other->pings, 1) << "only the calls of that behaviour are cancelled";
@@ -116,7 +116,7 @@ TEST_F(DelayedCalls, CancelFromInsideADelayedCallStopsCallsDueInTheSameFrame)
         r->Invoke("Ping", 0.1);
         r->Invoke("Pong", 0.1);
         r->Invoke("Pong", 0.5);
-        Step(60);
+        Frames(60);
         EXPECT_EQ(r->pings, 1);
         EXPECT_EQ(r->pongs, 0);
         EXPECT_EQ(engine->GetScheduler().PendingCalls(), 0u);
@@ -129,13 +129,13 @@ TEST_F(DelayedCalls, CallOnADestroyedBehaviourIsDropped)
     r->Invoke("Ping", 0.1);
     r->Invoke("Ping", 0.5);
     eng::Destroy(r->gameObject());
-    Step();
+    Frames();
     // Fresh objects may reuse the freed slots; they must not receive the old calls.
     std::vector<Recorder*> fresh;
     for (int i = 0; i < 8; ++i)
         fresh.push_back(MakeRecorder("Fresh" + std::to_string(i)));
     engine->GetLog().Clear();
-    Step(60);
+    Frames(60);
     for (Recorder* f : fresh)
         EXPECT_EQ(f->pings, 0);
     EXPECT_TRUE(LogLines().empty());
@@ -147,7 +147,7 @@ TEST_F(DelayedCalls, UnknownMethodIsLoggedWhenDue)
     Recorder* r = MakeRecorder("R");
     r->Invoke("Jump", 0.0);
     EXPECT_TRUE(LogLines().empty());
-    Step();
+    Frames();
     ASSERT_EQ(LogLines().size(), 1u);
     EXPECT_TRUE(Contains(LogLines()[0], "Jump")) << LogLines()[0];
     EXPECT_TRUE(Contains(LogLines()[0], "Recorder")) << LogLines()[0];
@@ -160,10 +160,10 @@ TEST_F(DelayedCalls, CallScheduledInsideAFixedStepCountsFromTheStepsTime)
         self.actions.erase("FixedUpdate");
         self.Invoke("Ping", 0.1); // from 0.02: due at 0.12
     };
-    Step(1, 0.1);
-    Step(1, 0.015); // 0.115
+    Frames(1, 0.1);
+    Frames(1, 0.015); // 0.115
     EXPECT_EQ(r->pings, 0);
-    Step(1, 0.01); // 0.125
+    Frames(1, 0.01); // 0.125
     EXPECT_EQ(r->pings, 1);
 }
 
@@ -198,13 +198,13 @@ TEST_F(Coroutines, RunAtOnceToTheFirstWaitThenWaitGameTime)
     EXPECT_EQ(trace, (std::vector<std::string>{"a"})) << "before StartCoroutine returns";
     EXPECT_EQ(engine->GetScheduler().RunningCoroutines(), 1u);
 
-    Step(3, 0.0625);
+    Frames(3, 0.0625);
     EXPECT_EQ(trace.size(), 1u) << "0.1875 s";
-    Step(1, 0.0625);
+    Frames(1, 0.0625);
     EXPECT_EQ(trace, (std::vector<std::string>{"a", "b"})) << "0.25 s";
-    Step(1, 0.0625);
+    Frames(1, 0.0625);
     EXPECT_EQ(trace.back(), "c");
-    Step(1, 0.0625);
+    Frames(1, 0.0625);
     EXPECT_EQ(trace.back(), "d") << "a wait of 0 resumes on the next frame";
     EXPECT_FALSE(alive) << "a finished coroutine is freed";
     EXPECT_EQ(engine->GetScheduler().RunningCoroutines(), 0u);
@@ -213,7 +213,7 @@ TEST_F(Coroutines, RunAtOnceToTheFirstWaitThenWaitGameTime)
 TEST_F(Coroutines, StartedDuringUpdateResumesOnALaterFrame)
 {
     Recorder* r = MakeRecorder("R");
-    Step();
+    Frames();
     std::vector<std::string> trace;
     r->actions["Update"] = [&](Recorder& self) {
         self.actions.erase("Update");
@@ -223,9 +223,9 @@ TEST_F(Coroutines, StartedDuringUpdateResumesOnALaterFrame)
             ioTrace.push_back("second");
         }(trace));
     };
-    Step();
+    Frames();
     EXPECT_EQ(trace, (std::vector<std::string>{"first"}));
-    Step();
+    Frames();
     EXPECT_EQ(trace, (std::vector<std::string>{"first", "second"}));
 }
 
@@ -242,11 +242,11 @@ TEST_F(Coroutines, WaitUntilResumesOnTheFirstFrameTheConditionHolds)
         co_await ready;
         outResumed = true;
     }(ready, resumed, checks));
-    Step(5);
+    Frames(5);
     EXPECT_FALSE(resumed);
     EXPECT_EQ(checks, 5) << "checked once per frame";
     ready = true;
-    Step();
+    Frames();
     EXPECT_TRUE(resumed);
     EXPECT_EQ(engine->GetScheduler().RunningCoroutines(), 0u);
 }
@@ -265,7 +265,7 @@ TEST_F(Coroutines, StopAllFromInsideTheCoroutineIsSafe)
         co_await eng::NextFrame{};
         ioTrace.push_back("never");
     }(*r, trace, &aliveSelf));
-    Step(10);
+    Frames(10);
     EXPECT_EQ(trace, (std::vector<std::string>{"a", "stopping"}));
     EXPECT_FALSE(aliveSelf) << "the stopped coroutine is freed";
     EXPECT_FALSE(aliveSibling);
@@ -282,7 +282,7 @@ TEST_F(Coroutines, StopAllDuringTheFirstRunIsSafe)
         co_await eng::NextFrame{};
         outEnd = true;
     }(*r, &alive, reachedEnd));
-    Step(3);
+    Frames(3);
     EXPECT_FALSE(reachedEnd);
     EXPECT_FALSE(alive);
 }
@@ -308,11 +308,11 @@ TEST_F(Coroutines, OwnerDestroyedNeverResumes)
     std::vector<std::string> trace;
     bool alive = false;
     r->StartCoroutine(Steps(trace, &alive));
-    Step(2, 0.0625);
+    Frames(2, 0.0625);
     eng::Destroy(r->gameObject());
-    Step(1, 0.0625);
+    Frames(1, 0.0625);
     EXPECT_FALSE(alive) << "freed with its owner";
-    Step(10, 0.0625);
+    Frames(10, 0.0625);
     EXPECT_EQ(trace, (std::vector<std::string>{"a"}));
     EXPECT_EQ(engine->GetScheduler().RunningCoroutines(), 0u);
 }
@@ -331,10 +331,10 @@ TEST_F(Coroutines, CoroutinesStartingManyOthersWhileRunning)
         co_await eng::NextFrame{};
         ++ioFinished;
     }(*r, finished));
-    Step();
+    Frames();
     EXPECT_EQ(finished, 0);
     EXPECT_EQ(engine->GetScheduler().RunningCoroutines(), 51u);
-    Step();
+    Frames();
     EXPECT_EQ(finished, 51);
     EXPECT_EQ(engine->GetScheduler().RunningCoroutines(), 0u);
 }

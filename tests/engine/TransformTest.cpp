@@ -231,7 +231,7 @@ TEST_F(Transforms, ChildOfANewParentNeverReadsTheOldParentsCache)
         c->localPosition = {0, 1, 0};
         EXPECT_TRUE(Near(c->position(), {float(i), 1, 0}));
         eng::Destroy(p->gameObject());
-        Step();
+        Frames();
     }
 }
 

@@ -28,7 +28,7 @@ protected:
         handler = boat->AddComponent<CollisionHandler>();
         handler->_Particle = Template("CrashFx");
         handler->_crackers = Template("Crackers");
-        Step();
+        Frames();
         body = boat->GetComponent<eng::Rigidbody>();
         body->SetUseGravity(false);
     }
@@ -96,7 +96,7 @@ TEST_F(CollisionTest, DrivingIntoAnObstacleCrashesOnceWithEffectCameraPanelAndSo
     Fishing()->TotalFishCollection = 3;
     CameraOneShots();
     body->SetVelocity(eng::Vec3(0.0f, 0.0f, 5.0f));
-    ASSERT_TRUE(world->StepUntil([&] { return world->CountLine("Hit Something...") > 0; }, 120));
+    ASSERT_TRUE(world->FramesUntil([&] { return world->CountLine("Hit Something...") > 0; }, 120));
 
     EXPECT_TRUE(Profile()->isGameOver);
     EXPECT_EQ(GlobalVariables::mGameState, eGAME_STATE::LevelFailed);
@@ -189,7 +189,7 @@ TEST_F(CollisionTest, ReachingAFishingSpotUsesItOnceDropsTheAnchorAndOffersTheHa
         const int crackers = Attached("Crackers");
         eng::Ref<eng::GameObject> spot = Spot("Spot", boat->transform()->position() + eng::Vec3(0.0f, 0.0f, 1.0f));
         // Several fixed steps in one frame still use the spot once.
-        world->Step(1, 0.07);
+        world->Frames(1, 0.07);
         EXPECT_FALSE(spot.Get()) << "the spot is gone after the frame";
         EXPECT_EQ(Attached("Crackers"), crackers + 1);
         EXPECT_TRUE(BoatController::instance->isAnchorDown);
@@ -201,7 +201,7 @@ TEST_F(CollisionTest, OtherTriggersAreNotFishingSpots)
 {
     eng::GameObject* zone = Spot("Zone", boat->transform()->position());
     zone->tag = "Untagged";
-    Step(3);
+    Frames(3);
     EXPECT_NE(Object("Zone"), nullptr);
     EXPECT_EQ(Attached("Crackers"), 0);
     EXPECT_FALSE(BoatController::instance->isAnchorDown);

@@ -35,7 +35,7 @@ protected:
         o->transform()->SetEulerAngles(inEuler);
         return o;
     }
-    void Seconds(double inSeconds) { world.Step(int(std::lround(inSeconds / cDt)), cDt); }
+    void Seconds(double inSeconds) { world.Frames(int(std::lround(inSeconds / cDt)), cDt); }
 
     eng::MemoryStore store;
     World world{store};
@@ -61,7 +61,7 @@ TEST_F(DecorationsTest, MoverRotatorSpinsAboutItsOwnAxisAtTenTimesItsSpeed)
         m->isRotate = true;
         m->rotateSpeed = 3.0f;
         m->RotationDir = c.dir;
-        world.Step(1, cDt); // starts and turns a first frame
+        world.Frames(1, cDt); // starts and turns a first frame
         const Quat before = o->transform()->rotation();
         Seconds(1.0);
         const Quat expected = before * eng::math::AngleAxis(30.0f * c.sense, c.axis);
@@ -79,7 +79,7 @@ TEST_F(DecorationsTest, MoverRotatorSwingsFromTheEndPointToItsStartAndBack)
     m->moveSpeed = 1.0f;
     m->endPos = end->transform();
 
-    world.Step(1, cDt);
+    world.Frames(1, cDt);
     EXPECT_NEAR(glm::distance(o->transform()->position(), end->transform()->position()), 0.0f, 0.01f)
         << "first frame: at the end";
     EXPECT_EQ(m->startPos, Vec3(0.0f, 1.0f, 0.0f));
@@ -91,7 +91,7 @@ TEST_F(DecorationsTest, MoverRotatorSwingsFromTheEndPointToItsStartAndBack)
 
     // A moving end point is followed.
     end->transform()->SetPosition(Vec3(10.0f, 5.0f, 0.0f));
-    world.Step(1, cDt);
+    world.Frames(1, cDt);
     EXPECT_NEAR(o->transform()->position().y, 5.0f, 0.05f);
 
     // Switched off it freezes; switched on it goes on from the same phase.
@@ -102,7 +102,7 @@ TEST_F(DecorationsTest, MoverRotatorSwingsFromTheEndPointToItsStartAndBack)
     EXPECT_EQ(o->transform()->position(), frozen);
     EXPECT_EQ(m->startTime, phase);
     m->set_enabled(true);
-    world.Step(1, cDt);
+    world.Frames(1, cDt);
     EXPECT_NEAR(m->startTime, phase + 2.0f * float(cDt), 1e-5f);
 }
 
@@ -122,7 +122,7 @@ TEST_F(DecorationsTest, StarRotationTurnsAboutItsOwnAxesZThenXThenY)
     eng::GameObject* o = Make("Star", Vec3(0.0f), Vec3(0.0f, 0.0f, 30.0f));
     auto* star = o->AddComponent<StarRotation>();
     star->y_rot = 90;
-    world.Step(1, cDt);
+    world.Frames(1, cDt);
     const Quat start = o->transform()->rotation();
     Seconds(1.0);
     EXPECT_LT(RotationGap(o->transform()->rotation(), start * eng::math::AngleAxis(90.0f, Vec3(0, 1, 0))), 1e-5f);
@@ -134,7 +134,7 @@ TEST_F(DecorationsTest, StarRotationTurnsAboutItsOwnAxesZThenXThenY)
     star->y_rot = 120;
     star->z_rot = 240;
     const Quat before = o->transform()->rotation();
-    world.Step(1, cDt);
+    world.Frames(1, cDt);
     const float f = float(cDt);
     const Quat expected = before * eng::math::AngleAxis(240.0f * f, Vec3(0, 0, 1))
         * eng::math::AngleAxis(60.0f * f, Vec3(1, 0, 0)) * eng::math::AngleAxis(120.0f * f, Vec3(0, 1, 0));
@@ -150,7 +150,7 @@ TEST_F(DecorationsTest, PointerFacesItsFirstTargetUntilItIsRemoved)
     pointer->_pos = {a->transform(), b->transform()};
     auto facing = [&] { return arrow->transform()->forward(); };
 
-    world.Step(1, cDt);
+    world.Frames(1, cDt);
     EXPECT_EQ(PointerScript::instance.Get(), pointer);
     EXPECT_NEAR(glm::distance(facing(), Vec3(0, 0, 1)), 0.0f, 1e-5f);
 
@@ -158,14 +158,14 @@ TEST_F(DecorationsTest, PointerFacesItsFirstTargetUntilItIsRemoved)
     EXPECT_EQ(pointer->_pos.size(), 2u);
     pointer->RemovePos(a->transform());
     EXPECT_NEAR(glm::distance(facing(), Vec3(0, 0, 1)), 0.0f, 1e-5f) << "turns on the next frame";
-    world.Step(1, cDt);
+    world.Frames(1, cDt);
     EXPECT_NEAR(glm::distance(facing(), Vec3(1, 0, 0)), 0.0f, 1e-5f);
 
     // Scene events remove by name.
     std::string error;
     ASSERT_TRUE(eng::CallMethod(*pointer, "RemovePos", "SpotB", &error)) << error;
     EXPECT_TRUE(pointer->_pos.empty());
-    world.Step(1, cDt);
+    world.Frames(1, cDt);
     EXPECT_NEAR(glm::distance(facing(), Vec3(1, 0, 0)), 0.0f, 1e-5f) << "no target left: it keeps its last facing";
     EXPECT_EQ(world.CountContaining("RemovePos"), 2);
 }
@@ -177,8 +177,8 @@ TEST_F(DecorationsTest, PointerPassesOverATargetThatIsGone)
     eng::GameObject* arrow = Make("Arrow");
     auto* pointer = arrow->AddComponent<PointerScript>();
     pointer->_pos = {a->transform(), b->transform()};
-    world.Step(1, cDt);
+    world.Frames(1, cDt);
     eng::Destroy(a);
-    world.Step(2, cDt);
+    world.Frames(2, cDt);
     EXPECT_NEAR(glm::distance(arrow->transform()->forward(), Vec3(-1, 0, 0)), 0.0f, 1e-5f);
 }

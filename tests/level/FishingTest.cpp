@@ -65,7 +65,7 @@ TEST_F(FishingTest, OneHaulFromPressToRest)
     std::vector<double> stopTimes;
     size_t logged = world->Log().size();
     while (GameTime() < t0 + 16.0) {
-        Step();
+        Frames();
         for (size_t i = logged; i < world->Log().size(); ++i)
             if (world->Log()[i] == "STOP TRANSLATE")
                 stopTimes.push_back(GameTime() - t0);
@@ -145,10 +145,10 @@ TEST_F(FishingTest, PendingResetsAndLoweringStepsUndoWhatThePlayerDoesMeanwhile)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.at);
         while (GameTime() < t0 + c.at)
-            Step();
+            Frames();
         Object("Canvas/CollectFish_Btn")->SetActive(true);
         Ui()->AnchorDown();
-        Step();
+        Frames();
         EXPECT_EQ(Shown("Canvas/CollectFish_Btn"), c.buttonStays);
         EXPECT_EQ(Anchor(), c.anchorStays);
     }

@@ -25,14 +25,14 @@ void LevelTest::Load(const std::string& inScene) { ASSERT_TRUE(world->Engine().G
 void LevelTest::Start(const std::string& inScene)
 {
     Load(inScene);
-    Step();
+    Frames();
 }
 
 void LevelTest::Play(double inSeconds)
 {
     const double end = GameTime() + inSeconds;
     while (GameTime() < end - 1e-9)
-        Step();
+        Frames();
 }
 
 eng::GameObject* LevelTest::Object(const std::string& inPath)

@@ -35,7 +35,7 @@ protected:
     void Load(const std::string& inScene = "LevelFixture");
     // Loads and runs the first frame.
     void Start(const std::string& inScene = "LevelFixture");
-    void Step(int inFrames = 1) { world->Step(inFrames, cDt); }
+    void Frames(int inFrames = 1) { world->Frames(inFrames, cDt); }
     // Frames until game time has advanced by inSeconds.
     void Play(double inSeconds);
     double GameTime() { return world->Engine().GetClock().time; }

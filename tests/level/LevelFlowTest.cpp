@@ -30,13 +30,13 @@ TEST_F(LevelTest, StartShowsTheChosenBoatAndTheCameraFollowsItsView)
         GlobalVariables::i_CurrentTrainSelected = chosen;
         Load();
         Profile()->isGameOver = true; // left over from an earlier run
-        Step();
+        Frames();
         for (int i = 0; i < 8; ++i)
             EXPECT_EQ(Object("Boats/Boat" + std::to_string(i))->activeSelf(), i == chosen) << i;
         auto* cam = Get<CameraSmoothFollowWithRotation>("MainCamera");
         ASSERT_NE(cam, nullptr);
         EXPECT_TRUE(cam->enabled());
-        Step();
+        Frames();
         EXPECT_EQ(cam->target.Get(), Object("Boats/Boat" + std::to_string(chosen) + "/View")->transform());
         EXPECT_EQ(BoatController::instance.Get(), Get<BoatController>("Boats/Boat" + std::to_string(chosen)));
         EXPECT_FALSE(Profile()->isGameOver);
@@ -65,7 +65,7 @@ TEST_F(LevelTest, CountdownTextStartsAtTheLevelTimeAndStepsWithTheWholeSecond)
         SCOPED_TRACE(c.levelTime);
         Load();
         Level()->LevelTime = c.levelTime;
-        Step();
+        Frames();
         EXPECT_EQ(TextOf("Canvas/Time_text"), c.first);
     }
 
@@ -73,12 +73,12 @@ TEST_F(LevelTest, CountdownTextStartsAtTheLevelTimeAndStepsWithTheWholeSecond)
     world = nullptr;
     world = std::make_unique<World>(store, LevelAssets());
     while (GameTime() < 0.88)
-        Step();
+        Frames();
     Start();
     ASSERT_LT(GameTime(), 1.0);
     EXPECT_EQ(TextOf("Canvas/Time_text"), "Time 02:30");
     while (GameTime() < 1.0 - 1e-9)
-        Step();
+        Frames();
     EXPECT_EQ(TextOf("Canvas/Time_text"), "Time 02:29");
 }
 
@@ -91,12 +91,12 @@ TEST_F(LevelTest, PauseFreezesTheCountdownAndClosingLeavesTheTimeUnchanged)
     Ui()->OnClick("Pause");
     EXPECT_TRUE(Shown("Canvas/PausePopUp"));
     EXPECT_EQ(eng::Time::timeScale(), 0.0f);
-    Step(600);
+    Frames(600);
     EXPECT_EQ(TextOf("Canvas/Time_text"), before);
     EXPECT_EQ(Level()->temp_time, 147);
     Ui()->OnClick("pClose");
     EXPECT_FALSE(Shown("Canvas/PausePopUp"));
-    Step();
+    Frames();
     EXPECT_EQ(TextOf("Canvas/Time_text"), before);
     Play(0.6);
     EXPECT_EQ(TextOf("Canvas/Time_text"), "Time 02:26");
@@ -107,7 +107,7 @@ TEST_F(LevelTest, TimeOutFailsTheRunOnceWithTheJingleAndHalfRateFish)
     Load();
     Level()->LevelTime = 2;
     Fishing()->TotalFishCollection = 4;
-    Step();
+    Frames();
     Play(2.5);
     EXPECT_EQ(world->CountLine("Timer OFF"), 1);
     EXPECT_TRUE(Profile()->isGameOver);
@@ -128,7 +128,7 @@ TEST_F(LevelTest, AfterTheRunEndsTheCountdownFreezesAndNeverFails)
 {
     Load();
     Level()->LevelTime = 3;
-    Step();
+    Frames();
     Play(1.2);
     Profile()->isGameOver = true; // a crash or the end point got there first
     Play(5.0);
@@ -164,7 +164,7 @@ TEST_F(LevelTest, CompletionPaysFishBigFishAndTimeLeftAndUnlocksTheNextLevel)
         Level()->LevelTime = c.secondsLeft;
         Fishing()->TotalFishCollection = c.fish;
         Net()->BigFishCount = c.bigFish;
-        Step();
+        Frames();
         const int coinsBefore = Profile()->totalCoins;
         Profile()->isGameOver = true; // as the end point does before it calls
         Ui()->OnLevelComplete();
@@ -191,7 +191,7 @@ TEST_F(LevelTest, FailurePaysHalfRateForFishOnly)
     Load();
     Fishing()->TotalFishCollection = 4;
     Net()->BigFishCount = 3;
-    Step();
+    Frames();
     Ui()->OnLevelFail();
     EXPECT_TRUE(Shown("Canvas/LF_PopUp"));
     EXPECT_EQ(Ui()->CollectedCoinsINLEVEL, 2000);
@@ -260,7 +260,7 @@ TEST_F(LevelTest, EveryClickNameDoesWhatItsButtonSays)
         const bool sound = std::string(c.name) == "pSound";
         EXPECT_EQ(store.WriteCount() - writes, sound ? 1u : 0u) << "only the sound choice is stored";
         EXPECT_EQ(store.HasKey("SoundOn"), sound);
-        Step();
+        Frames();
         EXPECT_EQ(world->Scene(), c.scene);
         EXPECT_EQ(GlobalVariables::sSceneToBeLoaded, c.toLoad);
         EXPECT_EQ(eng::Time::timeScale(), c.timeScale);
@@ -365,7 +365,7 @@ TEST_F(LevelTest, SoundButtonSwitchesAllSoundAndTheChoiceHoldsNextRun)
     eng::AudioSystem next;
     world->Engine().AddSubsystem(&next);
     eng::GameObject::Create("AppStart")->AddComponent<MyAppStart>();
-    Step();
+    Frames();
     EXPECT_EQ(next.MasterVolume(), 0.0f);
     world->Engine().RemoveSubsystem(&next);
 }

@@ -43,7 +43,7 @@ TEST_F(SpawnTest, SharksAreScatteredOverTheRectangleFacingNorth)
 {
     world->Engine().Random().seed(11);
     spwan_enemy_shark* spawner = MakeSpawner(300);
-    Step();
+    Frames();
     ASSERT_EQ(spawner->enemy_sharks.size(), 301u) << "the copies and the shark placed by hand";
     EXPECT_EQ(world->CountLine("Here"), 1);
     EXPECT_EQ(world->CountLine("301"), 1);
@@ -79,7 +79,7 @@ TEST_F(SpawnTest, PlacesFollowTheSeed)
         world = std::make_unique<World>(store, LevelAssets());
         world->Engine().Random().seed(inSeed);
         spwan_enemy_shark* s = MakeSpawner(5);
-        Step();
+        Frames();
         return Positions(*s);
     };
     const auto a = run(4), b = run(4), c = run(5);
@@ -92,12 +92,12 @@ TEST_F(SpawnTest, NoneToMakeListsOnlyTheSharksPlacedByHand)
     for (int count : {0, -3}) {
         SCOPED_TRACE(count);
         spwan_enemy_shark* spawner = MakeSpawner(count);
-        Step();
+        Frames();
         ASSERT_EQ(spawner->enemy_sharks.size(), 1u);
         EXPECT_EQ(spawner->enemy_sharks[0]->name, "PlacedShark");
         EXPECT_EQ(world->Log().back(), "1");
         world->Engine().DestroySceneObjects();
-        Step();
+        Frames();
     }
 }
 
@@ -107,7 +107,7 @@ TEST_F(SpawnTest, MeeFindsTheSpawnerWhenNoneIsCached)
     spwan_enemy_shark::set_mee(nullptr);
     EXPECT_EQ(spwan_enemy_shark::mee(), spawner);
     eng::Destroy(spawner->gameObject());
-    Step();
+    Frames();
     EXPECT_EQ(spwan_enemy_shark::mee(), nullptr);
 }
 
@@ -123,7 +123,7 @@ protected:
         auto* box = Object("SharkNet")->AddComponent<eng::BoxCollider>();
         box->isTrigger = true;
         box->size = eng::Vec3(4.0f);
-        Step();
+        Frames();
     }
     ~CatchTest() override
     {
@@ -145,7 +145,7 @@ protected:
         eng::Ref<eng::GameObject> shark = ioShark;
         for (float x = 6.0f; x > -6.0f && shark; x -= 0.5f) {
             shark->transform()->SetPosition(eng::Vec3(x, 0.0f, 0.0f));
-            Step();
+            Frames();
         }
     }
 
@@ -176,7 +176,7 @@ TEST_F(CatchTest, TwoCatchesCountTwiceAndTheFirstHideComes15SecondsAfterTheFirst
     EXPECT_EQ(Net()->BigFishCount, 2);
     EXPECT_EQ(world->CountLine("BFC:2"), 1);
     while (GameTime() < t0 + 14.9)
-        Step();
+        Frames();
     EXPECT_TRUE(Shown("BigFish"));
     Play(0.4);
     EXPECT_FALSE(Shown("BigFish")) << "the first catch's hide";
@@ -203,7 +203,7 @@ TEST_F(CatchTest, TheHaulSwitchesTheNetOffAndOnAgain)
     Play(1.1);
     Object("Canvas/CollectFish_Btn")->SetActive(true);
     Fishing()->OnBtnColectFish();
-    Step();
+    Frames();
     eng::Ref<eng::GameObject> early = Swimmer("Early", "shark", 6.0f);
     SwimThrough(early.Get());
     EXPECT_TRUE(early.Get()) << "a shark that reaches the net during a haul is not caught";

@@ -50,15 +50,15 @@ TEST_F(SoundTest, EventSoundsPlayTheirClipsAtTheirVolumes)
 TEST_F(SoundTest, AmbienceIsMutedOnceTheRunIsOverAndNotBefore)
 {
     Ui()->OnClick("Pause");
-    Step(30);
+    Frames(30);
     EXPECT_TRUE(Ambience()->isPlaying());
     EXPECT_FALSE(Ambience()->mute) << "the pause leaves the sound alone";
     Ui()->OnClick("pClose");
     Profile()->isGameOver = true;
-    Step();
+    Frames();
     EXPECT_TRUE(Ambience()->mute);
     Profile()->isGameOver = false;
-    Step(10);
+    Frames(10);
     EXPECT_TRUE(Ambience()->mute) << "never unmuted within the scene";
 }
 
@@ -71,13 +71,13 @@ TEST_F(SoundTest, MusicFallsOffWithDistanceAndStopsWithTheRun)
     std::vector<eng::AudioSource*> radios;
     for (const Case& c : cases)
         radios.push_back(Radio(c.distance));
-    Step();
+    Frames();
     for (size_t i = 0; i < radios.size(); ++i) {
         SCOPED_TRACE(cases[i].distance);
         EXPECT_FLOAT_EQ(Heard(radios[i]), cases[i].heard);
     }
     Profile()->isGameOver = true;
-    Step();
+    Frames();
     for (eng::AudioSource* r : radios)
         EXPECT_EQ(r->volume, 0.0f);
 }

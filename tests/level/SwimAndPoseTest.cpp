@@ -62,7 +62,7 @@ TEST_F(SwimTest, SpeedsAreDrawnFromTheSeededGeneratorWithinTheirRanges)
         std::vector<Enemy_Shark_Attack*> sharks;
         for (int i = 0; i < 100; ++i)
             sharks.push_back(Shark(Vec3(0.0f), 0.0f, nullptr));
-        world.Step(1, cDt);
+        world.Frames(1, cDt);
         std::vector<float> out;
         for (auto* s : sharks) {
             EXPECT_GE(s->moveSpeed, 1.0f);
@@ -73,7 +73,7 @@ TEST_F(SwimTest, SpeedsAreDrawnFromTheSeededGeneratorWithinTheirRanges)
             out.push_back(s->rotationSpeed);
             eng::Destroy(s->gameObject());
         }
-        world.Step(1, cDt);
+        world.Frames(1, cDt);
         return out;
     };
     const auto a = draw(8), b = draw(8), c = draw(9);
@@ -87,12 +87,12 @@ TEST_F(SwimTest, ASharkThatDoesNotTurnSwimsStraightOnAtItsSpeed)
     for (float rate : {0.0f, -0.7f}) {
         SCOPED_TRACE(rate);
         Enemy_Shark_Attack* s = Shark(Vec3(0.0f), 90.0f, Point(Vec3(0.0f, 0.0f, 100.0f)));
-        world.Step(1, cDt);
+        world.Frames(1, cDt);
         s->rotationSpeed = rate;
         s->moveSpeed = 3.0f;
         const Vec3 start = s->transform()->position();
         const eng::Quat heading = s->transform()->rotation();
-        world.Step(60, cDt);
+        world.Frames(60, cDt);
         EXPECT_NEAR(glm::distance(s->transform()->position(), start + heading * Vec3(0.0f, 0.0f, 3.0f)), 0.0f, 1e-3f);
         EXPECT_LT(1.0f - std::fabs(glm::dot(s->transform()->rotation(), heading)), 1e-6f);
         EXPECT_TRUE(s->gameObject()->GetComponent<eng::Animator>()->GetBool("isSwim1"));
@@ -103,25 +103,25 @@ TEST_F(SwimTest, ATurnRateOfOneClosesTheFrameTimesShareOfTheTurn)
 {
     // A far target, so the direction toward it hardly changes while the shark swims.
     Enemy_Shark_Attack* s = Shark(Vec3(0.0f), 0.0f, Point(Vec3(10000.0f, 0.0f, 0.0f)));
-    world.Step(1, cDt);
+    world.Frames(1, cDt);
     s->rotationSpeed = 1.0f;
     s->moveSpeed = 1.0f;
     s->transform()->SetEulerAngles(Vec3(0.0f));
     const float before = TurnLeft(*s);
     ASSERT_NEAR(before, -90.0f, 0.01f);
-    world.Step(1, cDt);
+    world.Frames(1, cDt);
     EXPECT_NEAR(TurnLeft(*s), before * (1.0f - float(cDt)), 0.01f) << "about 1.7 % of the turn at 60 frames a second";
-    world.Step(600, cDt);
+    world.Frames(600, cDt);
     EXPECT_LT(std::fabs(TurnLeft(*s)), 0.1f);
 }
 
 TEST_F(SwimTest, SharksClimbAndDiveTowardTheirTarget)
 {
     Enemy_Shark_Attack* s = Shark(Vec3(0.0f), 0.0f, Point(Vec3(0.0f, 30.0f, 30.0f)));
-    world.Step(1, cDt);
+    world.Frames(1, cDt);
     s->rotationSpeed = 1.0f;
     s->moveSpeed = 2.0f;
-    world.Step(120, cDt);
+    world.Frames(120, cDt);
     EXPECT_GT(s->transform()->position().y, 0.5f) << "no depth control: it swims along its own forward";
 }
 
@@ -132,7 +132,7 @@ TEST_F(SwimTest, CopiesOfASharkEachUseTheirOwnAnimator)
     auto* c = copy->GetComponent<Enemy_Shark_Attack>();
     EXPECT_EQ(c->_animator.Get(), copy->GetComponent<eng::Animator>());
     EXPECT_EQ(c->myTransform.Get(), copy->transform());
-    world.Step(1, cDt);
+    world.Frames(1, cDt);
     EXPECT_TRUE(copy->GetComponent<eng::Animator>()->GetBool("isSwim1"));
 }
 
@@ -200,7 +200,7 @@ TEST_F(PoseTest, EachFlagDrivesItsOwnParameter)
         // Restoring mode: the saved copy is what shows.
         CharacterAnimSelector* c = Character({{std::string("t") + fp.flag, true}, {fp.flag, false}});
         c->gameObject()->SetActive(true);
-        world.Step(1, cDt);
+        world.Frames(1, cDt);
         for (const FlagParam& other : cFlagParams)
             EXPECT_EQ(Param(c, other.parameter), &other == &fp) << other.parameter;
         eng::Destroy(c->gameObject());
@@ -227,7 +227,7 @@ TEST_F(PoseTest, EnablingRestoresTheSavedStatesOrSavesTheCurrentOnes)
         ch->gameObject()->SetActive(true);
         EXPECT_TRUE(ch->_changeState);
         EXPECT_FALSE(Param(ch, "Run")) << "nothing reaches the controller before the next frame";
-        world.Step(1, cDt);
+        world.Frames(1, cDt);
         EXPECT_FALSE(ch->_changeState);
         EXPECT_EQ(Param(ch, "Run"), c.run);
         EXPECT_EQ(Param(ch, "Dancing"), c.dancing);
@@ -242,15 +242,15 @@ TEST_F(PoseTest, LaterChangesWaitForTheNextEnabling)
 {
     CharacterAnimSelector* c = Character({{"isCharaterAnimationEnable", true}, {"idle", true}});
     c->gameObject()->SetActive(true);
-    world.Step(1, cDt);
+    world.Frames(1, cDt);
     c->idle = false;
     c->walk = true;
-    world.Step(10, cDt);
+    world.Frames(10, cDt);
     EXPECT_TRUE(Param(c, "Idle"));
     EXPECT_FALSE(Param(c, "Walk"));
     c->gameObject()->SetActive(false);
     c->gameObject()->SetActive(true);
-    world.Step(1, cDt);
+    world.Frames(1, cDt);
     EXPECT_FALSE(Param(c, "Idle"));
     EXPECT_TRUE(Param(c, "Walk"));
 }
@@ -259,7 +259,7 @@ TEST_F(PoseTest, ACharacterWithoutAnAnimatorGetsNothingSet)
 {
     CharacterAnimSelector* c = Character({{"tidle", true}}, false);
     c->gameObject()->SetActive(true);
-    world.Step(2, cDt);
+    world.Frames(2, cDt);
     EXPECT_FALSE(c->_changeState);
     EXPECT_TRUE(c->idle);
 }
