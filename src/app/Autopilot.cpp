@@ -4,6 +4,8 @@
 // spots not being aimed at.
 #include "app/Autopilot.h"
 
+#include "app/AutopilotRoute.h"
+
 #include "boat/BoatController.h"
 #include "boat/SteeringWheel.h"
 #include "platform/engine/Engine.h"
@@ -24,6 +26,7 @@
 #include <cstdio>
 
 using eng::Vec2;
+using autopilot::Contains;
 
 namespace {
 constexpr int cWheelFinger = 7;          // clear of the mouse (finger 0) and of script touches
@@ -74,7 +77,6 @@ bool Within(const eng::GameObject& inObject, const eng::GameObject& inRoot)
             return true;
     return false;
 }
-float Cross(Vec2 inA, Vec2 inB) { return inA.x * inB.y - inA.y * inB.x; }
 Vec2 Flat(const eng::Vec3& inV) { return Vec2(inV.x, inV.z); }
 float WrapDeg(float inA)
 {
@@ -96,50 +98,6 @@ bool ScreenRect(const eng::GameObject& inObject, Vec2& outCentre, float& outDiag
     return true;
 }
 
-bool Contains(const Autopilot::Obstacle& inOb, Vec2 inP)
-{
-    if (inOb.radius > 0.0f)
-        return glm::length(inP - inOb.center) < inOb.radius;
-    Vec2 d = glm::abs(inP - inOb.center);
-    return d.x < inOb.halfSize.x && d.y < inOb.halfSize.y;
-}
-
-// The nearest obstacle across the straight line inFrom -> inTo, or nullptr. One the line starts inside is
-// passed over: the boat is already there, and the way out is whatever way it faces.
-const Autopilot::Obstacle* FirstBlock(const std::vector<Autopilot::Obstacle>& inObstacles, Vec2 inFrom, Vec2 inTo)
-{
-    Vec2 d = inTo - inFrom;
-    float len = glm::length(d);
-    if (len < 1e-3f)
-        return nullptr;
-    d /= len;
-    const Autopilot::Obstacle* first = nullptr;
-    float firstT = 0.0f;
-    for (const Autopilot::Obstacle& ob : inObstacles) {
-        if (Contains(ob, inFrom) || Contains(ob, inTo))
-            continue;
-        Vec2 rel = ob.center - inFrom;
-        float t = glm::dot(rel, d);
-        bool blocked;
-        if (ob.radius > 0.0f) {
-            // Closest approach of the segment to the centre.
-            Vec2 closest = d * std::clamp(t, 0.0f, len);
-            blocked = glm::length(rel - closest) < ob.radius;
-        } else {
-            // A box is missed when all its corners lie on one side of the line, or it lies beyond an end.
-            float reach = glm::length(ob.halfSize);
-            int pos = 0;
-            for (Vec2 corner : {Vec2(-1, -1), Vec2(1, -1), Vec2(1, 1), Vec2(-1, 1)})
-                pos += Cross(d, rel + corner * ob.halfSize) > 0.0f ? 1 : 0;
-            blocked = pos != 0 && pos != 4 && t > -reach && t < len + reach;
-        }
-        if (blocked && (!first || t < firstT)) {
-            first = &ob;
-            firstT = t;
-        }
-    }
-    return first;
-}
 } // namespace
 
 struct Autopilot::View {
@@ -154,26 +112,6 @@ struct Autopilot::View {
 };
 
 Autopilot::Autopilot(eng::Engine& inEngine, eng::InputSystem& inInput) : mEngine(inEngine), mInput(inInput) {}
-
-std::vector<Vec2> Autopilot::Route(const std::vector<Obstacle>& inObstacles, Vec2 inFrom, const std::vector<Vec2>& inVia)
-{
-    std::vector<Vec2> route{inFrom};
-    route.insert(route.end(), inVia.begin(), inVia.end());
-    for (size_t i = 0, added = 0; i + 1 < route.size() && added < 24;) {
-        const Obstacle* ob = FirstBlock(inObstacles, route[i], route[i + 1]);
-        if (!ob) {
-            ++i;
-            continue;
-        }
-        Vec2 d = glm::normalize(route[i + 1] - route[i]);
-        Vec2 side(-d.y, d.x);
-        float sign = glm::dot(ob->center - route[i], side) > 0.0f ? -1.0f : 1.0f;
-        float reach = ob->radius > 0.0f ? ob->radius : glm::length(ob->halfSize);
-        route.insert(route.begin() + long(i + 1), ob->center + side * (sign * (reach + 1.0f)));
-        ++added;
-    }
-    return route;
-}
 
 bool Autopilot::ReadCatch(const std::string& inLine, int& outLanded, int& outTarget)
 {
