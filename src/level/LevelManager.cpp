@@ -57,7 +57,11 @@ void LevelManager::SwitchOnFollowCamera()
 void LevelManager::Update()
 {
     GameManager* gm = GameManager::Instance();
-    const bool over = gm && gm->isGameOver;
+    // Once ended, this scene's run stays ended: a result button clears the shared flag for the next level while
+    // this scene still runs to the end of the frame, and the countdown must not end the run a second time.
+    if (gm && gm->isGameOver)
+        mRunEnded = true;
+    const bool over = mRunEnded;
     if (temp_time > 0) {
         if (!over) {
             temp_time = LevelTime + start_time - WholeSecondsOfGameTime();
@@ -69,6 +73,7 @@ void LevelManager::Update()
     }
     if (over || !gm)
         return;
+    mRunEnded = true;
     gm->isGameOver = true;
     eng::Debug::Log("Timer OFF");
     if (SoundManager* sound = SoundManager::instance.Get())

@@ -29,4 +29,6 @@ private:
     void ActivateChosenBoat();
     void SwitchOnFollowCamera();
     void ShowTime();
+
+    bool mRunEnded = false; // this scene's run has ended, whatever the shared flag says since
 };

@@ -124,6 +124,36 @@ TEST_F(LevelTest, TimeOutFailsTheRunOnceWithTheJingleAndHalfRateFish)
     EXPECT_TRUE(CameraOneShots().empty());
 }
 
+// A result button clears the shared end flag for the next level, but the scene it leaves still runs to the
+// end of that frame: the countdown, already at zero, must not end the run a second time and pay again.
+TEST_F(LevelTest, ResultButtonAfterATimeOutLeavesWithoutASecondEndOrPayment)
+{
+    for (const char* button : {"LF_Retry", "LF_Close"}) {
+        SCOPED_TRACE(button);
+        store = eng::MemoryStore();
+        world = nullptr;
+        ResetProcessState();
+        world = std::make_unique<World>(store, LevelAssets());
+        Load();
+        Level()->LevelTime = 1;
+        Fishing()->TotalFishCollection = 4;
+        Step();
+        Play(2.0);
+        ASSERT_EQ(world->CountLine("Timer OFF"), 1);
+        ASSERT_EQ(StoredCoins(store), 2100);
+        CameraOneShots();
+
+        Ui()->OnClick(button);
+        Step();
+        EXPECT_EQ(world->CountLine("Timer OFF"), 1);
+        EXPECT_EQ(world->CountContaining("TOTAL COINS :"), 1);
+        EXPECT_EQ(StoredCoins(store), 2100) << "paid once";
+        EXPECT_EQ(Profile()->totalCoins, 2100);
+        EXPECT_TRUE(CameraOneShots().empty()) << "no second jingle";
+        EXPECT_FALSE(Profile()->isGameOver) << "cleared for the next level";
+    }
+}
+
 TEST_F(LevelTest, AfterTheRunEndsTheCountdownFreezesAndNeverFails)
 {
     Load();
