@@ -137,14 +137,14 @@ TEST_F(LevelTest, ResultButtonAfterATimeOutLeavesWithoutASecondEndOrPayment)
         Load();
         Level()->LevelTime = 1;
         Fishing()->TotalFishCollection = 4;
-        Step();
+        Frames();
         Play(2.0);
         ASSERT_EQ(world->CountLine("Timer OFF"), 1);
         ASSERT_EQ(StoredCoins(store), 2100);
         CameraOneShots();
 
         Ui()->OnClick(button);
-        Step();
+        Frames();
         EXPECT_EQ(world->CountLine("Timer OFF"), 1);
         EXPECT_EQ(world->CountContaining("TOTAL COINS :"), 1);
         EXPECT_EQ(StoredCoins(store), 2100) << "paid once";
