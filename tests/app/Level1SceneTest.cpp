@@ -1,6 +1,8 @@
 // The real "Level1" in a game world of its own: it loads with every reference the level's classes need, its
 // buttons carry the click names the display handles (each once), and whichever boat was chosen, the level
 // switches on that one and the camera follows its "View".
+#include "TestWorld.h"
+
 #include "boat/BoatController.h"
 #include "boat/CameraSmoothFollowWithRotation.h"
 #include "core/AppServices.h"
@@ -39,42 +41,33 @@ namespace {
 struct LevelWorld {
     eng::MemoryStore store;
     std::unique_ptr<eng::Ads> ads = eng::CreateAds("none", [](const std::string&) {});
-    eng::Tweener tweener;
-    eng::PhysicsSystem physics;
-    eng::InputSystem input;
-    std::unique_ptr<eng::Engine> engine;
+    std::unique_ptr<TestWorld> world;
 
     explicit LevelWorld(int inBoat)
     {
         GlobalVariables::ResetToDefaults();
         GlobalVariables::iCurrentLevel = 1;
         GlobalVariables::i_CurrentTrainSelected = inBoat;
-        eng::EngineSettings settings;
-        settings.assetsRoot = std::string(BOATGAME_SOURCE_DIR) + "/assets";
-        settings.logToStderr = false;
-        engine = std::make_unique<eng::Engine>(settings);
-        engine->SetStore(&store);
+        TestWorldSettings settings;
+        settings.engine.assetsRoot = std::string(BOATGAME_SOURCE_DIR) + "/assets";
+        settings.input = true;
+        settings.physics = true;
+        settings.tweens = true;
+        settings.store = &store;
+        world = std::make_unique<TestWorld>(settings);
         AppServices::ads = ads.get();
-        engine->AddSubsystem(&tweener);
-        engine->AddSubsystem(&physics);
-        engine->AddSubsystem(&input);
     }
     ~LevelWorld()
     {
-        engine->DestroySceneObjects();
-        engine.reset();
+        world.reset();
         AppServices::ads = nullptr;
     }
-    bool Load() { return engine->GetScenes().LoadSceneNow("Level1"); }
-    void Frames(int inCount)
-    {
-        for (int i = 0; i < inCount; ++i)
-            engine->Frame(1.0 / 60.0);
-    }
-    std::vector<eng::Button*> Buttons() const
+    bool Load() { return world->Engine().GetScenes().LoadSceneNow("Level1"); }
+    void Frames(int inCount) { world->Frames(inCount); }
+    std::vector<eng::Button*> Buttons()
     {
         std::vector<eng::Button*> out;
-        engine->ForEachObject(
+        world->Engine().ForEachObject(
             [&](eng::GameObject& o) {
                 for (eng::Button* b : o.GetComponents<eng::Button>())
                     out.push_back(b);
@@ -83,7 +76,7 @@ struct LevelWorld {
             true);
         return out;
     }
-    std::string LastLog() const { return engine->GetLog().Lines().empty() ? "" : engine->GetLog().Lines().back(); }
+    std::string LastLog() const { return world->Log().empty() ? "" : world->Log().back(); }
 };
 
 TEST(Level1SceneTest, LoadsWithEveryReferenceTheLevelNeeds)
@@ -212,7 +205,7 @@ TEST(Level1SceneTest, DearerBoatsAreFasterAndAllStayUprightAtFullPower)
         ASSERT_TRUE(world.Load()) << world.LastLog();
         for (const char* name : {"Scenery", "CoastNorth", "CoastSouth", "CoastWest", "CoastEast", "FishingSpots", "EndStation", "Beacon",
                                  "StartJetty", "SharkTemplate", "SharkSpawner"})
-            if (eng::GameObject* o = world.engine->FindObject(name))
+            if (eng::GameObject* o = world.world->Engine().FindObject(name))
                 o->SetActive(false);
         world.Frames(1);
         eng::GameObject* ship = LevelManager::instance->Ships[size_t(boat)].Get();
@@ -220,7 +213,7 @@ TEST(Level1SceneTest, DearerBoatsAreFasterAndAllStayUprightAtFullPower)
         ASSERT_NE(body, nullptr);
         auto speed = [&] { return glm::length(body->velocity()); };
         auto tilt = [&] { return glm::degrees(std::acos(std::clamp(ship->transform()->up().y, -1.0f, 1.0f))); };
-        world.input.SetAxisOverride(eng::Axis::Vertical, 1.0f);
+        world.world->Input().SetAxisOverride(eng::Axis::Vertical, 1.0f);
         float worstTilt = 0.0f;
         for (int f = 0; f < 12 * 60; ++f) {
             world.Frames(1);
@@ -236,7 +229,7 @@ TEST(Level1SceneTest, DearerBoatsAreFasterAndAllStayUprightAtFullPower)
         lastTop = top;
         EXPECT_LT(worstTilt, 25.0f) << "upright at full power";
 
-        world.input.Push(eng::InputEvent::KeyEvent(eng::InputEvent::Type::KeyDown, eng::Key::D));
+        world.world->KeyDown(eng::Key::D);
         world.Frames(2 * 60);
         const float h0 = ship->transform()->eulerAngles().y;
         for (int f = 0; f < 2 * 60; ++f) {
