@@ -1,4 +1,5 @@
 // Trigger overlaps and contact begins as the engine's callbacks will see them, step by step.
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -202,6 +203,39 @@ TEST(PhysicsEvents, CompoundBodyBeginsOneContactPerPair) {
         begins += world.ContactBegins().size();
     }
     EXPECT_EQ(begins, 1u);
+}
+
+// Events name the shape of a several-shape body that touched, by its place in the description
+// (a shape left out for bad data keeps the others' places). A raft tilted onto one float touches a
+// trigger and then the ground with that float only.
+TEST(PhysicsEvents, EventsNameTheShapeThatTouched) {
+    PhysicsWorld world;
+    const BodyId ground = world.CreateBody(BoxBody(BodyType::Static, glm::vec3(0.0f), glm::vec3(5.0f, 0.5f, 5.0f)));
+    const BodyId mist = world.CreateBody(BoxBody(BodyType::Static, glm::vec3(1.0f, 1.2f, 0.0f), glm::vec3(0.3f), true));
+    BodyDesc raft = BoxBody(BodyType::Dynamic, glm::vec3(0.0f, 2.0f, 0.0f));
+    ShapeDesc broken = Box(glm::vec3(0.5f));
+    broken.center = glm::vec3(std::numeric_limits<float>::quiet_NaN());
+    // Floats at x = -1 (place 1) and x = +1, lower (place 2): the right one touches first.
+    raft.shapes = {broken, Box(glm::vec3(0.5f), glm::vec3(-1.0f, 0.0f, 0.0f)), Box(glm::vec3(0.5f), glm::vec3(1.0f, -0.4f, 0.0f))};
+    const BodyId body = world.CreateBody(raft);
+    std::optional<TriggerPair> inMist;
+    std::optional<ContactBegin> landed;
+    for (int i = 0; i < 100 && !landed; ++i) {
+        world.Step();
+        if (const auto pair = FindPair(world, mist, body); pair && !inMist)
+            inMist = pair;
+        if (!world.ContactBegins().empty())
+            landed = world.ContactBegins().front();
+    }
+    ASSERT_TRUE(inMist.has_value());
+    EXPECT_EQ(inMist->trigger, mist);
+    EXPECT_EQ(inMist->triggerShape, 0);
+    EXPECT_EQ(inMist->otherShape, 2);
+    ASSERT_TRUE(landed.has_value());
+    EXPECT_EQ(landed->a, ground);
+    EXPECT_EQ(landed->shapeA, 0);
+    EXPECT_EQ(landed->b, body);
+    EXPECT_EQ(landed->shapeB, 2);
 }
 
 TEST(PhysicsEvents, SolidMadeTriggerLetsBodiesThroughAndReportsThem) {
