@@ -68,6 +68,7 @@ BodyId PhysicsWorld::CreateBody(const BodyDesc& inDesc) {
     b.previous = b.current;
 
     w.BuildBullet(b);
+    w.moversDirty = true;
     return id;
 }
 
@@ -79,6 +80,7 @@ void PhysicsWorld::DestroyBody(BodyId inId) {
     w.RemoveFromWorld(*b);
     w.ReleaseBullet(*b);
     w.bodies.Remove(inId);
+    w.moversDirty = true;
 }
 
 bool PhysicsWorld::IsValid(BodyId inId) const { return mImpl->Find(inId) != nullptr; }
@@ -158,6 +160,7 @@ void PhysicsWorld::Attach(BodyId inChild, BodyId inParent, glm::vec3 inLocalPosi
     if (child->parent != inParent)
         parent->children.push_back(inChild);
     child->parent = inParent;
+    w.moversDirty = true;
     child->offset = Pose{inLocalPosition, glm::normalize(inLocalRotation)};
     w.Place(*child,
             Pose{parent->current.position + parent->current.rotation * child->offset.position,
@@ -167,8 +170,10 @@ void PhysicsWorld::Attach(BodyId inChild, BodyId inParent, glm::vec3 inLocalPosi
 
 void PhysicsWorld::Detach(BodyId inChild) {
     // The parent's list forgets it when it next moves its children.
-    if (Impl::Body* child = mImpl->Find(inChild))
+    if (Impl::Body* child = mImpl->Find(inChild)) {
         child->parent = {};
+        mImpl->moversDirty = true;
+    }
 }
 
 BodyId PhysicsWorld::GetParent(BodyId inChild) const {
@@ -370,19 +375,20 @@ float PhysicsWorld::GetFixedStep() const { return mImpl->settings.fixedStep; }
 
 void PhysicsWorld::Step() {
     Impl& w = *mImpl;
-    w.bodies.ForEach([](BodyId, std::unique_ptr<Impl::Body>& ioBody) { ioBody->previous = ioBody->current; });
+    w.RefreshMovers();
+    for (Impl::Body* b : w.movers)
+        b->previous = b->current;
 
     // maxSubSteps 0: exactly one step of this length, whatever the call's timing.
     w.world->SetSolidContactsCurrent(!w.solidsMoved);
     w.world->stepSimulation(btScalar(w.settings.fixedStep), 0);
 
     // Followers go with their moved parents before the events are read, so they are not a step behind.
-    w.bodies.ForEach([&w](BodyId, std::unique_ptr<Impl::Body>& ioBody) {
-        if (ioBody->inWorld && ioBody->type == BodyType::Dynamic) {
-            ioBody->current = Impl::VisiblePose(*ioBody, ioBody->body->getWorldTransform());
-            w.MoveChildren(*ioBody, false);
+    for (Impl::Body* b : w.movers)
+        if (b->inWorld && b->type == BodyType::Dynamic) {
+            b->current = Impl::VisiblePose(*b, b->body->getWorldTransform());
+            w.MoveChildren(*b, false);
         }
-    });
     // Bring bounds, pairs and manifolds to the poses the step ends with: the step's events. Solid
     // pairs are detected again before the next solve, where kinematic and moved bodies count.
     w.world->performDiscreteCollisionDetection();

@@ -99,6 +99,17 @@ void PhysicsWorld::Impl::MoveChildren(Body& ioParent, bool inJump) {
     ioParent.children.resize(kept);
 }
 
+void PhysicsWorld::Impl::RefreshMovers() {
+    if (!moversDirty)
+        return;
+    movers.clear();
+    bodies.ForEach([this](BodyId, std::unique_ptr<Body>& ioBody) {
+        if (ioBody->type != BodyType::Static || !ioBody->parent.IsNull())
+            movers.push_back(ioBody.get());
+    });
+    moversDirty = false;
+}
+
 void PhysicsWorld::Impl::BuildBullet(Body& b) {
     const bool dynamic = b.type == BodyType::Dynamic;
     BodyShape::BuildSettings shapeSettings;
@@ -181,6 +192,7 @@ void PhysicsWorld::Impl::ReleaseBullet(Body& ioBody) {
 }
 
 void PhysicsWorld::Impl::Rebuild(Body& b, bool inWasDynamic) {
+    moversDirty = true;
     const btVector3 velocity = b.body->getLinearVelocity();
     const btVector3 angular = b.body->getAngularVelocity();
     RemoveFromWorld(b);

@@ -94,6 +94,10 @@ struct PhysicsWorld::Impl {
     // Something solid was placed, added, removed or reshaped since the last detection: the solver
     // needs contacts detected afresh.
     bool solidsMoved = true;
+    // The bodies a step can move (all but static ones that follow nothing), in slot order; a static
+    // body only ever jumps, so its pose before the step is always its pose.
+    std::vector<Body*> movers;
+    bool moversDirty = true;
 
     explicit Impl(const WorldSettings& inSettings);
     ~Impl();
@@ -151,6 +155,8 @@ struct PhysicsWorld::Impl {
     void Rebuild(Body& b, bool inWasDynamic);
     // An overlap that resumes after the body comes back must be entered again.
     void ForgetPairs(uint32_t inIndex);
+
+    void RefreshMovers();
 
     // Reads the last detection's manifolds into triggerPairs and contactBegins (WorldEvents.cpp).
     void ScanEvents();
