@@ -11,8 +11,10 @@
 #include "platform/engine/Reflection.h"
 #include "platform/ui/Text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <string>
 
 namespace {
@@ -64,7 +66,9 @@ void LevelManager::Update()
     const bool over = mRunEnded;
     if (temp_time > 0) {
         if (!over) {
-            temp_time = LevelTime + start_time - WholeSecondsOfGameTime();
+            // In 64 bits: a scene's LevelTime near the top of the range must not wrap round to a time-out.
+            const long long left = (long long)LevelTime + start_time - WholeSecondsOfGameTime();
+            temp_time = int(std::clamp<long long>(left, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
             min = temp_time / 60;
             sec = temp_time % 60;
         }

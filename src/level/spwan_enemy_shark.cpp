@@ -24,7 +24,14 @@ void spwan_enemy_shark::spawn_enemy_sharks()
     eng::GameObject* original = enemy_shark.Get();
     if (!original && SharksToGenerate > 0)
         eng::Debug::LogError("spwan_enemy_shark on \"" + gameObject()->Path() + "\": no enemy_shark template; no shark is made");
-    for (int i = 0; original && i < SharksToGenerate; ++i) {
+    int count = SharksToGenerate;
+    // A count beyond what a sea can hold would stall the level's start for good.
+    if (count > cMaxSharks) {
+        eng::Debug::LogError("spwan_enemy_shark on \"" + gameObject()->Path() + "\": SharksToGenerate " + std::to_string(count)
+            + " is more than the " + std::to_string(cMaxSharks) + " a level can hold; " + std::to_string(cMaxSharks) + " are made");
+        count = cMaxSharks;
+    }
+    for (int i = 0; original && i < count; ++i) {
         const float x = eng::Random::Range(-30.0f, 70.0f);
         const float z = eng::Random::Range(-40.0f, 50.0f);
         eng::GameObject* shark = eng::Instantiate(*original);

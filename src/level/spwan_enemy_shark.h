@@ -16,6 +16,7 @@ public:
     // standing for a prefab: every copy is switched on.
     eng::Ref<eng::GameObject> enemy_shark;
     int SharksToGenerate = 0;
+    static constexpr int cMaxSharks = 1000; // the most one spawner makes, whatever the scene asks
     std::vector<eng::Ref<eng::GameObject>> enemy_sharks; // every object tagged "shark" found after spawning
 
     void Start() override;

@@ -11,6 +11,7 @@
 #include "platform/engine/SceneManager.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -80,6 +81,21 @@ TEST_F(LevelTest, CountdownTextStartsAtTheLevelTimeAndStepsWithTheWholeSecond)
     while (GameTime() < 1.0 - 1e-9)
         Frames();
     EXPECT_EQ(TextOf("Canvas/Time_text"), "Time 02:29");
+}
+
+// A level started after the first second with the largest LevelTime a scene can hold: the remaining time is
+// worked out without a signed overflow (which the sanitizer build fails on) and counts down, with no time-out.
+TEST_F(LevelTest, LargestLevelTimeCountsDownInsteadOfWrappingToATimeOut)
+{
+    Play(1.5);
+    Load();
+    Level()->LevelTime = std::numeric_limits<int>::max();
+    Frames();
+    ASSERT_GE(Level()->start_time, 1);
+    Play(2.0);
+    EXPECT_EQ(world->CountLine("Timer OFF"), 0);
+    EXPECT_FALSE(Shown("Canvas/LF_PopUp"));
+    EXPECT_GT(Level()->temp_time, std::numeric_limits<int>::max() - 5);
 }
 
 TEST_F(LevelTest, PauseFreezesTheCountdownAndClosingLeavesTheTimeUnchanged)

@@ -8,6 +8,8 @@
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/Rigidbody.h"
 
+#include <limits>
+
 namespace {
 
 class SpawnTest : public LevelTest {
@@ -99,6 +101,15 @@ TEST_F(SpawnTest, NoneToMakeListsOnlyTheSharksPlacedByHand)
         world->Engine().DestroySceneObjects();
         Frames();
     }
+}
+
+// A count no sea holds (a damaged scene) would never finish starting the level: the spawner makes its most.
+TEST_F(SpawnTest, ACountBeyondTheMostMakesTheMostAndSaysSo)
+{
+    spwan_enemy_shark* spawner = MakeSpawner(std::numeric_limits<int>::max());
+    Frames();
+    EXPECT_EQ(spawner->enemy_sharks.size(), size_t(spwan_enemy_shark::cMaxSharks) + 1) << "the most, and the shark placed by hand";
+    EXPECT_EQ(world->CountContaining("SharksToGenerate 2147483647 is more than the 1000 a level can hold"), 1);
 }
 
 TEST_F(SpawnTest, MeeFindsTheSpawnerWhenNoneIsCached)
