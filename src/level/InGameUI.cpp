@@ -100,7 +100,11 @@ void InGameUI::OnLevelComplete()
     SetText(LC_FISHCOINS, fish);
     SetText(LC_CollectedCoinsINLevel, reward);
 
-    const int unlocked = PlayerPrefs::GetInt(GlobalVariables::sTotalUnlockedLevels);
+    // No stored count means only level 1 is open (the level selection stores 1 when it finds none), so
+    // finishing level 1 before any visit there still opens level 2.
+    const int unlocked = PlayerPrefs::HasKey(GlobalVariables::sTotalUnlockedLevels)
+        ? PlayerPrefs::GetInt(GlobalVariables::sTotalUnlockedLevels)
+        : 1;
     if (unlocked < GlobalVariables::iCurrentLevel)
         PlayerPrefs::SetInt(GlobalVariables::sTotalUnlockedLevels, unlocked + 1);
 

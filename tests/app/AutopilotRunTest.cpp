@@ -46,8 +46,8 @@ void ExpectCompletedAndPaid(const nlohmann::json& inEnd)
     EXPECT_EQ(total, fishCoins + bigFishCoins + secondsLeft);
     EXPECT_EQ(inEnd["store"]["totalCoins"], 100 + total) << "paid into the fresh install's 100";
     EXPECT_EQ(CountLines(inEnd, "TOTAL COINS :" + std::to_string(100 + total)), 1);
-    // Level 2 is now the current level; the count stored (none yet on a fresh install) goes up by one.
-    EXPECT_EQ(inEnd["store"]["UnloackedLevelsCount"], 1);
+    // Level 2 is now the current level; a fresh install has level 1 open, so level 2 opens too.
+    EXPECT_EQ(inEnd["store"]["UnloackedLevelsCount"], 2);
     EXPECT_EQ(inEnd["globals"]["iCurrentLevel"], 2);
 }
 

@@ -195,7 +195,8 @@ TEST_F(LevelTest, CompletionPaysFishBigFishAndTimeLeftAndUnlocksTheNextLevel)
         {"level 3, 7 kg, 2 big fish, 1:05 left", 3, 7, 2, 65, 3, 7265, 4, 4},
         {"an old level replayed", 2, 5, 0, 30, 6, 5030, 3, 6},
         {"the last level wraps and unlocks nothing", 11, 5, 1, 10, 11, 5110, 1, 11},
-        {"no count stored yet", 1, 6, 0, 40, -1, 6040, 2, 1},
+        {"no count stored yet: level 1 counts as open, so level 2 opens", 1, 6, 0, 40, -1, 6040, 2, 2},
+        {"no count stored, an old level replayed", 3, 1, 0, 5, -1, 1005, 4, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
