@@ -337,8 +337,10 @@ TEST_F(RenderGpuTest, StatsCountDrawsAndTriangles)
 
 	RenderStats stats = R().Stats();
 	EXPECT_EQ(stats.meshDraws, 3);
+	EXPECT_EQ(stats.instances, 3);
 	EXPECT_EQ(stats.uiBatches, R().HasFont() ? 2 : 1);
-	EXPECT_EQ(stats.drawCalls, 1 + 3 + 1 + stats.uiBatches); // sky, boxes, sea, UI
+	// Sky, the boxes (their materials differ only in name: instances of one draw), sea, UI.
+	EXPECT_EQ(stats.drawCalls, 1 + 1 + 1 + stats.uiBatches);
 	EXPECT_GE(stats.triangles, uint64_t(1 + 3 * 12 + 200 + 4));
 
 	// A second camera draws the same queue again.
@@ -362,21 +364,24 @@ TEST_F(RenderGpuTest, SubMeshesAreCulledAloneAndVisibleNeighboursShareADraw)
 	{
 		const char* what;
 		std::vector<glm::vec3> regions; // one box each, in index order
-		std::vector<int> material;      // per region: 0 red paint, 1 blue paint
+		std::vector<int> material;      // per region: 0 red paint, 1 blue paint, 2 blue double-sided
 		int drawCalls;                  // mesh draws only
 		int meshDraws;
 	};
 	const Case cases[] = {
 		{"two visible neighbours and one behind", {left, right, behind}, {0, 0, 0}, 1, 2},
 		{"the one behind between them", {left, behind, right}, {0, 0, 0}, 2, 2},
-		{"neighbours in different materials", {left, right, behind}, {0, 1, 0}, 2, 2},
+		{"neighbours differing only in colour", {left, right, behind}, {0, 1, 0}, 1, 2},
+		{"neighbours in different states", {left, right, behind}, {0, 2, 0}, 2, 2},
 		{"all behind", {behind, behind}, {0, 0}, 0, 0},
 	};
-	MaterialDesc paint[2];
+	MaterialDesc paint[3];
 	paint[0].name = "Red";
 	paint[0].color = {1, 0, 0, 1};
 	paint[1].name = "Blue";
 	paint[1].color = {0, 0, 1, 1};
+	paint[2] = paint[1];
+	paint[2].doubleSided = true;
 	for (const Case& c : cases)
 	{
 		SCOPED_TRACE(c.what);
@@ -500,6 +505,124 @@ TEST_F(RenderGpuTest, MissingFontSkipsTextWithoutCrashing)
 	EXPECT_EQ(noFont->MeasureText("hello", 20.0f), glm::vec2(0.0f));
 	noFont->EndFrame();
 	EXPECT_EQ(noFont->Stats().uiBatches, 0);
+}
+
+// Many copies of a box (turned, stretched, some behind the camera, some tinted, some textured) and of a mesh
+// of three coloured sub-meshes: instanced and one item per draw give the same picture, in fewer calls.
+TEST_F(RenderGpuTest, InstancedDrawsMatchOneDrawPerItem)
+{
+	MeshId box = R().CreateMesh(MakeBox(glm::vec3(0.4f)));
+	MeshData stackData;
+	for (int k = 0; k < 3; ++k)
+	{
+		stackData.subMeshes.push_back(SubMesh{uint32_t(stackData.indices.size()), 0});
+		AppendMesh(stackData, MakeBox(glm::vec3(0.3f)), At({0.0f, 0.3f * float(k), 0.0f}));
+	}
+	MeshId stack = R().CreateMesh(stackData);
+	const uint8_t checker[16] = {255, 255, 0, 255, 0, 255, 255, 255, 0, 255, 255, 255, 255, 255, 0, 255};
+	TextureId texture = R().CreateTexture(2, 2, checker, TextureSettings{false, false, false});
+	ASSERT_TRUE(box && stack && texture);
+	MaterialDesc grey, tinted, textured, paint[3];
+	grey.name = tinted.name = "Paint";
+	grey.color = {0.7f, 0.7f, 0.7f, 1.0f};
+	tinted.color = {0.9f, 0.3f, 0.2f, 1.0f};
+	textured.name = "Checker";
+	textured.texture = texture;
+	const glm::vec4 stackColors[3] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}};
+	for (int k = 0; k < 3; ++k)
+		paint[k].color = stackColors[k];
+
+	auto draw = [&](bool inBatching) {
+		R().SetBatching(inBatching);
+		R().BeginFrame();
+		for (int i = 0; i < 24; ++i)
+		{
+			const float x = -3.3f + 0.3f * float(i);
+			const float z = i % 5 == 4 ? -6.0f : 7.0f + 0.2f * float(i % 3); // every fifth behind the camera
+			glm::mat4 model = glm::rotate(At({x, 2.6f, z}), 0.4f * float(i), glm::normalize(glm::vec3(1, 2, 0.5f)));
+			model = glm::scale(model, glm::vec3(1.0f, 1.0f + 0.1f * float(i % 4), 0.8f));
+			R().DrawMesh(box, 0, i % 6 == 1 ? textured : i % 3 == 0 ? tinted : grey, model);
+		}
+		for (int i = 0; i < 5; ++i)
+		{
+			const glm::mat4 model = glm::rotate(At({-2.0f + 1.0f * float(i), 1.0f, i == 2 ? -5.0f : 6.0f}), 0.5f * float(i), glm::vec3(0, 1, 0));
+			for (int k = 0; k < 3; ++k)
+				R().DrawMesh(stack, k, paint[k], model);
+		}
+		CameraDesc camera = EyeCamera();
+		camera.clear = CameraClear::Color;
+		R().RenderScene(camera, LightDesc{}, NoFog(), SkyDesc{});
+		return Capture(inBatching ? "instanced" : "single");
+	};
+	const Picture single = draw(false);
+	const RenderStats singleStats = R().Stats();
+	const Picture instanced = draw(true);
+	const RenderStats stats = R().Stats();
+	R().SetBatching(true);
+
+	const int visibleItems = (24 - 4) + (5 - 1) * 3;
+	EXPECT_EQ(singleStats.meshDraws, visibleItems);
+	EXPECT_EQ(singleStats.drawCalls, visibleItems);
+	EXPECT_EQ(stats.meshDraws, visibleItems);
+	// Plain and tinted boxes, textured boxes, the stacks (each stack's three colours in one call).
+	EXPECT_EQ(stats.drawCalls, 3);
+	EXPECT_EQ(stats.instances, (24 - 4) + (5 - 1));
+	EXPECT_EQ(stats.triangles, singleStats.triangles);
+	EXPECT_EQ(instanced.Differences(single, 2), 0);
+	// The scene is really there: the stacks' colours and the checker's show.
+	auto near = [](glm::ivec3 inA, glm::ivec3 inB) { return glm::all(glm::lessThanEqual(glm::abs(inA - inB), glm::ivec3(60))); };
+	for (glm::ivec3 colour : {glm::ivec3(255, 0, 0), glm::ivec3(0, 255, 0), glm::ivec3(0, 0, 255), glm::ivec3(255, 255, 0)})
+		EXPECT_GT(instanced.Count(0, 0, cWidth, cHeight, [&](glm::ivec3 inP) { return near(inP, colour); }), 20)
+			<< colour.r << " " << colour.g << " " << colour.b;
+	R().DestroyTexture(texture);
+	R().DestroyMesh(stack);
+	R().DestroyMesh(box);
+}
+
+// Half-clear boxes on the view axis, queued out of order: blended far to near whether or not they share a draw.
+TEST_F(RenderGpuTest, TransparentInstancesKeepFarToNearOrder)
+{
+	MeshId box = R().CreateMesh(MakeBox(glm::vec3(1.0f)));
+	MeshId other = R().CreateMesh(MakeBox(glm::vec3(1.2f)));
+	MaterialDesc glass[3];
+	const glm::vec4 colours[3] = {{1, 0, 0, 0.5f}, {0, 1, 0, 0.5f}, {0, 0, 1, 0.5f}}; // near, middle, far
+	for (int k = 0; k < 3; ++k)
+	{
+		glass[k].color = colours[k];
+		glass[k].transparent = true;
+	}
+	struct Case
+	{
+		const char* what;
+		bool otherInTheMiddle;
+		bool batching;
+		int drawCalls;
+	};
+	const Case cases[] = {
+		{"one mesh, batched", false, true, 1},
+		{"one mesh, one draw each", false, false, 3},
+		{"another mesh between", true, true, 3},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		R().SetBatching(c.batching);
+		R().BeginFrame();
+		R().DrawMesh(box, 0, glass[0], At({0, 2, 4}));
+		R().DrawMesh(box, 0, glass[2], At({0, 2, 8}));
+		R().DrawMesh(c.otherInTheMiddle ? other : box, 0, glass[1], At({0, 2, 6}));
+		CameraDesc camera = EyeCamera();
+		camera.clear = CameraClear::Color;
+		camera.clearColor = {1, 1, 1, 1};
+		R().RenderScene(camera, FlatLight(), NoFog(), SkyDesc{});
+		Picture image = Capture("glass-order");
+		EXPECT_EQ(R().Stats().drawCalls, c.drawCalls);
+		// White, then blue, green and red each over half: (0.625, 0.375, 0.25).
+		ExpectColor(image, cWidth / 2, cHeight / 2, {159, 96, 64}, 2, "far to near");
+	}
+	R().SetBatching(true);
+	R().DestroyMesh(other);
+	R().DestroyMesh(box);
 }
 
 } // namespace

@@ -42,6 +42,7 @@ Renderer::Impl::~Impl()
 		glDeleteVertexArrays(1, &m.vao);
 		glDeleteBuffers(1, &m.vbo);
 		glDeleteBuffers(1, &m.ibo);
+		glDeleteBuffers(1, &m.subMeshVbo);
 	});
 	textures.ForEach([](TextureId, GpuTexture& t) { glDeleteTextures(1, &t.id); });
 	targets.ForEach([](RenderTargetId, GpuTarget& t) {
@@ -60,6 +61,7 @@ Renderer::Impl::~Impl()
 	glDeleteVertexArrays(1, &emptyVao);
 	glDeleteVertexArrays(1, &uiVao);
 	glDeleteBuffers(1, &uiVbo);
+	glDeleteBuffers(1, &instanceVbo);
 }
 
 bool Renderer::Impl::Build(std::string* outError)
@@ -71,8 +73,8 @@ bool Renderer::Impl::Build(std::string* outError)
 		return false;
 
 	ShaderProgram& m = meshProgram;
-	meshU = {m.Uniform("uModel"), m.Uniform("uNormalMatrix"), m.Uniform("uViewProj"), m.Uniform("uColor"), m.Uniform("uTexture"),
-		m.Uniform("uUnlit"), m.Uniform("uFogOn"), {}};
+	meshU = {m.Uniform("uViewProj"), m.Uniform("uFirstSubMesh"), m.Uniform("uSubColors"), m.Uniform("uTexture"), m.Uniform("uUnlit"),
+		m.Uniform("uFogOn"), {}};
 	meshU.lighting.Find(m);
 	ShaderProgram& w = waterProgram;
 	waterU = {w.Uniform("uOrigin"), w.Uniform("uSize"), w.Uniform("uTop"), w.Uniform("uAmplitude"), w.Uniform("uPhase"),
@@ -101,6 +103,7 @@ bool Renderer::Impl::Build(std::string* outError)
 	glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
 	glGenVertexArrays(1, &emptyVao);
+	glGenBuffers(1, &instanceVbo);
 
 	glGenVertexArrays(1, &uiVao);
 	glGenBuffers(1, &uiVbo);
@@ -181,6 +184,16 @@ void Renderer::EndFrame()
 	mImpl->DrawUi(screen);
 	mImpl->ui.Clear();
 	mLastStats = mImpl->stats;
+}
+
+void Renderer::SetBatching(bool inOn)
+{
+	mImpl->batching = inOn;
+}
+
+bool Renderer::Batching() const
+{
+	return mImpl->batching;
 }
 
 void Renderer::Finish()

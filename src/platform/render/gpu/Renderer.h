@@ -91,6 +91,12 @@ public:
 	// Writes what the screen shows now (after EndFrame, before the swap) as a PNG.
 	bool SaveScreenshot(const std::string& inPngPath, std::string* outError);
 
+	// On (the default), queued items that share a mesh, index range and state are drawn as instances of one
+	// call, and an object's neighbouring sub-meshes that differ only in colour in one call. Off, each item is
+	// drawn on its own: the same picture, for comparing pictures and costs.
+	void SetBatching(bool inOn);
+	bool Batching() const;
+
 	// Counts of the last finished frame (EndFrame), so an overlay drawn during a frame shows whole numbers.
 	RenderStats Stats() const { return mLastStats; }
 	glm::ivec2 ScreenSize() const;

@@ -30,6 +30,7 @@ struct GpuMesh
 	GLuint vao = 0;
 	GLuint vbo = 0;
 	GLuint ibo = 0;
+	GLuint subMeshVbo = 0; // each vertex's sub-mesh, for per-sub-mesh colours within one draw
 	std::vector<SubMesh> subMeshes;
 	std::vector<MeshBounds> bounds; // one per sub-mesh
 };
@@ -80,8 +81,44 @@ struct LightingUniforms
 
 struct MeshUniforms
 {
-	int model, normalMatrix, viewProj, color, texture, unlit, fogOn;
+	int viewProj, firstSubMesh, subColors, texture, unlit, fogOn;
 	LightingUniforms lighting;
+};
+
+// Vertex attribute locations of the mesh program's per-instance data and each vertex's sub-mesh.
+constexpr GLuint cModelAttrib = 4, cNormalMatrixAttrib = 8, cTintAttrib = 11, cSubMeshAttrib = 12;
+// The length of uSubColors in the mesh program: the most neighbouring sub-meshes one draw spans.
+constexpr int cMaxBatchSubMeshes = 16;
+
+// One instance of a batch, as the mesh program reads it from the instance buffer.
+struct InstanceData
+{
+	glm::mat4 model;
+	glm::mat3 normalMatrix;
+	glm::vec4 tint;
+};
+static_assert(sizeof(InstanceData) == (16 + 9 + 4) * sizeof(float), "instance data is read as packed floats");
+
+// Neighbouring sub-meshes of one mesh item drawn with the same state, as queued for one object.
+struct MeshRun
+{
+	const MeshItem* const* items = nullptr; // count items, sub-meshes in index order
+	int count = 0;
+	GLuint texture = 0;
+};
+
+// One instanced draw: the same index range of one mesh in the same state for every run it holds. Runs of one
+// sub-mesh carry their colour in the instance tint; longer runs share one colour per sub-mesh.
+struct MeshBatch
+{
+	const MeshItem* const* items = nullptr; // the first run's: mesh, sub-meshes, state and shared colours
+	int subMeshCount = 0;
+	GLuint texture = 0;
+	uint32_t firstIndex = 0;
+	uint32_t indexCount = 0;
+	size_t firstInstance = 0;
+	size_t instanceCount = 0;
+	int itemCount = 0; // mesh items drawn
 };
 
 struct WaterUniforms
@@ -112,6 +149,7 @@ struct Renderer::Impl
 {
 	RendererSettings settings;
 	RenderStats stats; // of the frame being drawn
+	bool batching = true;
 
 	// Programs, built once (Renderer.cpp).
 	ShaderProgram meshProgram, waterProgram, skyProgram, uiProgram;
@@ -130,8 +168,14 @@ struct Renderer::Impl
 	// The frame queue (RendererQueue.cpp).
 	std::vector<MeshItem> items;
 	std::vector<WaterDesc> waters;
-	std::vector<const MeshItem*> opaqueList; // reused each camera
-	std::vector<MeshItem*> transparentList;  // reused each camera
+	std::vector<const MeshItem*> opaqueList; // reused each camera, as the rest below
+	std::vector<const MeshItem*> transparentList;
+	std::vector<MeshRun> runs;
+	std::vector<MeshBatch> opaqueBatches;
+	std::vector<MeshBatch> transparentBatches;
+	std::vector<InstanceData> instances; // of both batch lists, uploaded once per camera
+	GLuint instanceVbo = 0;
+	size_t instanceVboBytes = 0;
 
 	// The sea's grids by cell count (SeaPass.cpp).
 	std::map<int, WaterGrid> waterGrids;
@@ -152,17 +196,17 @@ struct Renderer::Impl
 	// Resources.
 	GLuint GlTexture(TextureId inTexture) const;
 
-	// Queue: fills opaqueList (grouped by texture, material, mesh) and transparentList (far to near) with the
-	// queued items this camera sees.
+	// Queue: fills opaqueList (in queue order) and transparentList (far to near) with the queued items this
+	// camera sees, then batches them: opaque runs that match in mesh, index range and state are instances of one
+	// batch (grouped by texture, state and mesh); transparent ones only when they are neighbours far to near.
 	void CollectVisible(const CameraDesc& inCamera, const CameraView& inView);
+	void BuildBatches();
 
 	// 3D pass.
 	bool BindCameraTarget(const CameraDesc& inCamera, glm::ivec2 inScreen, CameraView& outView);
-	// Draws inItem's index range, or the run of inCount opaque items from inItems that continue it in the
-	// index list with the same state (regions of a combined mesh), in one call.
-	void DrawMeshItems(const MeshItem* const* inItems, size_t inCount, MeshDrawState& ioState);
-	// How many of the inCount items from inItems continue the first one's index range in one call.
-	size_t RunLength(const MeshItem* const* inItems, size_t inCount) const;
+	// Uploads the instances of both batch lists.
+	void UploadInstances();
+	void DrawBatch(const MeshBatch& inBatch, MeshDrawState& ioState);
 	void DrawSky(const CameraView& inView, const SkyDesc& inSky);
 
 	// Sea: draws the queued water of one kind (blended or not) the camera sees.

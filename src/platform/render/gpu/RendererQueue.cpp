@@ -50,7 +50,7 @@ void Renderer::DrawWater(const WaterDesc& inWater)
 void Renderer::Impl::CollectVisible(const CameraDesc& inCamera, const CameraView& inView)
 {
 	std::vector<const MeshItem*>& opaque = opaqueList;
-	std::vector<MeshItem*>& transparent = transparentList;
+	std::vector<const MeshItem*>& transparent = transparentList;
 	opaque.clear();
 	transparent.clear();
 	for (MeshItem& item : items)
@@ -75,19 +75,142 @@ void Renderer::Impl::CollectVisible(const CameraDesc& inCamera, const CameraView
 			opaque.push_back(&item);
 	}
 
-	// Grouping by texture, then material, then mesh keeps state changes few; a mesh's sub-meshes in order let
-	// neighbouring ranges be drawn in one call.
-	std::sort(opaque.begin(), opaque.end(), [&](const MeshItem* a, const MeshItem* b) {
-		GLuint ta = GlTexture(a->material.texture), tb = GlTexture(b->material.texture);
-		if (ta != tb)
-			return ta < tb;
-		if (a->nameHash != b->nameHash)
-			return a->nameHash < b->nameHash;
-		if (a->mesh.index != b->mesh.index)
-			return a->mesh.index < b->mesh.index;
-		return a->subMesh < b->subMesh;
-	});
 	std::stable_sort(transparent.begin(), transparent.end(), [](const MeshItem* a, const MeshItem* b) { return a->distance > b->distance; });
+	BuildBatches();
+}
+
+namespace {
+
+// Every setting of a material the mesh program reads, other than its colour.
+bool SameState(const MaterialDesc& inA, const MaterialDesc& inB)
+{
+	return inA.texture == inB.texture && inA.unlit == inB.unlit && inA.transparent == inB.transparent &&
+		inA.doubleSided == inB.doubleSided && inA.fog == inB.fog;
+}
+
+int StateBits(const MaterialDesc& inM)
+{
+	return (inM.unlit ? 1 : 0) | (inM.doubleSided ? 2 : 0) | (inM.fog ? 4 : 0) | (inM.transparent ? 8 : 0);
+}
+
+bool ColorLess(const glm::vec4& inA, const glm::vec4& inB)
+{
+	for (int i = 0; i < 4; ++i)
+		if (inA[i] != inB[i])
+			return inA[i] < inB[i];
+	return false;
+}
+
+// Orders runs so that those one batch can hold are neighbours: texture, state, mesh, index range, then (for
+// runs of several sub-meshes, which share their colours) the colours.
+bool RunLess(const MeshRun& inA, const MeshRun& inB)
+{
+	const MeshItem& a = *inA.items[0];
+	const MeshItem& b = *inB.items[0];
+	if (inA.texture != inB.texture)
+		return inA.texture < inB.texture;
+	if (int sa = StateBits(a.material), sb = StateBits(b.material); sa != sb)
+		return sa < sb;
+	if (a.mesh.index != b.mesh.index)
+		return a.mesh.index < b.mesh.index;
+	if (a.mesh.generation != b.mesh.generation)
+		return a.mesh.generation < b.mesh.generation;
+	if (a.subMesh != b.subMesh)
+		return a.subMesh < b.subMesh;
+	if (inA.count != inB.count)
+		return inA.count < inB.count;
+	if (inA.count > 1)
+		for (int i = 0; i < inA.count; ++i)
+		{
+			const glm::vec4& ca = inA.items[i]->material.color;
+			const glm::vec4& cb = inB.items[i]->material.color;
+			if (ca != cb)
+				return ColorLess(ca, cb);
+		}
+	return false;
+}
+
+bool SameBatch(const MeshRun& inA, const MeshRun& inB)
+{
+	const MeshItem& a = *inA.items[0];
+	const MeshItem& b = *inB.items[0];
+	if (a.mesh != b.mesh || a.subMesh != b.subMesh || inA.count != inB.count || inA.texture != inB.texture ||
+		!SameState(a.material, b.material))
+		return false;
+	if (inA.count > 1)
+		for (int i = 0; i < inA.count; ++i)
+			if (inA.items[i]->material.color != inB.items[i]->material.color)
+				return false;
+	return true;
+}
+
+} // namespace
+
+void Renderer::Impl::BuildBatches()
+{
+	instances.clear();
+	opaqueBatches.clear();
+	transparentBatches.clear();
+
+	// Runs: an object's visible sub-meshes that continue each other in the index list with the same state.
+	auto extends = [&](const MeshItem& inPrev, const MeshItem& inNext, const GpuMesh& inMesh) {
+		if (inNext.mesh != inPrev.mesh || inNext.subMesh != inPrev.subMesh + 1 || inNext.model != inPrev.model ||
+			!SameState(inNext.material, inPrev.material))
+			return false;
+		const SubMesh& prev = inMesh.subMeshes[size_t(inPrev.subMesh)];
+		return inMesh.subMeshes[size_t(inNext.subMesh)].firstIndex == prev.firstIndex + prev.indexCount;
+	};
+	runs.clear();
+	for (size_t i = 0; i < opaqueList.size();)
+	{
+		const GpuMesh& mesh = *meshes.Get(opaqueList[i]->mesh);
+		const size_t longest = batching ? size_t(cMaxBatchSubMeshes) : 1;
+		size_t n = 1;
+		while (i + n < opaqueList.size() && n < longest && extends(*opaqueList[i + n - 1], *opaqueList[i + n], mesh))
+			++n;
+		runs.push_back(MeshRun{opaqueList.data() + i, int(n), GlTexture(opaqueList[i]->material.texture)});
+		i += n;
+	}
+	// Stable, so the instances of a batch keep the queue's order.
+	std::stable_sort(runs.begin(), runs.end(), RunLess);
+
+	auto addBatches = [&](std::vector<MeshBatch>& outBatches) {
+		for (size_t i = 0; i < runs.size();)
+		{
+			size_t n = 1;
+			while (batching && i + n < runs.size() && SameBatch(runs[i], runs[i + n]))
+				++n;
+			const MeshRun& head = runs[i];
+			const GpuMesh& mesh = *meshes.Get(head.items[0]->mesh);
+			MeshBatch batch;
+			batch.items = head.items;
+			batch.subMeshCount = head.count;
+			batch.texture = head.texture;
+			batch.firstIndex = mesh.subMeshes[size_t(head.items[0]->subMesh)].firstIndex;
+			for (int k = 0; k < head.count; ++k)
+				batch.indexCount += mesh.subMeshes[size_t(head.items[k]->subMesh)].indexCount;
+			batch.firstInstance = instances.size();
+			batch.instanceCount = n;
+			for (size_t r = i; r < i + n; ++r)
+			{
+				const MeshItem& item = *runs[r].items[0];
+				// One sub-mesh: its colour rides on the instance; more: they share colours set per draw.
+				const glm::vec4 tint = head.count == 1 ? item.material.color : glm::vec4(1.0f);
+				instances.push_back(InstanceData{item.model, glm::transpose(glm::inverse(glm::mat3(item.model))), tint});
+				batch.itemCount += runs[r].count;
+			}
+			if (batch.indexCount > 0)
+				outBatches.push_back(batch);
+			i += n;
+		}
+	};
+	addBatches(opaqueBatches);
+
+	// Far to near stays: only neighbours in that order share a draw.
+	runs.clear();
+	for (const MeshItem*& item : transparentList)
+		runs.push_back(MeshRun{&item, 1, GlTexture(item->material.texture)});
+	addBatches(transparentBatches);
 }
 
 } // namespace eng

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cstddef>
+#include <unordered_map>
 
 namespace eng {
 
@@ -48,12 +49,50 @@ MeshId Renderer::CreateMesh(const MeshData& inMesh)
 		gpu.bounds.push_back(MeshBounds{0.5f * (lo + hi), 0.5f * glm::length(hi - lo)});
 	}
 
+	// Each vertex learns its sub-mesh, so one draw can colour neighbouring sub-meshes apart; a vertex two
+	// sub-meshes share is copied for the later one.
+	std::vector<Vertex> vertices = inMesh.vertices;
+	std::vector<uint32_t> indices = inMesh.indices;
+	std::vector<float> subOf(vertices.size(), -1.0f);
+	std::unordered_map<uint64_t, uint32_t> copies;
+	for (size_t s = 0; s < gpu.subMeshes.size(); ++s)
+	{
+		const SubMesh& range = gpu.subMeshes[s];
+		for (uint32_t i = range.firstIndex; i < range.firstIndex + range.indexCount; ++i)
+		{
+			const uint32_t v = indices[i];
+			if (subOf[v] < 0.0f)
+				subOf[v] = float(s);
+			else if (subOf[v] != float(s))
+			{
+				auto [it, added] = copies.try_emplace((uint64_t(s) << 32) | v, uint32_t(vertices.size()));
+				if (added)
+				{
+					vertices.push_back(vertices[v]);
+					subOf.push_back(float(s));
+				}
+				indices[i] = it->second;
+			}
+		}
+	}
+
 	glGenVertexArrays(1, &gpu.vao);
 	glGenBuffers(1, &gpu.vbo);
 	glGenBuffers(1, &gpu.ibo);
+	glGenBuffers(1, &gpu.subMeshVbo);
 	glBindVertexArray(gpu.vao);
+	glBindBuffer(GL_ARRAY_BUFFER, gpu.subMeshVbo);
+	glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(subOf.size() * sizeof(float)), subOf.data(), GL_STATIC_DRAW);
+	glEnableVertexAttribArray(cSubMeshAttrib);
+	glVertexAttribPointer(cSubMeshAttrib, 1, GL_FLOAT, GL_FALSE, sizeof(float), nullptr);
+	// The per-instance attributes; each draw points them at its part of the instance buffer.
+	for (GLuint a = cModelAttrib; a <= cTintAttrib; ++a)
+	{
+		glEnableVertexAttribArray(a);
+		glVertexAttribDivisor(a, 1);
+	}
 	glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
-	glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(inMesh.vertices.size() * sizeof(Vertex)), inMesh.vertices.data(), GL_STATIC_DRAW);
+	glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(Vertex)), vertices.data(), GL_STATIC_DRAW);
 	glEnableVertexAttribArray(0);
 	glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
 	glEnableVertexAttribArray(1);
@@ -63,7 +102,7 @@ MeshId Renderer::CreateMesh(const MeshData& inMesh)
 	glEnableVertexAttribArray(3);
 	glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
 	glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
-	glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(inMesh.indices.size() * sizeof(uint32_t)), inMesh.indices.data(), GL_STATIC_DRAW);
+	glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)), indices.data(), GL_STATIC_DRAW);
 	glBindVertexArray(0);
 	return mImpl->meshes.Add(std::move(gpu));
 }
@@ -76,6 +115,7 @@ void Renderer::DestroyMesh(MeshId inMesh)
 	glDeleteVertexArrays(1, &gpu.vao);
 	glDeleteBuffers(1, &gpu.vbo);
 	glDeleteBuffers(1, &gpu.ibo);
+	glDeleteBuffers(1, &gpu.subMeshVbo);
 }
 
 bool Renderer::IsAlive(MeshId inMesh) const

@@ -5,6 +5,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <cstddef>
 
 namespace eng {
 
@@ -49,13 +50,6 @@ void EnableBlending()
 	glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
 
-// Items that may share one draw call: every setting the mesh program reads is the same.
-bool SameMaterial(const MaterialDesc& inA, const MaterialDesc& inB)
-{
-	return inA.color == inB.color && inA.texture == inB.texture && inA.unlit == inB.unlit && inA.transparent == inB.transparent &&
-		inA.doubleSided == inB.doubleSided && inA.fog == inB.fog && inA.name == inB.name;
-}
-
 } // namespace
 
 bool Renderer::Impl::BindCameraTarget(const CameraDesc& inCamera, glm::ivec2 inScreen, CameraView& outView)
@@ -84,37 +78,27 @@ bool Renderer::Impl::BindCameraTarget(const CameraDesc& inCamera, glm::ivec2 inS
 	return true;
 }
 
-size_t Renderer::Impl::RunLength(const MeshItem* const* inItems, size_t inCount) const
+void Renderer::Impl::UploadInstances()
 {
-	if (inCount == 0)
-		return 0;
-	const MeshItem& first = *inItems[0];
-	const GpuMesh* mesh = meshes.Get(first.mesh);
-	uint32_t end = mesh->subMeshes[size_t(first.subMesh)].firstIndex + mesh->subMeshes[size_t(first.subMesh)].indexCount;
-	size_t n = 1;
-	for (; n < inCount; ++n)
-	{
-		const MeshItem& next = *inItems[n];
-		if (next.mesh != first.mesh || next.model != first.model || !SameMaterial(next.material, first.material))
-			break;
-		const SubMesh& range = mesh->subMeshes[size_t(next.subMesh)];
-		if (range.firstIndex != end)
-			break;
-		end += range.indexCount;
-	}
-	return n;
+	if (instances.empty())
+		return;
+	const size_t bytes = instances.size() * sizeof(InstanceData);
+	glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+	// A fresh store for each camera lets the driver keep drawing from the last one meanwhile.
+	instanceVboBytes = std::max(bytes, instanceVboBytes);
+	glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceVboBytes), nullptr, GL_STREAM_DRAW);
+	glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), instances.data());
 }
 
-void Renderer::Impl::DrawMeshItems(const MeshItem* const* inItems, size_t inCount, MeshDrawState& ioState)
+void Renderer::Impl::DrawBatch(const MeshBatch& inBatch, MeshDrawState& ioState)
 {
-	const MeshItem& item = *inItems[0];
+	const MeshItem& item = *inBatch.items[0];
 	const GpuMesh* mesh = meshes.Get(item.mesh);
 	const MaterialDesc& mat = item.material;
-	GLuint tex = GlTexture(mat.texture);
-	if (tex != ioState.texture)
+	if (inBatch.texture != ioState.texture)
 	{
-		glBindTexture(GL_TEXTURE_2D, tex);
-		ioState.texture = tex;
+		glBindTexture(GL_TEXTURE_2D, inBatch.texture);
+		ioState.texture = inBatch.texture;
 	}
 	if (mesh->vao != ioState.vao)
 	{
@@ -130,22 +114,33 @@ void Renderer::Impl::DrawMeshItems(const MeshItem* const* inItems, size_t inCoun
 			glDisable(GL_CULL_FACE);
 		ioState.cull = cull;
 	}
-	const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
-	glUniformMatrix4fv(meshU.model, 1, GL_FALSE, glm::value_ptr(item.model));
-	glUniformMatrix3fv(meshU.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-	glUniform4fv(meshU.color, 1, glm::value_ptr(mat.color));
+	// The instance attributes point at this batch's part of the instance buffer.
+	glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+	const size_t base = inBatch.firstInstance * sizeof(InstanceData);
+	constexpr GLsizei stride = sizeof(InstanceData);
+	for (GLuint c = 0; c < 4; ++c)
+		glVertexAttribPointer(cModelAttrib + c, 4, GL_FLOAT, GL_FALSE, stride,
+			reinterpret_cast<void*>(base + offsetof(InstanceData, model) + c * sizeof(glm::vec4)));
+	for (GLuint c = 0; c < 3; ++c)
+		glVertexAttribPointer(cNormalMatrixAttrib + c, 3, GL_FLOAT, GL_FALSE, stride,
+			reinterpret_cast<void*>(base + offsetof(InstanceData, normalMatrix) + c * sizeof(glm::vec3)));
+	glVertexAttribPointer(cTintAttrib, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(InstanceData, tint)));
+
+	std::array<glm::vec4, cMaxBatchSubMeshes> colors;
+	colors.fill(glm::vec4(1.0f));
+	if (inBatch.subMeshCount > 1)
+		for (int k = 0; k < inBatch.subMeshCount; ++k)
+			colors[size_t(k)] = inBatch.items[k]->material.color;
+	glUniform1i(meshU.firstSubMesh, item.subMesh);
+	glUniform4fv(meshU.subColors, inBatch.subMeshCount > 1 ? inBatch.subMeshCount : 1, glm::value_ptr(colors[0]));
 	glUniform1i(meshU.unlit, mat.unlit ? 1 : 0);
 	glUniform1f(meshU.fogOn, mat.fog ? 1.0f : 0.0f);
-	const uint32_t first = mesh->subMeshes[size_t(item.subMesh)].firstIndex;
-	uint32_t count = 0;
-	for (size_t i = 0; i < inCount; ++i)
-		count += mesh->subMeshes[size_t(inItems[i]->subMesh)].indexCount;
-	if (count == 0)
-		return;
-	glDrawElements(GL_TRIANGLES, GLsizei(count), GL_UNSIGNED_INT, reinterpret_cast<void*>(size_t(first) * sizeof(uint32_t)));
+	glDrawElementsInstanced(GL_TRIANGLES, GLsizei(inBatch.indexCount), GL_UNSIGNED_INT,
+		reinterpret_cast<void*>(size_t(inBatch.firstIndex) * sizeof(uint32_t)), GLsizei(inBatch.instanceCount));
 	++stats.drawCalls;
-	stats.meshDraws += int(inCount);
-	stats.triangles += count / 3;
+	stats.meshDraws += inBatch.itemCount;
+	stats.instances += int(inBatch.instanceCount);
+	stats.triangles += uint64_t(inBatch.indexCount / 3) * inBatch.instanceCount;
 }
 
 // At the far plane with the depth test, the sky only shades what nothing covers.
@@ -189,14 +184,10 @@ void Renderer::RenderScene(const CameraDesc& inCamera, const LightDesc& inLight,
 	glUniformMatrix4fv(im.meshU.viewProj, 1, GL_FALSE, glm::value_ptr(view.viewProj));
 	im.meshU.lighting.Set(inLight, inFog, inCamera.position);
 	glActiveTexture(GL_TEXTURE0);
+	im.UploadInstances();
 	MeshDrawState state;
-	const std::vector<const MeshItem*>& opaque = im.opaqueList;
-	for (size_t i = 0; i < opaque.size();)
-	{
-		const size_t run = im.RunLength(opaque.data() + i, opaque.size() - i);
-		im.DrawMeshItems(opaque.data() + i, run, state);
-		i += run;
-	}
+	for (const MeshBatch& batch : im.opaqueBatches)
+		im.DrawBatch(batch, state);
 
 	im.DrawWaters(inCamera, view, inLight, inFog, false);
 	if (inCamera.clear == CameraClear::Sky)
@@ -207,7 +198,7 @@ void Renderer::RenderScene(const CameraDesc& inCamera, const LightDesc& inLight,
 	im.DrawWaters(inCamera, view, inLight, inFog, true);
 	glDisable(GL_BLEND);
 
-	if (!im.transparentList.empty())
+	if (!im.transparentBatches.empty())
 	{
 		im.meshProgram.Use();
 		// The sea and the sky bound their own arrays and face culling; the texture binding still holds.
@@ -215,9 +206,9 @@ void Renderer::RenderScene(const CameraDesc& inCamera, const LightDesc& inLight,
 		state.cull = -1;
 		EnableBlending();
 		glDepthMask(GL_FALSE);
-		// Far to near, one by one.
-		for (const MeshItem* item : im.transparentList)
-			im.DrawMeshItems(&item, 1, state);
+		// Far to near: a batch holds only neighbours in that order.
+		for (const MeshBatch& batch : im.transparentBatches)
+			im.DrawBatch(batch, state);
 		glDepthMask(GL_TRUE);
 		glDisable(GL_BLEND);
 	}

@@ -21,24 +21,32 @@ namespace eng::shaders {
 	"  return mix(c, uFogColor, f);\n" \
 	"}\n"
 
+// Every mesh draw is instanced: each instance brings its model and normal matrices and a tint. One draw may
+// span neighbouring sub-meshes that differ only in colour; aSubMesh picks a vertex's colour from uSubColors.
 const char* const cMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec2 aUv;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
+layout(location = 4) in mat4 aModel;
+layout(location = 8) in mat3 aNormalMatrix;
+layout(location = 11) in vec4 aTint;
+layout(location = 12) in float aSubMesh;
 uniform mat4 uViewProj;
+uniform int uFirstSubMesh;
+uniform vec4 uSubColors[16];
 out vec3 vWorldPos;
 out vec3 vNormal;
 out vec4 vColor;
 out vec2 vUv;
+flat out vec4 vTint;
 void main() {
-  vec4 world = uModel * vec4(aPosition, 1.0);
+  vec4 world = aModel * vec4(aPosition, 1.0);
   vWorldPos = world.xyz;
-  vNormal = uNormalMatrix * aNormal;
+  vNormal = aNormalMatrix * aNormal;
   vColor = aColor;
   vUv = aUv;
+  vTint = aTint * uSubColors[clamp(int(aSubMesh + 0.5) - uFirstSubMesh, 0, 15)];
   gl_Position = uViewProj * world;
 }
 )";
@@ -48,13 +56,13 @@ in vec3 vWorldPos;
 in vec3 vNormal;
 in vec4 vColor;
 in vec2 vUv;
-uniform vec4 uColor;
+flat in vec4 vTint;
 uniform sampler2D uTexture;
 uniform int uUnlit;
 uniform float uFogOn;
 layout(location = 0) out vec4 fragColor;
 void main() {
-  vec4 base = uColor * vColor * texture(uTexture, vUv);
+  vec4 base = vTint * vColor * texture(uTexture, vUv);
   vec3 c = base.rgb;
   if (uUnlit == 0) {
     vec3 n = normalize(vNormal);
