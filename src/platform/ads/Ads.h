@@ -1,4 +1,6 @@
 // The advertising SDK as the game sees it: set-up, interstitial, banner and rewarded video, with events.
+// This folder is bg_ads: this interface and its records (AdEvent, AdError, AdRecord), the backends behind
+// AdsBackend.h (NoneAds, TestAds) and the banner's placement (BannerLayout); the app picks one with --ads.
 #pragma once
 
 #include "platform/ads/AdError.h"

@@ -1,5 +1,7 @@
 // Plays a code-made controller on an object: boolean parameters choose the state, its clip moves the
 // object's named parts with game time (still under pause), cross-fading when the state changes.
+// This folder is bg_anim: this component, the clips and controllers it plays (AnimClip.h, AnimController.h)
+// and the library the art fills with them by name (AnimLibrary.h).
 #pragma once
 
 #include "platform/anim/AnimController.h"

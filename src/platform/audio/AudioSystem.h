@@ -1,5 +1,7 @@
 // The mixer: plays every live AudioSource and its one-shots through OpenAL Soft, on a sound device, on a
 // loopback device that renders in step with the game's unscaled time (recordings, tests), or not at all.
+// This folder is bg_audio: this mixer, the AudioSource component (clip, loop, volume, one-shots), code-made
+// clips by name (AudioClip.h) and the checked WAV writer for recordings (WavWriter.h). OpenAL stays in the .cpp.
 #pragma once
 
 #include "platform/audio/AudioClip.h"

@@ -3,6 +3,7 @@
 // piece is a child object drawing a library mesh in its own colour, flying under gravity and drag, growing
 // or shrinking and changing colour with age. When every piece has expired, and no other burst below the
 // object still plays, the burst destroys its object. Runs on game time (frozen under pause); needs no GPU.
+// This folder is bg_fx: short visual effects built from engine objects, so they need no GPU to run.
 #pragma once
 
 #include "platform/engine/Behaviour.h"

@@ -1,5 +1,7 @@
 // Input state of the frame: touches (the mouse is the first touch), keys, the pointer and virtual axes.
 // Raw events are queued by an event source and applied in the input step of the next frame.
+// This folder is bg_input: this state, the events that feed it (InputEvent.h), keys (Key.h), touches
+// (Touch.h) and the game-facing Input calls (Input.h); SdlInputTranslator is built into the window only.
 #pragma once
 
 #include "platform/engine/Subsystem.h"

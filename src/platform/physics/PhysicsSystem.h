@@ -2,6 +2,8 @@
 // once per fixed step and delivers the trigger and contact callbacks of that step to the behaviours.
 // Its parts: BodySync (bodies for the components, what changed, interpolated poses) and
 // ContactDispatch (the step's events and their delivery); the world itself is in world/.
+// This folder is bg_physics_components: this subsystem, BodySync, ContactDispatch and the components
+// (Rigidbody.h, Collider.h with its shapes, Collision.h, Bounds.h).
 #pragma once
 
 #include <cstdint>

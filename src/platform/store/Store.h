@@ -1,4 +1,6 @@
 // The settings store as the game sees it: integer and string values under case-sensitive text keys.
+// This folder is bg_store: this interface, the in-memory store (MemoryStore.h, also the cache and the
+// fallback) and the SQLite file store (SqliteStore.h), whose library stays in its .cpp.
 #pragma once
 
 #include <cstdint>

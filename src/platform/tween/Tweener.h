@@ -1,5 +1,7 @@
 // The tweening service: moves, scales and values over time, advanced once per frame after LateUpdate
 // with unscaled frame time, so entrance animations play while the game is paused.
+// This folder is bg_tween: this service, one tween and its settings (Tween.h), its timing (TweenState.h)
+// and the easing curves (Ease.h).
 #pragma once
 
 #include "platform/engine/GameObject.h"
