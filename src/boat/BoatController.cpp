@@ -135,7 +135,9 @@ void BoatController::OnTriggerStay(eng::Collider* inOther)
         return;
     eng::Rigidbody* rb = body.Get();
     GameManager* gm = GameManager::Instance();
-    if (!rb || !gm || gm->isGameOver)
+    InGameUI* ui = InGameUI::instance.Get();
+    // The scene's own record too: a result button clears the shared flag while this scene runs on to the frame's end.
+    if (!rb || !gm || gm->isGameOver || (ui && ui->RunEnded()))
         return;
     Vec3 v = rb->velocity();
     if (glm::dot(v, v) > 0.2f)
@@ -146,7 +148,7 @@ void BoatController::OnTriggerStay(eng::Collider* inOther)
         return;
     eng::Debug::Log("LevelComplete Here");
     gm->isGameOver = true;
-    if (InGameUI* ui = InGameUI::instance.Get())
+    if (ui)
         ui->OnLevelComplete();
 }
 

@@ -28,7 +28,9 @@ void CollisionHandler::PlaceEffect(const eng::Ref<eng::GameObject>& inTemplate, 
 void CollisionHandler::OnCollisionEnter(const eng::Collision& inCollision)
 {
     GameManager* gm = GameManager::Instance();
-    if (!inCollision.gameObject || inCollision.gameObject->tag != _sObstacleTag || !gm || gm->isGameOver)
+    InGameUI* ui = InGameUI::instance.Get();
+    // The scene's own record too: a result button clears the shared flag while this scene runs on to the frame's end.
+    if (!inCollision.gameObject || inCollision.gameObject->tag != _sObstacleTag || !gm || gm->isGameOver || (ui && ui->RunEnded()))
         return;
     eng::Debug::Log("Hit Something...");
     const eng::Vec3 p = inCollision.contacts.empty() ? transform()->position() : inCollision.contacts.front().point;
@@ -44,7 +46,7 @@ void CollisionHandler::OnCollisionEnter(const eng::Collision& inCollision)
         cam->SetTargetForCameraToFollow();
     lFailCall();
     gm->isGameOver = true;
-    if (InGameUI* ui = InGameUI::instance.Get())
+    if (ui)
         ui->OnLevelFail();
     if (SoundManager* sound = SoundManager::instance.Get())
         sound->BlastEffect();

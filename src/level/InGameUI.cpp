@@ -78,8 +78,20 @@ void InGameUI::PayCoins(int inReward)
     eng::Debug::Log("TOTAL COINS :" + std::to_string(gm->totalCoins));
 }
 
+bool InGameUI::EndedBefore(const char* inWhat)
+{
+    if (!mRunEnded) {
+        mRunEnded = true;
+        return false;
+    }
+    eng::Debug::Log(std::string("InGameUI: the run has ended already; ") + inWhat + " changes nothing");
+    return true;
+}
+
 void InGameUI::OnLevelComplete()
 {
+    if (EndedBefore("a completion"))
+        return;
     if (SoundManager* sound = SoundManager::instance.Get())
         sound->GameOverSound();
     Show(LC_PopUp, true);
@@ -113,6 +125,8 @@ void InGameUI::OnLevelComplete()
 
 void InGameUI::OnLevelFail()
 {
+    if (EndedBefore("a failure"))
+        return;
     const int reward = LandedFish() * 500;
     CollectedCoinsINLEVEL = reward;
     PayCoins(reward);
@@ -132,7 +146,7 @@ void InGameUI::ShowAds()
 void InGameUI::OnApplicationPause(bool inPaused)
 {
     GameManager* gm = GameManager::Instance();
-    const bool inPlay = gm && !gm->isGameOver;
+    const bool inPlay = gm && !gm->isGameOver && !mRunEnded;
     if (inPaused && inPlay && !Shown(LC_PopUp) && !Shown(LF_PopUp))
         OnClick("Pause");
 }

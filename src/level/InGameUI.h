@@ -37,6 +37,9 @@ public:
 
     void OnLevelComplete();
     void OnLevelFail();
+    // A result panel has been opened in this scene. Unlike the shared end flag, which the result buttons clear
+    // for the next level while this scene still runs to the end of its frame, it never goes back.
+    bool RunEnded() const { return mRunEnded; }
     void OnClick(std::string str);
     void AnchorDown();
     void AnchorUp();
@@ -49,4 +52,8 @@ private:
     static void ReloadLevel();
     static void EndRunFlagCleared();
     static void PayCoins(int inReward);
+    // True, and reported, when this scene's run has ended already: it is paid and shown once.
+    bool EndedBefore(const char* inWhat);
+
+    bool mRunEnded = false;
 };

@@ -217,3 +217,48 @@ TEST_F(CollisionTest, DisableColliderSwitchesOffTheGivenColliderOnly)
     handler->DisableCollider();
     EXPECT_FALSE(hull->IsEnabled());
 }
+
+// The end point completes the run once. "LC_Close" clears the end flag for the next level while this scene
+// runs on until the end of the frame; a physics step in that frame, with the boat still at rest inside,
+// must not complete the level a second time (paying again and counting two levels on).
+TEST_F(CollisionTest, EndPointCompletesOnceEvenAfterTheResultButtonClearsTheFlag)
+{
+    eng::GameObject* end = eng::GameObject::Create("EndStation");
+    end->transform()->SetPosition(eng::Vec3(0.0f, 0.5f, 0.0f));
+    auto* volume = end->AddComponent<eng::BoxCollider>();
+    volume->isTrigger = true;
+    volume->size = eng::Vec3(20.0f, 6.0f, 20.0f);
+    GlobalVariables::iCurrentLevel = 1;
+    Fishing()->TotalFishCollection = Level()->TargetFishCollection;
+    body->SetVelocity(eng::Vec3(0.0f));
+    ASSERT_TRUE(world->FramesUntil([&] { return world->CountLine("LevelComplete Here") > 0; }, 60));
+    const int coins = Profile()->totalCoins;
+    EXPECT_EQ(GlobalVariables::iCurrentLevel, 2);
+
+    for (int frame = 0; frame < 3; ++frame) {
+        body->SetVelocity(eng::Vec3(0.0f));
+        Profile()->isGameOver = false; // as "LC_Close" leaves it, for the next level
+        Frames();
+    }
+    EXPECT_EQ(world->CountLine("LevelComplete Here"), 1);
+    EXPECT_EQ(Profile()->totalCoins, coins);
+    EXPECT_EQ(GlobalVariables::iCurrentLevel, 2);
+}
+
+// The same for a crash: a second obstacle met after "LF_Retry" cleared the flag, before the scene is reloaded.
+TEST_F(CollisionTest, SecondObstacleAfterTheResultButtonClearsTheFlagChangesNothing)
+{
+    eng::GameObject* rock = Solid("Rock", "Obstacle", eng::Vec3(0.0f, 0.5f, 6.0f));
+    Fishing()->TotalFishCollection = 2;
+    Hit(rock, eng::Vec3(0.0f, 0.5f, 5.0f));
+    ASSERT_EQ(world->CountLine("Hit Something..."), 1);
+    const int coins = Profile()->totalCoins;
+    CameraOneShots();
+
+    Profile()->isGameOver = false; // as "LF_Retry" leaves it
+    Hit(rock, eng::Vec3(0.0f, 0.5f, 5.0f));
+    EXPECT_EQ(world->CountLine("Hit Something..."), 1);
+    EXPECT_EQ(Attached("LevelFailedCameraView"), 1);
+    EXPECT_EQ(Profile()->totalCoins, coins);
+    EXPECT_TRUE(CameraOneShots().empty()) << "no second blast";
+}
