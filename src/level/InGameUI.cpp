@@ -78,12 +78,12 @@ void InGameUI::PayCoins(int inReward)
     eng::Debug::Log("TOTAL COINS :" + std::to_string(gm->totalCoins));
 }
 
-bool InGameUI::EndedBefore(const char* inWhat)
+bool InGameUI::RunEnded() const { return Shown(LC_PopUp) || Shown(LF_PopUp); }
+
+bool InGameUI::EndedBefore(const char* inWhat) const
 {
-    if (!mRunEnded) {
-        mRunEnded = true;
+    if (!RunEnded())
         return false;
-    }
     eng::Debug::Log(std::string("InGameUI: the run has ended already; ") + inWhat + " changes nothing");
     return true;
 }
@@ -146,8 +146,8 @@ void InGameUI::ShowAds()
 void InGameUI::OnApplicationPause(bool inPaused)
 {
     GameManager* gm = GameManager::Instance();
-    const bool inPlay = gm && !gm->isGameOver && !mRunEnded;
-    if (inPaused && inPlay && !Shown(LC_PopUp) && !Shown(LF_PopUp))
+    const bool inPlay = gm && !gm->isGameOver;
+    if (inPaused && inPlay && !RunEnded())
         OnClick("Pause");
 }
 

@@ -37,9 +37,9 @@ public:
 
     void OnLevelComplete();
     void OnLevelFail();
-    // A result panel has been opened in this scene. Unlike the shared end flag, which the result buttons clear
-    // for the next level while this scene still runs to the end of its frame, it never goes back.
-    bool RunEnded() const { return mRunEnded; }
+    // A result panel is open: this scene's run has ended. Unlike the shared end flag, which the result buttons
+    // clear for the next level while this scene still runs to the end of its frame, the panel stays.
+    bool RunEnded() const;
     void OnClick(std::string str);
     void AnchorDown();
     void AnchorUp();
@@ -53,7 +53,5 @@ private:
     static void EndRunFlagCleared();
     static void PayCoins(int inReward);
     // True, and reported, when this scene's run has ended already: it is paid and shown once.
-    bool EndedBefore(const char* inWhat);
-
-    bool mRunEnded = false;
+    bool EndedBefore(const char* inWhat) const;
 };
