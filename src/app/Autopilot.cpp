@@ -4,6 +4,7 @@
 // spots not being aimed at.
 #include "app/Autopilot.h"
 
+#include "app/AutopilotHandling.h"
 #include "app/AutopilotRoute.h"
 
 #include "boat/BoatController.h"
@@ -24,6 +25,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 using eng::Vec2;
 using autopilot::Contains;
@@ -68,7 +70,11 @@ constexpr double cCatchWait = 9.0;       // seconds for the catch line to change
 constexpr float cStuckSpeedSq = 0.25f;   // (m/s)^2: slower than this while driving is not getting anywhere
 constexpr double cStuckFor = 4.0;        // seconds of that before backing off
 constexpr double cBackFor = 2.5;         // seconds astern
-constexpr double cLookupEvery = 0.5;     // unscaled seconds between look-ups while a scene has no boat
+constexpr double cLookupEvery = 0.5;
+constexpr float cClearLead = 1.5;        // s looked ahead beyond the time to stop
+constexpr float cClearHorizon = 6.0f;    // s looked ahead at the most
+constexpr float cClearMargin = 1.0f;     // m kept between the hull and anything solid
+constexpr double cAvoidHold = 0.6;       // s a side chosen to steer clear holds     // unscaled seconds between look-ups while a scene has no boat
 
 bool Within(const eng::GameObject& inObject, const eng::GameObject& inRoot)
 {
@@ -111,7 +117,11 @@ struct Autopilot::View {
     float fingerRadius = 0.0f;
 };
 
-Autopilot::Autopilot(eng::Engine& inEngine, eng::InputSystem& inInput) : mEngine(inEngine), mInput(inInput) {}
+Autopilot::Autopilot(eng::Engine& inEngine, eng::InputSystem& inInput)
+    : mEngine(inEngine), mInput(inInput), mHandling(std::make_unique<autopilot::Handling>())
+{
+}
+Autopilot::~Autopilot() = default;
 
 bool Autopilot::ReadCatch(const std::string& inLine, int& outLanded, int& outTarget)
 {
@@ -180,10 +190,10 @@ bool Autopilot::Resolve()
             Obstacle ob;
             ob.center = Flat(b.center);
             if (dynamic_cast<eng::SphereCollider*>(c))
-                ob.radius = b.extents.x + cClearance;
+                ob.radius = b.extents.x;
             else
-                ob.halfSize = Vec2(b.extents.x, b.extents.z) + cBoxClearance;
-            level.solids.push_back(ob);
+                ob.halfSize = Vec2(b.extents.x, b.extents.z);
+            level.bare.push_back(ob);
         }
         if (!level.collectButton && o.name == "CollectFish_Btn")
             level.collectButton = &o;
@@ -193,7 +203,26 @@ bool Autopilot::Resolve()
             level.resultPanels.push_back(&o);
         return true;
     }, true);
+    // The boat's reach: its solid hull from its centre, seen from above.
+    float reach = 0.0f;
+    for (eng::Collider* c : boat->GetComponents<eng::Collider>())
+        if (!c->isTrigger && c->IsActiveAndEnabled()) {
+            eng::Bounds b = c->bounds();
+            const Vec2 lo = Flat(b.min()) - boatPos, hi = Flat(b.max()) - boatPos;
+            reach = std::max({reach, glm::length(lo), glm::length(hi), glm::length(Vec2(lo.x, hi.y)), glm::length(Vec2(hi.x, lo.y))});
+        }
+    if (reach > 0.5f && reach < 30.0f)
+        level.hull = reach;
+    // Routes keep the hull and a margin off rocks and islands, and a little less off walls and piers.
+    for (Obstacle ob : level.bare) {
+        if (ob.radius > 0.0f)
+            ob.radius += std::max(cClearance, level.hull + 3.0f);
+        else
+            ob.halfSize += std::max(cBoxClearance, level.hull * 0.5f + 1.0f);
+        level.solids.push_back(ob);
+    }
     mLevel = std::move(level);
+    mHandling = std::make_unique<autopilot::Handling>();
     return true;
 }
 
@@ -261,9 +290,13 @@ void Autopilot::ChooseGoal(const View& inView)
     mObstacles = obstacles;
     mTurnSide = 0;
     if (mSpot >= 0) {
+        if (const eng::GameObject* spot = mLevel.spots[size_t(mSpot)].object.Get())
+            mEngine.GetLog().Write("autopilot: making for " + spot->name);
         mGoal = Goal::Spot;
         mRoute = Route(obstacles, inView.pos, {mLevel.spots[size_t(mSpot)].center});
     } else {
+        if (mGoal != Goal::Station)
+            mEngine.GetLog().Write("autopilot: making for the end point");
         mGoal = Goal::Station;
         const Vec2 entry = mLevel.station - mLevel.stationForward * (mLevel.stationHalf.y + cLead);
         mRoute = Route(obstacles, inView.pos, {entry, mLevel.station});
@@ -287,9 +320,10 @@ int Autopilot::ChooseTurn(const View& inView, float inError) const
             for (const Obstacle& ob : mObstacles)
                 if (Contains(ob, inView.pos + inView.forward * d))
                     return 0.0f;
-        const Vec2 centre = inView.pos + inView.forward * cTurnRunOn + rightAt(h) * (side * cTurnRadius);
+        const float radius = std::max(cTurnRadius, mHandling->TurnRadius(std::max(std::fabs(inView.forwardSpeed), cTurningSpeed)));
+        const Vec2 centre = inView.pos + inView.forward * cTurnRunOn + rightAt(h) * (side * radius);
         for (float a = 0.0f; a <= inSweepDeg + cTurnSpare; a += 5.0f) {
-            const Vec2 p = centre - rightAt(h + side * a / cDeg) * (side * cTurnRadius);
+            const Vec2 p = centre - rightAt(h + side * a / cDeg) * (side * radius);
             for (const Obstacle& ob : mObstacles)
                 if (Contains(ob, p))
                     return a + 1.0f;
@@ -380,18 +414,93 @@ void Autopilot::Drive(const View& inView, float inDt, float inArriveSpeed, bool 
     // counted only while the boat is nearly on course so that a turn does not wind it up.
     if (std::fabs(error) < 20.0f)
         mSteerSum = std::clamp(mSteerSum + cHeadingSum * error * inDt, -cHeadingSumLimit, cHeadingSumLimit);
-    Steer(inView, gain * (cHeadingGain * error - cYawDamping * turnRate) + mSteerSum);
+    float wheelTarget = gain * (cHeadingGain * error - cYawDamping * turnRate) + mSteerSum;
 
     // Off course, turn at a moderate pace rather than race away from the route (fast enough that the rudder
     // still bites: its torque grows with the square of the speed); full speed only when nearly on course.
     speedTarget = std::min(speedTarget, cTurningSpeed + (cCruise - cTurningSpeed) * std::max(0.0f, 1.0f - std::fabs(error) / 50.0f));
     float throttle = std::clamp(cSpeedGain * (speedTarget - inView.forwardSpeed), -1.0f, 1.0f);
-    // Far off course, the boat comes round under full power: the thrust on the heeling hull makes its circle
-    // about half as wide as the rudder alone at a crawl.
-    if (std::fabs(error) > cTurnStart && glm::length(mRoute.back() - inView.pos) > cTurnRoom)
-        throttle = 1.0f;
+    // Far off course, the boat comes round at the speed its circle is tightest at, as it has shown: at a
+    // crawl the rudder hardly bites, and at full power the circle widens again.
+    if (std::fabs(error) > cTurnStart && glm::length(mRoute.back() - inView.pos) > cTurnRoom) {
+        const float best = mHandling->TightestTurnSpeed(cTurningSpeed);
+        throttle = inView.forwardSpeed < best ? 1.0f : std::clamp(cSpeedGain * (best - inView.forwardSpeed), -1.0f, 1.0f);
+    }
 
-    mInput.SetAxisOverride(eng::Axis::Vertical, throttle);
+    KeepClear(inView, wheelTarget, throttle);
+    if (std::getenv("AP_DEBUG") && mFrame % 30 == 0)
+        std::fprintf(stderr, "D t %.1f err %.0f wheelT %.0f wheel %.2f thr %.2f v %.1f rate %.1f leg %zu/%zu avoid %d\n", GameTime(), error, wheelTarget, inView.wheel->GetAngle(), throttle, inView.forwardSpeed, mTurnRate, mLeg, mRoute.size(), int(mAvoiding));
+    Steer(inView, wheelTarget);
+    Throttle(throttle);
+}
+
+void Autopilot::Throttle(float inValue)
+{
+    mThrottle = inValue;
+    mInput.SetAxisOverride(eng::Axis::Vertical, inValue);
+}
+
+// Every frame the boat is read: its rate of turn and change of speed under what it was given last frame.
+void Autopilot::Learn(const View& inView, float inDt)
+{
+    if (mSeen && inDt > 0.0f) {
+        const float rate = WrapDeg(inView.heading - mSeenHeading) / inDt;
+        // The swell rocks the heading: the rate is smoothed over a few frames.
+        mTurnRate += (rate - mTurnRate) * std::min(1.0f, inDt / 0.15f);
+        mHandling->Observe(inView.wheel->GetAngle(), mThrottle, inView.forwardSpeed, mTurnRate, (inView.forwardSpeed - mSeenSpeed) / inDt, inDt);
+    }
+    mSeen = true;
+    mSeenHeading = inView.heading;
+    mSeenSpeed = inView.forwardSpeed;
+}
+
+// Looks ahead along the path the boat will take under the wheel and throttle it is about to be given; when
+// that meets something solid before the boat could stop, it takes instead whichever of full lock either way,
+// with power or astern, keeps it clear longest, and holds that side a moment so as not to dither.
+void Autopilot::KeepClear(const View& inView, float& ioWheelTarget, float& ioThrottle)
+{
+    const float lock = inView.wheel->maximumSteeringAngle;
+    if (lock <= 0.0f)
+        return;
+    const float v = std::max(inView.forwardSpeed, 0.0f);
+    const float horizon = std::clamp(v / mHandling->Braking() + cClearLead, 1.5f, cClearHorizon);
+    const autopilot::Pose pose{inView.pos, inView.heading, inView.forwardSpeed, mTurnRate};
+    const float hull = mLevel.hull + cClearMargin;
+    auto clear = [&](float inWheel, float inThrottle) {
+        return autopilot::ClearFor(*mHandling, mLevel.bare, pose, inWheel, inThrottle, horizon, hull);
+    };
+    const float wanted = std::clamp(ioWheelTarget / lock, -1.0f, 1.0f);
+    const double now = GameTime();
+    if (now >= mAvoidUntil && clear(wanted, ioThrottle) >= horizon) {
+        mAvoiding = false;
+        return;
+    }
+    struct Choice {
+        float wheel, throttle;
+    };
+    std::vector<Choice> choices;
+    if (now < mAvoidUntil)
+        choices = {{float(mAvoidSide), ioThrottle}, {float(mAvoidSide), -1.0f}};
+    else
+        choices = {{wanted, -1.0f}, {1.0f, ioThrottle}, {-1.0f, ioThrottle}, {1.0f, -1.0f}, {-1.0f, -1.0f}};
+    Choice best = choices.front();
+    float bestFor = -1.0f;
+    for (const Choice& c : choices) {
+        const float f = clear(c.wheel, c.throttle);
+        if (f > bestFor + 0.05f) {
+            best = c;
+            bestFor = f;
+        }
+    }
+    if (!mAvoiding)
+        mEngine.GetLog().Write("autopilot: steering clear");
+    mAvoiding = true;
+    if (now >= mAvoidUntil && std::fabs(best.wheel) > 0.99f) {
+        mAvoidSide = best.wheel > 0.0f ? 1 : -1;
+        mAvoidUntil = now + cAvoidHold;
+    }
+    ioWheelTarget = best.wheel * lock;
+    ioThrottle = best.throttle;
 }
 
 void Autopilot::Steer(const View& inView, float inWheelTarget)
@@ -441,7 +550,7 @@ void Autopilot::LetGo()
 void Autopilot::Haul(const View& inView)
 {
     (void)inView;
-    mInput.SetAxisOverride(eng::Axis::Vertical, 0.0f);
+    Throttle(0.0f);
     LetGo();
     const double now = GameTime();
     if (mButtonFrames > 0) {
@@ -495,6 +604,9 @@ void Autopilot::BeforeFrame(float inDt)
         // None of the finger, the route or the rate of turn carries over into a new scene.
         mHolding = false;
         mHasHeading = false;
+        mSeen = false;
+        mAvoidUntil = -1.0;
+        mAvoiding = false;
         mRoute.clear();
         mGoal = Goal::None;
         mNotBefore = -1.0;
@@ -505,8 +617,11 @@ void Autopilot::BeforeFrame(float inDt)
             return;
     }
     View v;
-    if (!Read(v))
+    if (!Read(v)) {
+        mSeen = false;
         return;
+    }
+    Learn(v, inDt);
     // Once a result panel shows, the run is over: hands off.
     if (mGoal != Goal::Arrived)
         for (const eng::Ref<eng::GameObject>& panel : mLevel.resultPanels)
@@ -515,7 +630,7 @@ void Autopilot::BeforeFrame(float inDt)
                 mGoal = Goal::Arrived;
             }
     if (mGoal == Goal::Arrived) {
-        mInput.SetAxisOverride(eng::Axis::Vertical, 0.0f);
+        Throttle(0.0f);
         LetGo();
         return;
     }
@@ -549,7 +664,7 @@ void Autopilot::BeforeFrame(float inDt)
     const double now = GameTime();
     if (now < mBackUntil) {
         Steer(v, 0.0f);
-        mInput.SetAxisOverride(eng::Axis::Vertical, -0.6f);
+        Throttle(-0.6f);
         return;
     }
     const bool holding = mGoal == Goal::Spot && now < mNotBefore &&
@@ -577,7 +692,7 @@ void Autopilot::BeforeFrame(float inDt)
         if (inside && v.speedSq <= cRestSpeedSq) {
             mEngine.GetLog().Write("autopilot: at the end point");
             mGoal = Goal::Arrived;
-            mInput.SetAxisOverride(eng::Axis::Vertical, 0.0f);
+            Throttle(0.0f);
             LetGo();
             return;
         }
@@ -587,7 +702,7 @@ void Autopilot::BeforeFrame(float inDt)
     // To a spot; while the last haul is still settling, wait where the boat is for as long as it could not
     // get there in time even at its best speed, so it never arrives too early.
     if (holding) {
-        mInput.SetAxisOverride(eng::Axis::Vertical, 0.0f);
+        Throttle(0.0f);
         LetGo();
         return;
     }

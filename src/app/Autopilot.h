@@ -7,6 +7,7 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/Math.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,10 +19,14 @@ class Rigidbody;
 class Text;
 } // namespace eng
 class SteeringWheel;
+namespace autopilot {
+class Handling;
+}
 
 class Autopilot {
 public:
     Autopilot(eng::Engine& inEngine, eng::InputSystem& inInput);
+    ~Autopilot();
     // Once before each frame: reads the scene and queues this frame's inputs.
     void BeforeFrame(float inDt); // inDt: the frame about to run
 
@@ -56,7 +61,9 @@ private:
         eng::Vec2 stationForward{0.0f, 1.0f};
         eng::Vec2 stationHalf{0.0f}; // half width (across), half length (along)
         std::vector<Spot> spots;
-        std::vector<Obstacle> solids; // everything solid but the boat and the end point's own pier
+        std::vector<Obstacle> solids; // everything solid but the boat and the end point's own pier, with room
+        std::vector<Obstacle> bare;   // the same as they stand
+        float hull = 3.0f;            // the boat's reach from its centre, m
     };
     struct View; // what one frame reads of the boat and the wheel
     enum class Goal { None, Spot, Haul, Station, Arrived };
@@ -66,6 +73,9 @@ private:
     void ChooseGoal(const View& inView);
     void Drive(const View& inView, float inDt, float inArriveSpeed, bool inRunIn);
     void Steer(const View& inView, float inWheelTarget);
+    void Throttle(float inValue);
+    void Learn(const View& inView, float inDt);
+    void KeepClear(const View& inView, float& ioWheelTarget, float& ioThrottle);
     int ChooseTurn(const View& inView, float inError) const;
     void Haul(const View& inView);
     void LetGo();
@@ -92,6 +102,16 @@ private:
     int mLandedAtPress = 0;
     double mSlowSince = -1.0;          // game time the boat became stuck-slow while driving
     double mBackUntil = -1.0;          // game time until which it backs off
+
+    // What the boat has shown of its handling, and the last frame's motion and inputs it learns from.
+    std::unique_ptr<autopilot::Handling> mHandling;
+    bool mSeen = false;
+    float mSeenHeading = 0.0f, mSeenSpeed = 0.0f;
+    float mTurnRate = 0.0f;    // degrees/s, smoothed over the swell
+    float mThrottle = 0.0f;    // the throttle last given
+    int mAvoidSide = 0;        // steering clear: the side chosen (+1 right, -1 left)
+    double mAvoidUntil = -1.0; // game time until which that side holds
+    bool mAvoiding = false;
 
     float mSteerSum = 0.0f;    // wheel degrees from the summed heading error
     long mFrame = 0;           // frames seen

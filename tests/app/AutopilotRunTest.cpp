@@ -3,11 +3,24 @@
 // rules say. Two runs repeat exactly. Its route planning and its reading of the catch line are checked on
 // their own.
 #include "GameRun.h"
+#include "TestWorld.h"
 
 #include "app/Autopilot.h"
+#include "art/MeshResolver.h"
+#include "core/AppServices.h"
+#include "core/GlobalVariables.h"
+#include "platform/ads/Ads.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/Transform.h"
+#include <cmath>
+#include "platform/store/MemoryStore.h"
+#include "platform/ui/PointerDispatcher.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstdio>
 #include <regex>
 #include <string>
 #include <vector>
@@ -82,6 +95,93 @@ TEST(AutopilotRunTest, CompletesLevel1WhateverTheSeed)
         ASSERT_EQ(r.status, 0) << r.err;
         ExpectCompletedAndPaid(GameRun::ReadJson(out));
     }
+}
+
+// A level played by the autopilot in a game world of its own, with the boat chosen as the boat selection
+// would choose it: any of the eight, on any seed, in any scene of an assets folder.
+struct Played {
+    bool completed = false; // the level's completion line
+    int hits = 0;           // contacts with anything solid
+    bool timedOut = false;
+    double at = 0.0;        // game seconds at the end
+    std::vector<std::string> log;
+};
+
+Played PlayWithBoat(int inBoat, uint64_t inSeed, const std::string& inScene = "Level1",
+                    const std::filesystem::path& inAssets = std::filesystem::path(BOATGAME_SOURCE_DIR) / "assets")
+{
+    GlobalVariables::ResetToDefaults();
+    GlobalVariables::iCurrentLevel = 1;
+    GlobalVariables::i_CurrentTrainSelected = inBoat;
+    eng::MemoryStore store;
+    std::unique_ptr<eng::Ads> ads = eng::CreateAds("none", [](const std::string&) {});
+    AppServices::ads = ads.get();
+    art::InstallMeshResolver();
+    TestWorldSettings settings;
+    settings.engine.assetsRoot = inAssets;
+    settings.engine.seed = inSeed;
+    settings.input = true;
+    settings.physics = true;
+    settings.tweens = true;
+    settings.store = &store;
+    Played out;
+    {
+        TestWorld world(settings);
+        eng::PointerDispatcher pointers(world.Input());
+        Autopilot pilot(world.Engine(), world.Input());
+        const bool track = std::getenv("SWEEP_TRACK") != nullptr;
+        size_t logged = 0;
+        world.beforeFrame = [&] {
+            pilot.BeforeFrame(float(TestWorld::cFrame));
+            if (track) {
+                const auto& lines = world.Log();
+                for (; logged < lines.size(); ++logged)
+                    if (lines[logged].find("autopilot") != std::string::npos || lines[logged].find("Hit") != std::string::npos)
+                        std::printf("  %.1f %s\n", world.Engine().GetClock().time, lines[logged].c_str());
+                if (world.Engine().FrameCount() % 30 == 0)
+                    world.Engine().ForEachObject([&](eng::GameObject& o) {
+                        if (o.name.rfind("Boat", 0) == 0 && o.activeInHierarchy() && o.Parent() && o.Parent()->name == "Ships") {
+                            auto p = o.transform()->position();
+                            auto f = o.transform()->forward();
+                            std::printf("  t %.1f pos %.1f %.1f hdg %.0f\n", world.Engine().GetClock().time, p.x, p.z, std::atan2(f.x, f.z) * 57.3);
+                        }
+                        return true;
+                    });
+            }
+        };
+        if (!world.Engine().GetScenes().LoadSceneNow(inScene)) {
+            out.log = world.Log();
+            AppServices::ads = nullptr;
+            return out;
+        }
+        world.FramesUntil([&] { return world.CountContaining("LevelComplete Here") > 0 || world.CountContaining("Hit Something") > 0 ||
+                                       world.CountContaining("Timer OFF") > 0; },
+                          60 * 200);
+        out.completed = world.CountContaining("LevelComplete Here") > 0;
+        out.hits = world.CountContaining("Hit Something");
+        out.timedOut = world.CountContaining("Timer OFF") > 0;
+        out.at = world.Engine().GetClock().time;
+        out.log = world.Log();
+        world.Engine().DestroySceneObjects();
+    }
+    AppServices::ads = nullptr;
+    return out;
+}
+
+TEST(AutopilotSweep, DISABLED_Sweep)
+{
+    const char* boats = std::getenv("SWEEP_BOATS");
+    const char* seeds = std::getenv("SWEEP_SEEDS");
+    const char* scene = std::getenv("SWEEP_SCENE");
+    for (const char* b = boats ? boats : "01234567"; *b; ++b)
+        for (const char* s = seeds ? seeds : "1234"; *s; ++s) {
+            Played p = PlayWithBoat(*b - '0', uint64_t(*s - '0'), scene ? scene : "Level1");
+            std::printf("boat %c seed %c: %s hits %d at %.1f\n", *b, *s, p.completed ? "COMPLETED" : (p.timedOut ? "timeout" : "FAILED"), p.hits, p.at);
+            if (std::getenv("SWEEP_LOG"))
+                for (auto& l : p.log)
+                    if (l.find("autopilot") != std::string::npos || l.find("Hit") != std::string::npos)
+                        std::printf("   %s\n", l.c_str());
+        }
 }
 
 using eng::Vec2;

@@ -1,0 +1,52 @@
+// What a boat has shown it can do under the autopilot's own inputs (how fast it turns at each speed, how hard
+// it stops), and where it would be a few seconds on under a given wheel and throttle. Every boat handles
+// differently, so nothing here is set for one: it starts from a cautious guess and learns from the motion.
+#pragma once
+
+#include "app/Autopilot.h"
+
+#include <array>
+#include <vector>
+
+namespace autopilot {
+
+class Handling {
+public:
+    // One frame's observation: the wheel's share of full lock (-1..1, + clockwise), the throttle given, the
+    // speed along the bow (m/s) and the rate of turn (degrees/s, + clockwise) and the change of that speed.
+    void Observe(float inWheel, float inThrottle, float inSpeed, float inTurnRate, float inAccel, float inDt);
+    // Rate of turn at full lock at this speed, degrees/s: what was seen, or the cautious guess.
+    float FullLockTurnRate(float inSpeed) const;
+    // The circle at full lock at this speed, metres.
+    float TurnRadius(float inSpeed) const;
+    // The speed whose circle at full lock is the smallest seen; inGuess until a few speeds have been seen.
+    float TightestTurnSpeed(float inGuess) const;
+    // Deceleration under full astern, m/s^2.
+    float Braking() const { return mBraking; }
+    // Seconds of full lock before the turn is under way: the hull's turning inertia, as seen.
+    float TurnLag() const { return mLag; }
+
+private:
+    static constexpr int cBins = 10;     // 2 m/s each
+    std::array<float, cBins> mTurnRate{}; // best rate of turn seen at full lock, by speed; 0: not seen
+    std::array<float, cBins> mLockTime{}; // seconds held at full lock in each
+    float mBraking = 1.5f;
+    float mLag = 1.2f;
+    float mLockFor = 0.0f;   // seconds the wheel has been held at full lock
+    float mLockStartRate = 0.0f;
+};
+
+struct Pose {
+    eng::Vec2 pos{0.0f};
+    float heading = 0.0f; // degrees, clockwise from +z
+    float speed = 0.0f;   // along the bow
+    float turnRate = 0.0f;
+};
+
+// Seconds the boat runs clear of every obstacle (each grown by inHull) under this wheel (-1..1) and throttle,
+// looking at most inHorizon seconds ahead: inHorizon when nothing is met. Astern throttle brakes; any other
+// keeps the speed it has.
+float ClearFor(const Handling& inHandling, const std::vector<Autopilot::Obstacle>& inObstacles, const Pose& inPose, float inWheel,
+               float inThrottle, float inHorizon, float inHull);
+
+} // namespace autopilot
