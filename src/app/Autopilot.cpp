@@ -73,7 +73,7 @@ constexpr double cBackFor = 2.5;         // seconds astern
 constexpr double cLookupEvery = 0.5;
 constexpr float cClearLead = 1.5;        // s looked ahead beyond the time to stop
 constexpr float cClearHorizon = 6.0f;    // s looked ahead at the most
-constexpr float cClearMargin = 1.0f;     // m kept between the hull and anything solid
+constexpr float cClearMargin = 3.0f;     // m kept between the hull and anything solid
 constexpr double cAvoidHold = 0.6;       // s a side chosen to steer clear holds     // unscaled seconds between look-ups while a scene has no boat
 
 bool Within(const eng::GameObject& inObject, const eng::GameObject& inRoot)
@@ -213,6 +213,16 @@ bool Autopilot::Resolve()
         }
     if (reach > 0.5f && reach < 30.0f)
         level.hull = reach;
+    // Its hull's own box, along and across: what steering clear keeps off things.
+    level.halfLength = level.hull;
+    level.halfBeam = level.hull;
+    if (const eng::BoxCollider* box = boat->GetComponent<eng::BoxCollider>(); box && !box->isTrigger) {
+        const eng::Vec3 size = glm::abs(box->size * boat->transform()->lossyScale());
+        if (size.x > 0.1f && size.z > 0.1f && size.z < 60.0f) {
+            level.halfBeam = 0.5f * std::min(size.x, size.z);
+            level.halfLength = 0.5f * std::max(size.x, size.z);
+        }
+    }
     // Routes keep the hull and a margin off rocks and islands, and a little less off walls and piers.
     for (Obstacle ob : level.bare) {
         if (ob.radius > 0.0f)
@@ -465,9 +475,9 @@ void Autopilot::KeepClear(const View& inView, float& ioWheelTarget, float& ioThr
     const float v = std::max(inView.forwardSpeed, 0.0f);
     const float horizon = std::clamp(v / mHandling->Braking() + cClearLead, 1.5f, cClearHorizon);
     const autopilot::Pose pose{inView.pos, inView.heading, inView.forwardSpeed, mTurnRate};
-    const float hull = mLevel.hull + cClearMargin;
+    const autopilot::Hull hull{mLevel.halfLength, mLevel.halfBeam};
     auto clear = [&](float inWheel, float inThrottle) {
-        return autopilot::ClearFor(*mHandling, mLevel.bare, pose, inWheel, inThrottle, horizon, hull);
+        return autopilot::ClearFor(*mHandling, mLevel.bare, pose, inWheel, inThrottle, horizon, hull, cClearMargin);
     };
     const float wanted = std::clamp(ioWheelTarget / lock, -1.0f, 1.0f);
     const double now = GameTime();

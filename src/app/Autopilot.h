@@ -64,6 +64,7 @@ private:
         std::vector<Obstacle> solids; // everything solid but the boat and the end point's own pier, with room
         std::vector<Obstacle> bare;   // the same as they stand
         float hull = 3.0f;            // the boat's reach from its centre, m
+        float halfLength = 2.5f, halfBeam = 1.2f; // its hull's, m
     };
     struct View; // what one frame reads of the boat and the wheel
     enum class Goal { None, Spot, Haul, Station, Arrived };

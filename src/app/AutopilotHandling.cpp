@@ -70,19 +70,32 @@ float Handling::TightestTurnSpeed(float inGuess) const
 }
 
 float ClearFor(const Handling& inHandling, const std::vector<Autopilot::Obstacle>& inObstacles, const Pose& inPose, float inWheel,
-               float inThrottle, float inHorizon, float inHull)
+               float inThrottle, float inHorizon, const Hull& inHull, float inMargin)
 {
+    const float grow = inHull.halfBeam + inMargin;
+    const float reach = std::max(0.0f, inHull.halfLength - inHull.halfBeam); // bow and stern circles from the centre
     std::vector<Autopilot::Obstacle> grown = inObstacles;
     for (Autopilot::Obstacle& ob : grown) {
         if (ob.radius > 0.0f)
-            ob.radius += inHull;
+            ob.radius += grow;
         else
-            ob.halfSize += inHull;
+            ob.halfSize += grow;
     }
-    // Something the boat is already inside of (it brushed it) is not what this looks for.
+    auto at = [&](Vec2 inCentre, float inHeading) {
+        const float h = inHeading / cDeg;
+        const Vec2 f(std::sin(h), std::cos(h));
+        return std::array<Vec2, 3>{inCentre + f * reach, inCentre, inCentre - f * reach};
+    };
+    auto touches = [&](const Autopilot::Obstacle& inOb, Vec2 inCentre, float inHeading) {
+        for (Vec2 p : at(inCentre, inHeading))
+            if (Contains(inOb, p))
+                return true;
+        return false;
+    };
+    // Something the boat is already touching (it brushed it) is not what this looks for.
     std::vector<const Autopilot::Obstacle*> ahead;
     for (const Autopilot::Obstacle& ob : grown)
-        if (!Contains(ob, inPose.pos))
+        if (!touches(ob, inPose.pos, inPose.heading))
             ahead.push_back(&ob);
 
     Vec2 p = inPose.pos;
@@ -97,7 +110,7 @@ float ClearFor(const Handling& inHandling, const std::vector<Autopilot::Obstacle
         const float h = heading / cDeg;
         p += Vec2(std::sin(h), std::cos(h)) * (v * cStep);
         for (const Autopilot::Obstacle* ob : ahead)
-            if (Contains(*ob, p))
+            if (touches(*ob, p, heading))
                 return t - cStep;
         if (std::fabs(v) < 0.05f)
             return inHorizon; // stopped short of everything

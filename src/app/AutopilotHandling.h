@@ -43,10 +43,16 @@ struct Pose {
     float turnRate = 0.0f;
 };
 
-// Seconds the boat runs clear of every obstacle (each grown by inHull) under this wheel (-1..1) and throttle,
-// looking at most inHorizon seconds ahead: inHorizon when nothing is met. Astern throttle brakes; any other
-// keeps the speed it has.
+// The hull seen from above, as a row of circles of its half beam from bow to stern.
+struct Hull {
+    float halfLength = 2.5f;
+    float halfBeam = 1.2f;
+};
+
+// Seconds the boat runs clear of every obstacle (with inMargin to spare) under this wheel (-1..1) and
+// throttle, looking at most inHorizon seconds ahead: inHorizon when nothing is met. Astern throttle brakes;
+// any other keeps the speed it has.
 float ClearFor(const Handling& inHandling, const std::vector<Autopilot::Obstacle>& inObstacles, const Pose& inPose, float inWheel,
-               float inThrottle, float inHorizon, float inHull);
+               float inThrottle, float inHorizon, const Hull& inHull, float inMargin);
 
 } // namespace autopilot
