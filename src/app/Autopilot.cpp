@@ -73,7 +73,7 @@ constexpr double cBackFor = 2.5;         // seconds astern
 constexpr double cLookupEvery = 0.5;
 constexpr float cClearLead = 1.5;        // s looked ahead beyond the time to stop
 constexpr float cClearHorizon = 6.0f;    // s looked ahead at the most
-constexpr float cClearMargin = 3.0f;     // m kept between the hull and anything solid
+constexpr float cClearMargin = 1.5f;     // m kept between the hull and anything solid
 constexpr double cAvoidHold = 0.6;       // s a side chosen to steer clear holds     // unscaled seconds between look-ups while a scene has no boat
 
 bool Within(const eng::GameObject& inObject, const eng::GameObject& inRoot)

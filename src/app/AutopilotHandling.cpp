@@ -13,22 +13,33 @@ namespace autopilot {
 namespace {
 constexpr float cDeg = 57.29578f;
 constexpr float cBinWidth = 2.0f;   // m/s
-constexpr float cFullLock = 0.9f;   // share of the wheel's travel that counts as full lock
+constexpr float cPartLock = 0.3f;   // share of the wheel's travel from which a turn tells the full lock's
+constexpr float cSteadyTurn = 4.0f; // degrees/s^2: a rate of turn changing slower than this is steady
+constexpr float cSteadySpeed = 0.4f; // m/s^2: likewise the speed
+constexpr float cAverageOver = 1.0f; // s
 constexpr float cSeenLock = 1.0f;   // seconds at full lock in a speed band before what was seen there is trusted
 constexpr float cTrust = 0.75f;     // of the best rate seen, as the rate counted on
 constexpr float cStep = 0.1f;       // s, of the look ahead
 
 int Bin(float inSpeed) { return std::clamp(int(std::fabs(inSpeed) / cBinWidth), 0, 9); }
-// Before anything is seen: a slow turn, slower still at a crawl (the rudder needs way on).
-float Guess(float inSpeed) { return std::min(2.5f * std::fabs(inSpeed), 15.0f); }
+// Before anything is seen: a slow turn, far slower at a crawl (the rudder's force goes with the square of
+// the speed).
+float Guess(float inSpeed) { return std::min(0.4f * inSpeed * inSpeed, 15.0f); }
 } // namespace
 
 void Handling::Observe(float inWheel, float inThrottle, float inSpeed, float inTurnRate, float inAccel, float inDt)
 {
-    if (std::fabs(inWheel) >= cFullLock && inSpeed > 1.0f && inTurnRate * inWheel > 0.0f) {
-        const int b = Bin(inSpeed);
-        mLockTime[size_t(b)] += inDt;
-        mTurnRate[size_t(b)] = std::max(mTurnRate[size_t(b)], std::fabs(inTurnRate));
+    // The rudder's turn grows with the wheel: a steady turn at part of the lock says what full lock gives.
+    // Only steady turns count: one gathering pace promises too little, and one slowing down, the rate of the
+    // speed it had, too much.
+    const float change = inDt > 0.0f ? std::fabs(inTurnRate - mLastRate) / inDt : 1e9f;
+    mLastRate = inTurnRate;
+    if (std::fabs(inWheel) >= cPartLock && inSpeed > 1.0f && inTurnRate * inWheel > 0.0f && change < cSteadyTurn &&
+        std::fabs(inAccel) < cSteadySpeed) {
+        const size_t b = size_t(Bin(inSpeed));
+        const float full = std::fabs(inTurnRate / inWheel);
+        mTurnRate[b] = mLockTime[b] > 0.0f ? mTurnRate[b] + (full - mTurnRate[b]) * std::min(1.0f, inDt / cAverageOver) : full;
+        mLockTime[b] += inDt;
     }
     // Astern while under way ahead: the hardest stop seen, never less than the guess.
     if (inThrottle <= -0.9f && inSpeed > 1.0f && inAccel < 0.0f)
@@ -39,11 +50,11 @@ float Handling::FullLockTurnRate(float inSpeed) const
 {
     const int b = Bin(inSpeed);
     if (mLockTime[size_t(b)] >= cSeenLock)
-        return std::max(Guess(inSpeed), cTrust * mTurnRate[size_t(b)]);
-    // The nearest band seen below: a boat turns at least as fast when it goes faster.
+        return cTrust * mTurnRate[size_t(b)];
+    // The nearest band seen below, as long as that promises no more than the guess.
     for (int i = b - 1; i >= 0; --i)
         if (mLockTime[size_t(i)] >= cSeenLock)
-            return std::max(Guess(inSpeed), cTrust * mTurnRate[size_t(i)]);
+            return std::min(Guess(inSpeed), cTrust * mTurnRate[size_t(i)] * std::max(1.0f, inSpeed / ((float(i) + 0.5f) * cBinWidth)));
     return Guess(inSpeed);
 }
 

@@ -28,12 +28,11 @@ public:
 
 private:
     static constexpr int cBins = 10;     // 2 m/s each
-    std::array<float, cBins> mTurnRate{}; // best rate of turn seen at full lock, by speed; 0: not seen
-    std::array<float, cBins> mLockTime{}; // seconds held at full lock in each
+    std::array<float, cBins> mTurnRate{}; // rate of turn at full lock, by speed, from the steady turns seen
+    std::array<float, cBins> mLockTime{}; // seconds of steady turns seen in each
     float mBraking = 1.5f;
     float mLag = 1.2f;
-    float mLockFor = 0.0f;   // seconds the wheel has been held at full lock
-    float mLockStartRate = 0.0f;
+    float mLastRate = 0.0f;
 };
 
 struct Pose {

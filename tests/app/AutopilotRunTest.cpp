@@ -1,7 +1,7 @@
 // The autopilot plays Level1 headless from start to finish through a player's inputs: it fishes until the
 // target is landed, comes to rest in the end point without touching anything, and the level pays as its
-// rules say. Two runs repeat exactly. Its route planning and its reading of the catch line are checked on
-// their own.
+// rules say. Two runs repeat exactly. Every boat of the game completes it, played in a game world of its own.
+// Its route planning and its reading of the catch line are checked on their own.
 #include "GameRun.h"
 #include "TestWorld.h"
 
@@ -12,15 +12,13 @@
 #include "platform/ads/Ads.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SceneManager.h"
-#include "platform/engine/Transform.h"
-#include <cmath>
 #include "platform/store/MemoryStore.h"
 #include "platform/ui/PointerDispatcher.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <cstdio>
+#include <algorithm>
+#include <filesystem>
 #include <regex>
 #include <string>
 #include <vector>
@@ -99,6 +97,8 @@ TEST(AutopilotRunTest, CompletesLevel1WhateverTheSeed)
 
 // A level played by the autopilot in a game world of its own, with the boat chosen as the boat selection
 // would choose it: any of the eight, on any seed, in any scene of an assets folder.
+// A level played by the autopilot in a game world of its own, with the boat chosen as the boat selection
+// chooses it, on a seed, from an assets folder: what came of it.
 struct Played {
     bool completed = false; // the level's completion line
     int hits = 0;           // contacts with anything solid
@@ -115,7 +115,10 @@ Played PlayWithBoat(int inBoat, uint64_t inSeed, const std::string& inScene = "L
     GlobalVariables::i_CurrentTrainSelected = inBoat;
     eng::MemoryStore store;
     std::unique_ptr<eng::Ads> ads = eng::CreateAds("none", [](const std::string&) {});
-    AppServices::ads = ads.get();
+    struct AdsFor {
+        explicit AdsFor(eng::Ads* inAds) { AppServices::ads = inAds; }
+        ~AdsFor() { AppServices::ads = nullptr; }
+    } adsFor(ads.get());
     art::InstallMeshResolver();
     TestWorldSettings settings;
     settings.engine.assetsRoot = inAssets;
@@ -124,63 +127,38 @@ Played PlayWithBoat(int inBoat, uint64_t inSeed, const std::string& inScene = "L
     settings.physics = true;
     settings.tweens = true;
     settings.store = &store;
+    TestWorld world(settings);
+    eng::PointerDispatcher pointers(world.Input()); // fingers reach the display as in the app
+    Autopilot pilot(world.Engine(), world.Input());
+    world.beforeFrame = [&] { pilot.BeforeFrame(float(TestWorld::cFrame)); };
     Played out;
-    {
-        TestWorld world(settings);
-        eng::PointerDispatcher pointers(world.Input());
-        Autopilot pilot(world.Engine(), world.Input());
-        const bool track = std::getenv("SWEEP_TRACK") != nullptr;
-        size_t logged = 0;
-        world.beforeFrame = [&] {
-            pilot.BeforeFrame(float(TestWorld::cFrame));
-            if (track) {
-                const auto& lines = world.Log();
-                for (; logged < lines.size(); ++logged)
-                    if (lines[logged].find("autopilot") != std::string::npos || lines[logged].find("Hit") != std::string::npos)
-                        std::printf("  %.1f %s\n", world.Engine().GetClock().time, lines[logged].c_str());
-                if (world.Engine().FrameCount() % 30 == 0)
-                    world.Engine().ForEachObject([&](eng::GameObject& o) {
-                        if (o.name.rfind("Boat", 0) == 0 && o.activeInHierarchy() && o.Parent() && o.Parent()->name == "Ships") {
-                            auto p = o.transform()->position();
-                            auto f = o.transform()->forward();
-                            std::printf("  t %.1f pos %.1f %.1f hdg %.0f\n", world.Engine().GetClock().time, p.x, p.z, std::atan2(f.x, f.z) * 57.3);
-                        }
-                        return true;
-                    });
-            }
-        };
-        if (!world.Engine().GetScenes().LoadSceneNow(inScene)) {
-            out.log = world.Log();
-            AppServices::ads = nullptr;
-            return out;
-        }
+    if (world.Engine().GetScenes().LoadSceneNow(inScene)) {
+        // Until the run ends one way or the other; the level's own countdown ends it well within this.
         world.FramesUntil([&] { return world.CountContaining("LevelComplete Here") > 0 || world.CountContaining("Hit Something") > 0 ||
                                        world.CountContaining("Timer OFF") > 0; },
-                          60 * 200);
+                          60 * 300);
         out.completed = world.CountContaining("LevelComplete Here") > 0;
         out.hits = world.CountContaining("Hit Something");
         out.timedOut = world.CountContaining("Timer OFF") > 0;
         out.at = world.Engine().GetClock().time;
-        out.log = world.Log();
-        world.Engine().DestroySceneObjects();
     }
-    AppServices::ads = nullptr;
+    out.log = world.Log();
+    world.Engine().DestroySceneObjects();
     return out;
 }
 
-TEST(AutopilotSweep, DISABLED_Sweep)
+// Each boat of the game handles differently (the tug turns in a wide circle, the dearest boats are quick);
+// whichever one the player chose, the autopilot learns it as it goes and completes the level without touching
+// anything. The seeds give different catches, so different numbers of hauls and different ways to the end.
+TEST(AutopilotBoatsTest, EveryBoatCompletesLevel1WhateverTheCatch)
 {
-    const char* boats = std::getenv("SWEEP_BOATS");
-    const char* seeds = std::getenv("SWEEP_SEEDS");
-    const char* scene = std::getenv("SWEEP_SCENE");
-    for (const char* b = boats ? boats : "01234567"; *b; ++b)
-        for (const char* s = seeds ? seeds : "1234"; *s; ++s) {
-            Played p = PlayWithBoat(*b - '0', uint64_t(*s - '0'), scene ? scene : "Level1");
-            std::printf("boat %c seed %c: %s hits %d at %.1f\n", *b, *s, p.completed ? "COMPLETED" : (p.timedOut ? "timeout" : "FAILED"), p.hits, p.at);
-            if (std::getenv("SWEEP_LOG"))
-                for (auto& l : p.log)
-                    if (l.find("autopilot") != std::string::npos || l.find("Hit") != std::string::npos)
-                        std::printf("   %s\n", l.c_str());
+    for (int boat = 0; boat < 8; ++boat)
+        for (uint64_t seed : {1u, 7u}) {
+            SCOPED_TRACE("boat " + std::to_string(boat) + ", seed " + std::to_string(seed));
+            const Played p = PlayWithBoat(boat, seed);
+            EXPECT_TRUE(p.completed) << (p.timedOut ? "the time ran out" : "the run did not end") << " at " << p.at << " s";
+            EXPECT_EQ(p.hits, 0) << "never touched anything";
+            EXPECT_GE(std::count_if(p.log.begin(), p.log.end(), [](const std::string& l) { return l == "autopilot: collecting fish"; }), 1);
         }
 }
 
