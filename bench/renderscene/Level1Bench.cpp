@@ -1,6 +1,7 @@
 // Frame cost of the real "Level1" at 1280×720 offscreen: its scenery merged by the mesh combiner (in regions,
 // as the level does), merged into one region per material (what the combiner did before it kept regions),
-// and with the combiner switched off before the scene starts. Draw calls, mesh items drawn and triangles are
+// and with the combiner switched off before the scene starts; the first and last also with the renderer's
+// batching off (one draw per queued item). Draw calls, mesh items drawn and triangles are
 // reported beside the times. Compare them side by side in one run, interleaved, for example:
 //   bench_level1 --benchmark_repetitions=8 --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
 // The renderer's own threads do most of the drawing, so the real time is the frame; the main thread's CPU time
@@ -86,7 +87,7 @@ struct Level {
 
 enum class Combine { Regions, Whole, Off };
 
-void Level1Frame(benchmark::State& ioState, Combine inCombine)
+void Level1Frame(benchmark::State& ioState, Combine inCombine, bool inBatching = true)
 {
     eng::OffscreenGpu& gpu = SharedGpu();
     if (!gpu.renderer) {
@@ -94,6 +95,7 @@ void Level1Frame(benchmark::State& ioState, Combine inCombine)
         return;
     }
     Level level(gpu);
+    gpu.renderer->SetBatching(inBatching);
     if (!level.engine->GetScenes().LoadSceneNow("Level1")) {
         ioState.SkipWithError("Level1 does not load (see the engine log)");
         return;
@@ -128,15 +130,20 @@ void Level1Frame(benchmark::State& ioState, Combine inCombine)
     const eng::RenderStats& stats = level.render->LastStats();
     ioState.counters["draws"] = stats.drawCalls;
     ioState.counters["meshDraws"] = stats.meshDraws;
+    ioState.counters["instances"] = stats.instances;
     ioState.counters["tris"] = double(stats.triangles);
     ioState.counters["firstFrameMs"] = firstFrameMs;
 }
 
 void BM_Level1Frame(benchmark::State& ioState, Combine inCombine) { Level1Frame(ioState, inCombine); }
+void BM_Level1FrameUnbatched(benchmark::State& ioState, Combine inCombine) { Level1Frame(ioState, inCombine, false); }
 
 BENCHMARK_CAPTURE(BM_Level1Frame, combined, Combine::Regions)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_Level1Frame, combined_whole, Combine::Whole)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_Level1Frame, separate, Combine::Off)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The same frames with each queued item drawn on its own (the renderer's batching off).
+BENCHMARK_CAPTURE(BM_Level1FrameUnbatched, combined, Combine::Regions)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Level1FrameUnbatched, separate, Combine::Off)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

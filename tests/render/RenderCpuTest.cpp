@@ -5,7 +5,9 @@
 #include "platform/render/gpu/MeshBuilders.h"
 #include "platform/render/gpu/RenderStats.h"
 #include "platform/render/gpu/TextLayout.h"
+#include "platform/render/gpu/UiAtlas.h"
 #include "platform/render/gpu/UiBatcher.h"
+#include "platform/render/gpu/MipChain.h"
 #include "platform/render/gpu/Utf8.h"
 #include "platform/render/gpu/Water.h"
 
@@ -265,6 +267,78 @@ TEST(UiBatcher, MergesNeighboursThatShareATexture)
 	ASSERT_EQ(batcher.Batches().size(), 3u); // order is kept, so the last quad cannot join the first batch
 	EXPECT_EQ(batcher.Batches()[0].vertexCount, 12u);
 	EXPECT_EQ(batcher.Batches()[2].firstVertex, 18u);
+}
+
+// Each level of a picture's cell holds the picture's own level where the picture lies, with that level's edges
+// repeated around it (what clamping its own texture reads); sizes that would not line up are refused.
+TEST(UiAtlas, CellLevelsHoldThePicturesOwnLevelsWithTheirEdgesRepeated)
+{
+	EXPECT_FALSE(AtlasTakes(37, 32));
+	EXPECT_FALSE(AtlasTakes(32, 42));
+	EXPECT_FALSE(AtlasTakes(cAtlasMaxSide + cAtlasAlign, 16));
+	for (glm::ivec2 size : {glm::ivec2(48, 32), glm::ivec2(16, 16), glm::ivec2(160, 164), glm::ivec2(384, 40)})
+	{
+		SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+		ASSERT_TRUE(AtlasTakes(size.x, size.y));
+		std::vector<uint8_t> own(size_t(size.x) * size_t(size.y) * 4);
+		for (size_t i = 0; i < own.size(); ++i)
+			own[i] = uint8_t((i * 37 + i / 7) % 251);
+		const std::vector<std::vector<uint8_t>> levels = AtlasCellLevels(own.data(), size.x, size.y);
+		const glm::ivec2 cell = AtlasCellSize(size.x, size.y);
+		ASSERT_EQ(int(levels.size()), cAtlasLevels);
+		EXPECT_EQ(cell.x % cAtlasAlign, 0);
+		EXPECT_GE(cell.x, size.x + 2 * cAtlasPad);
+		int w = size.x, h = size.y;
+		for (int level = 0; level < cAtlasLevels; ++level)
+		{
+			const int pad = cAtlasPad >> level, cw = cell.x >> level, ch = cell.y >> level;
+			ASSERT_EQ(levels[size_t(level)].size(), size_t(cw) * size_t(ch) * 4);
+			int mismatches = 0;
+			for (int y = 0; y < ch; ++y)
+				for (int x = 0; x < cw; ++x)
+				{
+					const int sx = std::clamp(x - pad, 0, w - 1), sy = std::clamp(y - pad, 0, h - 1);
+					for (int k = 0; k < 4; ++k)
+						mismatches += levels[size_t(level)][(size_t(y) * size_t(cw) + size_t(x)) * 4 + size_t(k)] !=
+							own[(size_t(sy) * size_t(w) + size_t(sx)) * 4 + size_t(k)];
+				}
+			EXPECT_EQ(mismatches, 0) << "level " << level;
+			int nw = 0, nh = 0;
+			own = HalveRgba(own.data(), w, h, nw, nh);
+			w = nw;
+			h = nh;
+		}
+	}
+}
+
+TEST(UiAtlas, PackerPlacesAlignedCellsApartUntilFull)
+{
+	AtlasPacker packer;
+	std::vector<std::pair<glm::ivec2, glm::ivec2>> placed; // corner, cell size
+	glm::ivec2 corner;
+	EXPECT_FALSE(packer.Place(cAtlasMaxSide + cAtlasAlign, 16, corner)) << "too big for the atlas";
+	EXPECT_FALSE(packer.Place(0, 16, corner));
+	for (int i = 0; i < 200 && packer.Place(96 + i % 7 * 32, 64 + i % 5 * 48, corner); ++i)
+		placed.emplace_back(corner, AtlasCellSize(96 + i % 7 * 32, 64 + i % 5 * 48));
+	ASSERT_GT(placed.size(), 20u);
+	ASSERT_LT(placed.size(), 200u) << "the atlas fills up";
+	for (size_t a = 0; a < placed.size(); ++a)
+	{
+		const auto& [ca, sa] = placed[a];
+		EXPECT_EQ(ca.x % cAtlasAlign, 0);
+		EXPECT_EQ(ca.y % cAtlasAlign, 0);
+		EXPECT_LE(ca.x + sa.x, cAtlasSize);
+		EXPECT_LE(ca.y + sa.y, cAtlasSize);
+		for (size_t b = a + 1; b < placed.size(); ++b)
+		{
+			const auto& [cb, sb] = placed[b];
+			const bool apart = ca.x + sa.x <= cb.x || cb.x + sb.x <= ca.x || ca.y + sa.y <= cb.y || cb.y + sb.y <= ca.y;
+			EXPECT_TRUE(apart) << a << " and " << b << " overlap";
+		}
+	}
+	packer.Reset();
+	ASSERT_TRUE(packer.Place(16, 16, corner));
+	EXPECT_EQ(corner, glm::ivec2(0)) << "space comes back after a reset";
 }
 
 class FontTest : public ::testing::Test

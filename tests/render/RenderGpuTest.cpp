@@ -625,5 +625,110 @@ TEST_F(RenderGpuTest, TransparentInstancesKeepFarToNearOrder)
 	R().DestroyMesh(box);
 }
 
+// UI quads of many pictures, overlapping: drawn in submission order; those from the atlas share a draw.
+TEST_F(RenderGpuTest, UiQuadsOfSeveralPicturesKeepTheirOrder)
+{
+	std::vector<TextureId> textures;
+	for (int i = 0; i < 10; ++i)
+	{
+		std::vector<uint8_t> rgba(16 * 16 * 4, 255);
+		for (size_t p = 0; p < rgba.size(); p += 4)
+			rgba[p] = uint8_t(25 * i), rgba[p + 1] = 0;
+		// The last has no mip levels: it keeps a texture of its own.
+		textures.push_back(R().CreateTexture(16, 16, rgba.data(), TextureSettings{true, false, i != 9}));
+		ASSERT_TRUE(textures.back());
+	}
+	struct Case
+	{
+		const char* what;
+		std::vector<int> quads; // texture of each quad, drawn at the same spot, each smaller than the last
+		int uiBatches;
+	};
+	const Case cases[] = {
+		{"a return to the first picture on top", {0, 1, 0}, 1},
+		{"many pictures and a plain quad", {0, 1, 2, 3, -1, 4, 5, 6, 7, 8, 3}, 1},
+		{"one of its own between", {0, 1, 9, 2, 0}, 3},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		R().BeginFrame();
+		for (size_t q = 0; q < c.quads.size(); ++q)
+		{
+			UiQuad quad;
+			quad.position = {160, 120};
+			quad.size = glm::vec2(200.0f - 16.0f * float(q));
+			if (c.quads[q] >= 0)
+				quad.texture = textures[size_t(c.quads[q])];
+			else
+				quad.color = {1.0f, 1.0f, 0.0f, 1.0f};
+			R().DrawUiQuad(quad);
+		}
+		Picture image = Capture("ui-order");
+		EXPECT_EQ(R().Stats().uiBatches, c.uiBatches);
+		// Each ring shows the quad drawn last over it.
+		for (size_t q = 0; q < c.quads.size(); ++q)
+		{
+			const int x = 160 - int(100.0f - 8.0f * float(q)) + 4;
+			ExpectColor(image, x, 120, c.quads[q] >= 0 ? glm::ivec3(25 * c.quads[q], 0, 255) : glm::ivec3(255, 255, 0), 2, "ring");
+		}
+	}
+	for (TextureId t : textures)
+		R().DestroyTexture(t);
+}
+
+// Pictures drawn larger and smaller than they are, turned, cut by fill and by a uv rect: the same pixels from
+// the atlas as from their own textures. A size the atlas cannot line up keeps its own texture.
+TEST_F(RenderGpuTest, UiPicturesFromTheAtlasMatchTheirOwnTextures)
+{
+	std::vector<TextureId> textures;
+	const glm::ivec2 sizes[] = {{48, 32}, {37, 21}, {160, 164}, {16, 16}};
+	for (glm::ivec2 size : sizes)
+	{
+		std::vector<uint8_t> rgba(size_t(size.x) * size_t(size.y) * 4);
+		for (int y = 0; y < size.y; ++y)
+			for (int x = 0; x < size.x; ++x)
+			{
+				uint8_t* p = rgba.data() + (size_t(y) * size_t(size.x) + size_t(x)) * 4;
+				p[0] = uint8_t(255 * x / std::max(1, size.x - 1));
+				p[1] = uint8_t(255 * y / std::max(1, size.y - 1));
+				p[2] = uint8_t(((x / 4 + y / 4) % 2) * 255);
+				p[3] = uint8_t(x == 0 || y == size.y - 1 ? 96 : 255);
+			}
+		textures.push_back(R().CreateTexture(size.x, size.y, rgba.data(), TextureSettings{true, false, true}));
+		ASSERT_TRUE(textures.back());
+	}
+	auto draw = [&](bool inBatching) {
+		R().SetBatching(inBatching);
+		R().BeginFrame();
+		for (size_t i = 0; i < textures.size(); ++i)
+			for (int k = 0; k < 3; ++k)
+			{
+				UiQuad quad;
+				quad.texture = textures[i];
+				quad.position = {40.0f + 80.0f * float(i), 40.0f + 70.0f * float(k)};
+				quad.size = glm::vec2(sizes[i]) * (k == 0 ? 0.3f : k == 1 ? 1.7f : 0.9f); // down to a third
+				quad.size = glm::min(quad.size, glm::vec2(75.0f, 65.0f));
+				quad.rotation = k == 2 ? 20.0f : 0.0f;
+				quad.fill = k == 1 ? 0.6f : 1.0f;
+				if (i == 2 && k == 2)
+					quad.uvRect = {0.25f, 0.1f, 0.5f, 0.8f};
+				quad.color = {1.0f, 1.0f, 1.0f, 0.9f};
+				R().DrawUiQuad(quad);
+			}
+		return Capture(inBatching ? "atlas" : "own");
+	};
+	const Picture own = draw(false);
+	const int ownBatches = R().Stats().uiBatches;
+	const Picture atlas = draw(true);
+	const int atlasBatches = R().Stats().uiBatches;
+	R().SetBatching(true);
+	EXPECT_EQ(ownBatches, 4);
+	EXPECT_EQ(atlasBatches, 3); // the atlas, the uneven one's own texture, the atlas
+	EXPECT_EQ(atlas.Differences(own, 2), 0);
+	for (TextureId t : textures)
+		R().DestroyTexture(t);
+}
+
 } // namespace
 } // namespace eng

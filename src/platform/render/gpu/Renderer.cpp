@@ -58,6 +58,7 @@ Renderer::Impl::~Impl()
 	for (auto& [serial, id] : fontTextures)
 		glDeleteTextures(1, &id);
 	glDeleteTextures(1, &whiteTexture);
+	glDeleteTextures(1, &atlasTexture);
 	glDeleteVertexArrays(1, &emptyVao);
 	glDeleteVertexArrays(1, &uiVao);
 	glDeleteBuffers(1, &uiVbo);

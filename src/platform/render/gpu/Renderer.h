@@ -92,8 +92,9 @@ public:
 	bool SaveScreenshot(const std::string& inPngPath, std::string* outError);
 
 	// On (the default), queued items that share a mesh, index range and state are drawn as instances of one
-	// call, and an object's neighbouring sub-meshes that differ only in colour in one call. Off, each item is
-	// drawn on its own: the same picture, for comparing pictures and costs.
+	// call, an object's neighbouring sub-meshes that differ only in colour in one call, and UI quads of small
+	// pictures from one atlas. Off, each item and each picture is drawn on its own: the same picture, for
+	// comparing pictures and costs.
 	void SetBatching(bool inOn);
 	bool Batching() const;
 

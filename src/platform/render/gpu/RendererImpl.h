@@ -7,6 +7,7 @@
 #include "platform/render/gpu/Renderer.h"
 #include "platform/render/gpu/ShaderProgram.h"
 #include "platform/render/gpu/TextLayout.h"
+#include "platform/render/gpu/UiAtlas.h"
 #include "platform/render/gpu/UiBatcher.h"
 
 #include <epoxy/gl.h>
@@ -40,6 +41,8 @@ struct GpuTexture
 	GLuint id = 0;
 	glm::ivec2 size{0};
 	bool ownedByTarget = false;
+	bool inAtlas = false;      // a copy sits in the UI atlas
+	glm::ivec2 atlasCorner{0}; // of its cell there
 };
 
 struct GpuTarget
@@ -185,6 +188,11 @@ struct Renderer::Impl
 	GLuint uiVbo = 0;
 	size_t uiVboBytes = 0;
 	UiBatcher ui;
+	GLuint atlasTexture = 0; // made with the first picture that goes in
+	AtlasPacker atlasPacker;
+	int atlasPictures = 0;   // live textures with a copy in the atlas; none left frees its space
+	bool whiteInAtlas = false;
+	glm::ivec2 whiteCorner{0};
 	std::vector<GlyphQuad> glyphScratch;
 	FontAtlas font;
 	bool fontTried = false;
@@ -195,6 +203,8 @@ struct Renderer::Impl
 
 	// Resources.
 	GLuint GlTexture(TextureId inTexture) const;
+	// Copies a picture (rows in GL order) into the UI atlas; false when it does not fit.
+	bool AddToAtlas(const uint8_t* inRgba, int inWidth, int inHeight, glm::ivec2& outCorner);
 
 	// Queue: fills opaqueList (in queue order) and transparentList (far to near) with the queued items this
 	// camera sees, then batches them: opaque runs that match in mesh, index range and state are instances of one

@@ -65,6 +65,23 @@ void Renderer::DrawUiQuad(const UiQuad& inQuad)
 		x1 = 1.0f;
 	}
 	const glm::vec2 local[4] = {{x0, 0.0f}, {x1, 0.0f}, {x1, 1.0f}, {x0, 1.0f}};
+	// A picture with a copy in the atlas is drawn from there, so quads of different pictures share a draw;
+	// only uvs inside the picture, since past its edges the atlas holds its neighbours.
+	GLuint texture = mImpl->GlTexture(inQuad.texture);
+	glm::vec4 uvRect = inQuad.uvRect;
+	const GpuTexture* t = mImpl->textures.Get(inQuad.texture);
+	const bool inside = mImpl->batching && uvRect.x >= 0.0f && uvRect.y >= 0.0f && uvRect.x + uvRect.z <= 1.0f && uvRect.y + uvRect.w <= 1.0f &&
+		uvRect.z >= 0.0f && uvRect.w >= 0.0f;
+	if (inside && t != nullptr && t->inAtlas)
+	{
+		uvRect = AtlasUvRect(t->atlasCorner, t->size, uvRect);
+		texture = mImpl->atlasTexture;
+	}
+	else if (inside && t == nullptr && mImpl->whiteInAtlas)
+	{
+		uvRect = AtlasUvRect(mImpl->whiteCorner, glm::ivec2(cAtlasAlign), uvRect);
+		texture = mImpl->atlasTexture;
+	}
 	const float radians = glm::radians(inQuad.rotation);
 	const float c = std::cos(radians), s = std::sin(radians);
 	glm::vec2 corners[4];
@@ -73,9 +90,9 @@ void Renderer::DrawUiQuad(const UiQuad& inQuad)
 	{
 		glm::vec2 p = (local[i] - inQuad.pivot) * inQuad.size;
 		corners[i] = inQuad.position + glm::vec2(c * p.x - s * p.y, s * p.x + c * p.y);
-		uvs[i] = glm::vec2(inQuad.uvRect.x, inQuad.uvRect.y) + local[i] * glm::vec2(inQuad.uvRect.z, inQuad.uvRect.w);
+		uvs[i] = glm::vec2(uvRect.x, uvRect.y) + local[i] * glm::vec2(uvRect.z, uvRect.w);
 	}
-	mImpl->ui.AddQuad(mImpl->GlTexture(inQuad.texture), corners, uvs, inQuad.color);
+	mImpl->ui.AddQuad(texture, corners, uvs, inQuad.color);
 }
 
 void Renderer::DrawUiText(const UiText& inText)
