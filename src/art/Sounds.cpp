@@ -68,13 +68,16 @@ eng::AudioClip Engine()
     // No DC and nothing shrill.
     Biquad::HighPass(f0 * 0.3, 0.7).Run(body, true);
     Biquad::LowPass(f0 * 24.0, 0.7).Run(body, true);
-    return Finish(std::move(body), 0.85f, 1.4f, false);
+    // A little under the other clips' peaks: at full throttle it plays at full volume, and the horn and the
+    // sounds of the run are heard over it.
+    return Finish(std::move(body), 0.72f, 1.4f, false);
 }
 
 // ---- horn ----
 
 // A boat's two-tone air horn (F3 and A3, a major third): each note two slightly detuned reeds for a full
-// chorus, warm harmonics through the horn's bell, a soft swell at the start and a falling release.
+// chorus, a soft swell at the start and a falling release. The reeds are overblown and the bell rings in the
+// ear's most sensitive range, so at its volume of 0.5 it carries over the engine at full throttle.
 eng::AudioClip Horn()
 {
     const double length = 1.5;
@@ -82,7 +85,7 @@ eng::AudioClip Horn()
     Wave w(n, 0.0f);
     double weight[17];
     for (int h = 1; h <= 16; ++h)
-        weight[h] = std::exp(-h / 4.0) / std::sqrt(double(h));
+        weight[h] = std::exp(-h / 6.0) / std::sqrt(double(h));
     for (double f : {174.61, 220.0})
         for (double detune : {0.9985, 1.0015}) {
             double phase = detune * 1.3; // the reeds start out of step
@@ -104,16 +107,23 @@ eng::AudioClip Horn()
                 w[i] += float(s);
             }
         }
+    // Overblown: the pressure squares the reeds' wave off into a brassy blare.
+    float peak = 0.0f;
+    for (float s : w)
+        peak = std::max(peak, std::abs(s));
     for (size_t i = 0; i < n; ++i) {
         const double t = double(i) / cRate;
         const double swell = 1.0 - std::exp(-t / 0.045);
         const double release = t > length - 0.35 ? std::pow((length - t) / 0.35, 1.5) : 1.0;
-        w[i] *= float(swell * release);
+        w[i] = float(std::tanh(3.0 * w[i] / peak) * swell * release);
     }
-    Biquad::BandPass(650.0, 0.6).Run(w, false); // the bell
-    Biquad::LowPass(3200.0, 0.7).Run(w, false);
+    // The bell lifts the range round 900 Hz over the reeds' own sound; nothing shrill gets through.
+    Wave bell = w;
+    Biquad::BandPass(900.0, 0.5).Run(bell, false);
+    Mix(w, bell, 1.0f);
+    Biquad::LowPass(2800.0, 0.7).Run(w, false);
     Reverb(w, 1.2, 0.18f, 0.5, false); // heard across open water
-    return Finish(std::move(w), 0.8f, 0.6f, true);
+    return Finish(std::move(w), 0.93f, 2.5f, true);
 }
 
 // ---- blast ----

@@ -1,5 +1,5 @@
 // The clips made by code: all there, repeatable, loud enough without clipping, loops without a seam,
-// one-shots ending in silence, and the engine's firing rate following the pitch.
+// one-shots ending in silence, the engine's firing rate following the pitch, and the horn heard over it.
 #include "AudioFixture.h"
 
 #include "art/Sounds.h"
@@ -80,8 +80,8 @@ double FundamentalHz(const std::vector<float>& inWave, double inMinHz, double in
     return cRate / double(bestLag);
 }
 
-// The share of a sound's energy above inHz (a fourth-order high-pass), so harsh, hissing clips show.
-double ShareAbove(const std::vector<float>& inWave, double inHz)
+// The sound above inHz, through a fourth-order high-pass.
+std::vector<double> HighPassed(const std::vector<float>& inWave, double inHz)
 {
     const double w = 2 * std::numbers::pi * inHz / cRate, c = std::cos(w), a = std::sin(w) / (2 * 0.7071), n = 1 + a;
     const double b0 = (1 + c) / 2 / n, b1 = -(1 + c) / n, b2 = b0, a1 = -2 * c / n, a2 = (1 - a) / n;
@@ -97,6 +97,21 @@ double ShareAbove(const std::vector<float>& inWave, double inHz)
             v = y;
         }
     }
+    return x;
+}
+
+double HighRms(const std::vector<float>& inWave, double inHz)
+{
+    double sum = 0;
+    for (double v : HighPassed(inWave, inHz))
+        sum += v * v;
+    return inWave.empty() ? 0.0 : std::sqrt(sum / double(inWave.size()));
+}
+
+// The share of a sound's energy above inHz, so harsh, hissing clips show.
+double ShareAbove(const std::vector<float>& inWave, double inHz)
+{
+    const std::vector<double> x = HighPassed(inWave, inHz);
     double high = 0, all = 0;
     for (size_t i = 0; i < x.size(); ++i) {
         high += x[i] * x[i];
@@ -153,6 +168,26 @@ TEST(Sounds, TheHornSoundsItsTwoNotesAndTheRadioKeepsItsBeat)
 }
 
 using EngineSound = AudioFixture;
+
+// At full throttle the engine plays its loop at volume 1 and pitch 1; "Horn" plays the horn at 0.5 beside it
+// on the camera's source. A press must be plainly heard while driving: about as loud as the engine overall,
+// and well above it where the ear hears best.
+TEST_F(EngineSound, TheHornCarriesOverTheEngineAtFullThrottle)
+{
+    art::RegisterSounds(audio);
+    eng::AudioSource* engine = Source("engine");
+    engine->volume = 1.0f;
+    engine->pitch = 1.0f;
+    engine->Play();
+    Frames(2);
+    const std::vector<float> alone = Frames(48);
+    eng::AudioSource* camera = Source("", false, "camera");
+    camera->PlayOneShot("horn", 0.5f);
+    Frames(12); // its swell
+    const std::vector<float> both = Frames(48);
+    EXPECT_GT(Rms(both), 1.3 * Rms(alone)) << "the horn at least nearly as loud as the engine";
+    EXPECT_GT(HighRms(both, 500.0), 2.5 * HighRms(alone, 500.0)) << "and far above it over 500 Hz";
+}
 
 TEST_F(EngineSound, FiresAtItsRateTimesThePitch)
 {
