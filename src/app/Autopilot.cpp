@@ -70,6 +70,8 @@ constexpr double cCatchWait = 9.0;       // seconds for the catch line to change
 constexpr float cStuckSpeedSq = 0.25f;   // (m/s)^2: slower than this while driving is not getting anywhere
 constexpr double cStuckFor = 4.0;        // seconds of that before backing off
 constexpr double cBackFor = 2.5;         // seconds astern
+constexpr double cBackMost = 10.0;       // seconds astern at the most, while the way ahead is still shut
+constexpr float cWayOutFor = 3.0f;       // seconds of clear water ahead that make a way out
 constexpr double cLookupEvery = 0.5;
 constexpr float cClearLead = 1.5;        // s looked ahead beyond the time to stop
 constexpr float cClearHorizon = 6.0f;    // s looked ahead at the most
@@ -444,6 +446,17 @@ void Autopilot::Drive(const View& inView, float inDt, float inArriveSpeed, bool 
     Throttle(throttle);
 }
 
+// Backed off far enough: coming round one way or the other under way from here keeps clear for a while.
+bool Autopilot::WayOut(const View& inView) const
+{
+    const autopilot::Pose pose{inView.pos, inView.heading, cTurningSpeed, 0.0f};
+    const autopilot::Hull hull{mLevel.halfLength, mLevel.halfBeam};
+    for (float wheel : {-1.0f, 0.0f, 1.0f})
+        if (autopilot::ClearFor(*mHandling, mLevel.bare, pose, wheel, 0.0f, cWayOutFor, hull, cClearMargin) >= cWayOutFor)
+            return true;
+    return false;
+}
+
 void Autopilot::Throttle(float inValue)
 {
     mThrottle = inValue;
@@ -672,7 +685,7 @@ void Autopilot::BeforeFrame(float inDt)
 
     // Stuck against something (a pier, a wall the route grazes): back off, then plan again from there.
     const double now = GameTime();
-    if (now < mBackUntil) {
+    if (now < mBackUntil || (mBackUntil > 0.0 && now < mBackSince + cBackMost && !WayOut(v))) {
         Steer(v, 0.0f);
         Throttle(-0.6f);
         return;
@@ -687,6 +700,7 @@ void Autopilot::BeforeFrame(float inDt)
             mEngine.GetLog().Write("autopilot: backing off");
             mSlowSince = -1.0;
             mBackUntil = now + cBackFor;
+            mBackSince = now;
             mGoal = Goal::None;
             return;
         }

@@ -75,6 +75,7 @@ private:
     void Drive(const View& inView, float inDt, float inArriveSpeed, bool inRunIn);
     void Steer(const View& inView, float inWheelTarget);
     void Throttle(float inValue);
+    bool WayOut(const View& inView) const;
     void Learn(const View& inView, float inDt);
     void KeepClear(const View& inView, float& ioWheelTarget, float& ioThrottle);
     int ChooseTurn(const View& inView, float inError) const;
@@ -103,6 +104,7 @@ private:
     int mLandedAtPress = 0;
     double mSlowSince = -1.0;          // game time the boat became stuck-slow while driving
     double mBackUntil = -1.0;          // game time until which it backs off
+    double mBackSince = -1.0;          // game time it began to
 
     // What the boat has shown of its handling, and the last frame's motion and inputs it learns from.
     std::unique_ptr<autopilot::Handling> mHandling;
