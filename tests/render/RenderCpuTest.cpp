@@ -318,17 +318,17 @@ TEST(UiAtlas, PackerPlacesAlignedCellsApartUntilFull)
 	glm::ivec2 corner;
 	EXPECT_FALSE(packer.Place(cAtlasMaxSide + cAtlasAlign, 16, corner)) << "too big for the atlas";
 	EXPECT_FALSE(packer.Place(0, 16, corner));
-	for (int i = 0; i < 200 && packer.Place(96 + i % 7 * 32, 64 + i % 5 * 48, corner); ++i)
+	for (int i = 0; i < 1000 && packer.Place(96 + i % 7 * 32, 64 + i % 5 * 48, corner); ++i)
 		placed.emplace_back(corner, AtlasCellSize(96 + i % 7 * 32, 64 + i % 5 * 48));
 	ASSERT_GT(placed.size(), 20u);
-	ASSERT_LT(placed.size(), 200u) << "the atlas fills up";
+	ASSERT_LT(placed.size(), 1000u) << "the atlas fills up";
 	for (size_t a = 0; a < placed.size(); ++a)
 	{
 		const auto& [ca, sa] = placed[a];
 		EXPECT_EQ(ca.x % cAtlasAlign, 0);
 		EXPECT_EQ(ca.y % cAtlasAlign, 0);
-		EXPECT_LE(ca.x + sa.x, cAtlasSize);
-		EXPECT_LE(ca.y + sa.y, cAtlasSize);
+		EXPECT_LE(ca.x + sa.x, cAtlasSize.x);
+		EXPECT_LE(ca.y + sa.y, cAtlasSize.y);
 		for (size_t b = a + 1; b < placed.size(); ++b)
 		{
 			const auto& [cb, sb] = placed[b];
@@ -336,6 +336,10 @@ TEST(UiAtlas, PackerPlacesAlignedCellsApartUntilFull)
 			EXPECT_TRUE(apart) << a << " and " << b << " overlap";
 		}
 	}
+	// A freed cell serves the next picture of its size; then the atlas is full again.
+	packer.Free(placed[3].first, 96 + 3 % 7 * 32, 64 + 3 % 5 * 48);
+	ASSERT_TRUE(packer.Place(96 + 3 % 7 * 32, 64 + 3 % 5 * 48, corner));
+	EXPECT_EQ(corner, placed[3].first);
 	packer.Reset();
 	ASSERT_TRUE(packer.Place(16, 16, corner));
 	EXPECT_EQ(corner, glm::ivec2(0)) << "space comes back after a reset";

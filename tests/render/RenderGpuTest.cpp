@@ -338,7 +338,7 @@ TEST_F(RenderGpuTest, StatsCountDrawsAndTriangles)
 	RenderStats stats = R().Stats();
 	EXPECT_EQ(stats.meshDraws, 3);
 	EXPECT_EQ(stats.instances, 3);
-	EXPECT_EQ(stats.uiBatches, R().HasFont() ? 2 : 1);
+	EXPECT_EQ(stats.uiBatches, 1); // the plain quads and the text share the atlas
 	// Sky, the boxes (their materials differ only in name: instances of one draw), sea, UI.
 	EXPECT_EQ(stats.drawCalls, 1 + 1 + 1 + stats.uiBatches);
 	EXPECT_GE(stats.triangles, uint64_t(1 + 3 * 12 + 200 + 4));
@@ -716,6 +716,17 @@ TEST_F(RenderGpuTest, UiPicturesFromTheAtlasMatchTheirOwnTextures)
 				quad.color = {1.0f, 1.0f, 1.0f, 0.9f};
 				R().DrawUiQuad(quad);
 			}
+		// Text at sizes a little off and on its baked ones, among the pictures.
+		for (int k = 0; k < 3; ++k)
+		{
+			UiText text;
+			text.text = "Catch 12 fish!";
+			text.pixelSize = k == 0 ? 17.3f : k == 1 ? 24.0f : 30.6f;
+			text.color = {1.0f, 1.0f, 0.8f, 1.0f};
+			text.position = {160.0f, 30.0f + 80.0f * float(k)};
+			text.size = {300.0f, 40.0f};
+			R().DrawUiText(text);
+		}
 		return Capture(inBatching ? "atlas" : "own");
 	};
 	const Picture own = draw(false);
@@ -723,8 +734,9 @@ TEST_F(RenderGpuTest, UiPicturesFromTheAtlasMatchTheirOwnTextures)
 	const Picture atlas = draw(true);
 	const int atlasBatches = R().Stats().uiBatches;
 	R().SetBatching(true);
-	EXPECT_EQ(ownBatches, 4);
-	EXPECT_EQ(atlasBatches, 3); // the atlas, the uneven one's own texture, the atlas
+	const int fontPages = R().HasFont() ? 3 : 0;
+	EXPECT_EQ(ownBatches, 4 + fontPages);
+	EXPECT_EQ(atlasBatches, 3); // the atlas, the uneven one's own texture, the atlas (with the text)
 	EXPECT_EQ(atlas.Differences(own, 2), 0);
 	for (TextureId t : textures)
 		R().DestroyTexture(t);

@@ -113,7 +113,7 @@ TEST(RendererGles, DrawsTheSceneOnOpenGlEs3)
 	std::filesystem::remove(path);
 	EXPECT_EQ(image.At(80, 60), glm::ivec3(255, 0, 0));
 	EXPECT_EQ(image.At(10, 110), glm::ivec3(255));
-	EXPECT_EQ(renderer->Stats().drawCalls, 1 + 1 + 1 + (renderer->HasFont() ? 2 : 1));
+	EXPECT_EQ(renderer->Stats().drawCalls, 1 + 1 + 1 + 1); // the plain quad and the text share the UI atlas
 }
 
 } // namespace

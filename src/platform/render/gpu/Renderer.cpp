@@ -55,8 +55,8 @@ Renderer::Impl::~Impl()
 		glDeleteBuffers(1, &grid.vbo);
 		glDeleteBuffers(1, &grid.ibo);
 	}
-	for (auto& [serial, id] : fontTextures)
-		glDeleteTextures(1, &id);
+	for (auto& [serial, page] : fontTextures)
+		glDeleteTextures(1, &page.id);
 	glDeleteTextures(1, &whiteTexture);
 	glDeleteTextures(1, &atlasTexture);
 	glDeleteVertexArrays(1, &emptyVao);

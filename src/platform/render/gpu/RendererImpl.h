@@ -196,15 +196,25 @@ struct Renderer::Impl
 	std::vector<GlyphQuad> glyphScratch;
 	FontAtlas font;
 	bool fontTried = false;
-	std::unordered_map<uint32_t, GLuint> fontTextures; // by atlas serial
+	struct FontPage
+	{
+		GLuint id = 0;
+		bool inAtlas = false; // a copy sits in the UI atlas, so text batches with the pictures
+		glm::ivec2 atlasCorner{0};
+		glm::ivec2 size{0};
+	};
+	std::unordered_map<uint32_t, FontPage> fontTextures; // by the baked font's serial
 
 	~Impl();
 	bool Build(std::string* outError);
 
 	// Resources.
 	GLuint GlTexture(TextureId inTexture) const;
-	// Copies a picture (rows in GL order) into the UI atlas; false when it does not fit.
+	// Copies a picture (rows in GL order) into the UI atlas, made on first use; false when it does not fit.
 	bool AddToAtlas(const uint8_t* inRgba, int inWidth, int inHeight, glm::ivec2& outCorner);
+	bool PlaceInAtlas(const uint8_t* inRgba, int inWidth, int inHeight, glm::ivec2& outCorner);
+	// The white picture plain-colour quads read; false when the atlas has no room for it.
+	bool EnsureWhiteInAtlas();
 
 	// Queue: fills opaqueList (in queue order) and transparentList (far to near) with the queued items this
 	// camera sees, then batches them: opaque runs that match in mesh, index range and state are instances of one
@@ -226,7 +236,7 @@ struct Renderer::Impl
 
 	// UI.
 	bool EnsureFont();
-	GLuint FontTexture(const BakedFont& inFont);
+	const FontPage& FontTexture(const BakedFont& inFont);
 	void DrawUi(glm::ivec2 inScreen);
 };
 

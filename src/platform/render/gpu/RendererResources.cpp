@@ -17,41 +17,53 @@ GLuint Renderer::Impl::GlTexture(TextureId inTexture) const
 	return t != nullptr ? t->id : whiteTexture;
 }
 
-bool Renderer::Impl::AddToAtlas(const uint8_t* inRgba, int inWidth, int inHeight, glm::ivec2& outCorner)
+bool Renderer::Impl::PlaceInAtlas(const uint8_t* inRgba, int inWidth, int inHeight, glm::ivec2& outCorner)
 {
-	if (!AtlasTakes(inWidth, inHeight))
-		return false;
 	if (atlasTexture == 0)
 	{
+		GLint maxSize = 0;
+		glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+		const glm::ivec2 size = glm::min(cAtlasSize, glm::ivec2(maxSize));
+		atlasPacker = AtlasPacker(size);
 		glGenTextures(1, &atlasTexture);
 		glBindTexture(GL_TEXTURE_2D, atlasTexture);
 		for (int level = 0; level < cAtlasLevels; ++level)
-			glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, cAtlasSize >> level, cAtlasSize >> level, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+			glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, size.x >> level, size.y >> level, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
 		glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, cAtlasLevels - 1);
 		glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
 		glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
 		glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
 		glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 	}
-	auto place = [&](const uint8_t* inPixels, int inW, int inH, glm::ivec2& outAt) {
-		if (!atlasPacker.Place(inW, inH, outAt))
-			return false;
-		const std::vector<std::vector<uint8_t>> levels = AtlasCellLevels(inPixels, inW, inH);
-		const glm::ivec2 cell = AtlasCellSize(inW, inH);
-		glBindTexture(GL_TEXTURE_2D, atlasTexture);
-		glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-		for (int level = 0; level < cAtlasLevels; ++level)
-			glTexSubImage2D(GL_TEXTURE_2D, level, outAt.x >> level, outAt.y >> level, cell.x >> level, cell.y >> level, GL_RGBA,
-				GL_UNSIGNED_BYTE, levels[size_t(level)].data());
-		return true;
-	};
-	// Plain-colour quads read the white picture: it goes in first, so they batch with the pictures.
+	if (!AtlasTakes(inWidth, inHeight) || !atlasPacker.Place(inWidth, inHeight, outCorner))
+		return false;
+	const std::vector<std::vector<uint8_t>> levels = AtlasCellLevels(inRgba, inWidth, inHeight);
+	const glm::ivec2 cell = AtlasCellSize(inWidth, inHeight);
+	glBindTexture(GL_TEXTURE_2D, atlasTexture);
+	glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+	for (int level = 0; level < cAtlasLevels; ++level)
+		glTexSubImage2D(GL_TEXTURE_2D, level, outCorner.x >> level, outCorner.y >> level, cell.x >> level, cell.y >> level, GL_RGBA,
+			GL_UNSIGNED_BYTE, levels[size_t(level)].data());
+	return true;
+}
+
+bool Renderer::Impl::EnsureWhiteInAtlas()
+{
 	if (!whiteInAtlas)
 	{
 		const std::vector<uint8_t> white(size_t(cAtlasAlign) * cAtlasAlign * 4, 255);
-		whiteInAtlas = place(white.data(), cAtlasAlign, cAtlasAlign, whiteCorner);
+		whiteInAtlas = PlaceInAtlas(white.data(), cAtlasAlign, cAtlasAlign, whiteCorner);
 	}
-	if (!place(inRgba, inWidth, inHeight, outCorner))
+	return whiteInAtlas;
+}
+
+bool Renderer::Impl::AddToAtlas(const uint8_t* inRgba, int inWidth, int inHeight, glm::ivec2& outCorner)
+{
+	if (!AtlasTakes(inWidth, inHeight))
+		return false;
+	// Plain-colour quads read the white picture: it goes in first, so they batch with the pictures.
+	EnsureWhiteInAtlas();
+	if (!PlaceInAtlas(inRgba, inWidth, inHeight, outCorner))
 		return false;
 	++atlasPictures;
 	return true;
@@ -212,10 +224,14 @@ void Renderer::DestroyTexture(TextureId inTexture)
 	GpuTexture tex;
 	mImpl->textures.Remove(inTexture, &tex);
 	glDeleteTextures(1, &tex.id);
-	if (tex.inAtlas && --mImpl->atlasPictures == 0)
+	if (tex.inAtlas)
 	{
-		mImpl->atlasPacker.Reset();
-		mImpl->whiteInAtlas = false;
+		mImpl->atlasPacker.Free(tex.atlasCorner, tex.size.x, tex.size.y);
+		if (--mImpl->atlasPictures == 0)
+		{
+			mImpl->atlasPacker.Reset();
+			mImpl->whiteInAtlas = false;
+		}
 	}
 }
 

@@ -26,23 +26,41 @@ bool AtlasPacker::Place(int inWidth, int inHeight, glm::ivec2& outCorner)
 	if (!AtlasTakes(inWidth, inHeight))
 		return false;
 	const glm::ivec2 cell = AtlasCellSize(inWidth, inHeight);
-	if (mX + cell.x > cAtlasSize)
+	// A freed cell of the same size first (a picture made again, as when the renderer changes).
+	for (size_t i = 0; i < mFreed.size(); ++i)
+		if (mFreed[i].second == cell)
+		{
+			outCorner = mFreed[i].first;
+			mFreed.erase(mFreed.begin() + long(i));
+			return true;
+		}
+	// The shelf that wastes the least height; a new one when that would waste more than half the cell.
+	Shelf* best = nullptr;
+	for (Shelf& shelf : mShelves)
+		if (shelf.height >= cell.y && shelf.x + cell.x <= mSize.x && (best == nullptr || shelf.height < best->height))
+			best = &shelf;
+	const bool roomBelow = mTop + cell.y <= mSize.y;
+	if (roomBelow && (best == nullptr || best->height - cell.y > cell.y / 2))
 	{
-		mShelfY += mShelfHeight;
-		mShelfHeight = 0;
-		mX = 0;
+		mShelves.push_back(Shelf{mTop, cell.y, 0});
+		mTop += cell.y;
+		best = &mShelves.back();
 	}
-	if (mShelfY + cell.y > cAtlasSize)
+	if (best == nullptr)
 		return false;
-	outCorner = {mX, mShelfY};
-	mX += cell.x;
-	mShelfHeight = std::max(mShelfHeight, cell.y);
+	outCorner = {best->x, best->y};
+	best->x += cell.x;
 	return true;
+}
+
+void AtlasPacker::Free(glm::ivec2 inCorner, int inWidth, int inHeight)
+{
+	mFreed.emplace_back(inCorner, AtlasCellSize(inWidth, inHeight));
 }
 
 void AtlasPacker::Reset()
 {
-	*this = AtlasPacker{};
+	*this = AtlasPacker(mSize);
 }
 
 bool AtlasTakes(int inWidth, int inHeight)
@@ -80,12 +98,12 @@ std::vector<std::vector<uint8_t>> AtlasCellLevels(const uint8_t* inRgba, int inW
 	return levels;
 }
 
-glm::vec4 AtlasUvRect(glm::ivec2 inCorner, glm::ivec2 inSize, const glm::vec4& inUvRect)
+glm::vec4 AtlasUvRect(glm::ivec2 inAtlasSize, glm::ivec2 inCorner, glm::ivec2 inSize, const glm::vec4& inUvRect)
 {
 	const glm::vec2 origin = glm::vec2(inCorner + glm::ivec2(cAtlasPad));
 	const glm::vec2 size = glm::vec2(inSize);
-	const float s = float(cAtlasSize);
-	return {(origin.x + inUvRect.x * size.x) / s, (origin.y + inUvRect.y * size.y) / s, inUvRect.z * size.x / s, inUvRect.w * size.y / s};
+	const glm::vec2 s = glm::vec2(inAtlasSize);
+	return {(origin.x + inUvRect.x * size.x) / s.x, (origin.y + inUvRect.y * size.y) / s.y, inUvRect.z * size.x / s.x, inUvRect.w * size.y / s.y};
 }
 
 } // namespace eng

@@ -25,7 +25,7 @@ bool Renderer::Impl::EnsureFont()
 	return true;
 }
 
-GLuint Renderer::Impl::FontTexture(const BakedFont& inFont)
+const Renderer::Impl::FontPage& Renderer::Impl::FontTexture(const BakedFont& inFont)
 {
 	auto it = fontTextures.find(inFont.serial);
 	if (it != fontTextures.end())
@@ -48,8 +48,12 @@ GLuint Renderer::Impl::FontTexture(const BakedFont& inFont)
 	glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
 	glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
 	glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-	fontTextures.emplace(inFont.serial, id);
-	return id;
+	FontPage page;
+	page.id = id;
+	page.size = {inFont.width, inFont.height};
+	// Rows stay top first in the atlas too, as the glyph uvs expect.
+	page.inAtlas = AddToAtlas(rgba.data(), inFont.width, inFont.height, page.atlasCorner);
+	return fontTextures.emplace(inFont.serial, page).first->second;
 }
 
 void Renderer::DrawUiQuad(const UiQuad& inQuad)
@@ -74,12 +78,12 @@ void Renderer::DrawUiQuad(const UiQuad& inQuad)
 		uvRect.z >= 0.0f && uvRect.w >= 0.0f;
 	if (inside && t != nullptr && t->inAtlas)
 	{
-		uvRect = AtlasUvRect(t->atlasCorner, t->size, uvRect);
+		uvRect = AtlasUvRect(mImpl->atlasPacker.Size(), t->atlasCorner, t->size, uvRect);
 		texture = mImpl->atlasTexture;
 	}
-	else if (inside && t == nullptr && mImpl->whiteInAtlas)
+	else if (inside && t == nullptr && mImpl->EnsureWhiteInAtlas())
 	{
-		uvRect = AtlasUvRect(mImpl->whiteCorner, glm::ivec2(cAtlasAlign), uvRect);
+		uvRect = AtlasUvRect(mImpl->atlasPacker.Size(), mImpl->whiteCorner, glm::ivec2(cAtlasAlign), uvRect);
 		texture = mImpl->atlasTexture;
 	}
 	const float radians = glm::radians(inQuad.rotation);
@@ -104,12 +108,18 @@ void Renderer::DrawUiText(const UiText& inText)
 	const BakedFont* font = LayoutText(mImpl->font, inText, quads);
 	if (font == nullptr || quads.empty())
 		return;
-	const GLuint tex = mImpl->FontTexture(*font);
+	const Impl::FontPage& page = mImpl->FontTexture(*font);
+	const bool fromAtlas = page.inAtlas && mImpl->batching;
+	const GLuint tex = fromAtlas ? mImpl->atlasTexture : page.id;
 	for (const GlyphQuad& q : quads)
 	{
 		const glm::vec2 corners[4] = {{q.min.x, q.min.y}, {q.max.x, q.min.y}, {q.max.x, q.max.y}, {q.min.x, q.max.y}};
-		// The atlas is stored top row first, so a glyph's top edge has the smaller v.
-		const glm::vec2 uvs[4] = {{q.uvMin.x, q.uvMax.y}, {q.uvMax.x, q.uvMax.y}, {q.uvMax.x, q.uvMin.y}, {q.uvMin.x, q.uvMin.y}};
+		// The font's picture is stored top row first, so a glyph's top edge has the smaller v.
+		glm::vec4 uvRect(q.uvMin, q.uvMax - q.uvMin);
+		if (fromAtlas)
+			uvRect = AtlasUvRect(mImpl->atlasPacker.Size(), page.atlasCorner, page.size, uvRect);
+		const glm::vec2 lo(uvRect.x, uvRect.y), hi = lo + glm::vec2(uvRect.z, uvRect.w);
+		const glm::vec2 uvs[4] = {{lo.x, hi.y}, {hi.x, hi.y}, {hi.x, lo.y}, {lo.x, lo.y}};
 		mImpl->ui.AddQuad(tex, corners, uvs, inText.color);
 	}
 }
