@@ -474,8 +474,9 @@ def level1():
 
     # The pointer above the view: it faces the first live target of its list, the spots in the order a player
     # meets them on the way and then the end point.
-    # It rides below the line of sight, between the camera and the boat, so it is seen from above.
-    pointer = obj("Pointer", [0, -0.62, 4.2], scale=0.3, comps=mesh("arrow") + [
+    # It rides below the line of sight, between the camera and the boat, so it is seen from above, though at a
+    # low angle: the arrow's fin shows its heading when the flat arrow is seen nearly edge-on.
+    pointer = obj("Pointer", [0, -0.62, 4.2], scale=0.42, comps=mesh("arrow") + [
         {"type": "PointerScript", "_pos": [f"/FishingSpots/Spot{i + 1}" for i in visiting_order(spot_places, (0, 0))] + ["/EndStation"]},
     ])
 

@@ -101,6 +101,13 @@ Model BuildArrow()
 	};
 	AddBlock(b, "Paint_Black", rim);
 	AddBox(b, "Paint_Black", {0.0f, 0.03f, -0.3f}, {0.44f, 0.06f, 0.66f});
+	// A fin along the middle, tall at the tail and sloping down to the tip: seen from the side or low down,
+	// where the flat arrow is only a thin bar, its wedge still shows the way.
+	const glm::vec3 fin[8] = {
+		{-0.035f, 0.14f, -0.58f}, {-0.035f, 0.62f, -0.58f}, {-0.035f, 0.30f, 0.34f}, {-0.035f, 0.14f, 0.56f},
+		{0.035f, 0.14f, -0.58f}, {0.035f, 0.62f, -0.58f}, {0.035f, 0.30f, 0.34f}, {0.035f, 0.14f, 0.56f},
+	};
+	AddBlock(b, "Hull_Red", fin);
 	return b.Build();
 }
 
