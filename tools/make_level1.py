@@ -224,13 +224,18 @@ def dim(name, children, active=False):
     return ui(name, None, stretch=True, active=active, comps=[image(None, (0.0, 0.03, 0.08, 0.6))], children=children)
 
 
-def board(sprite, size, title, ribbon_colour, children, well=None):
-    """The panel's board with its title ribbon; inWell (centre y, height) darkens the part that holds the figures."""
+# The ribbon stands this far above the board's top edge.
+RIBBON_RISE = 52
+
+
+def board(sprite, size, title, ribbon_colour, children, well=None, y=-10):
+    """The panel's board with its title ribbon, its centre y above the screen's; well (centre y, height)
+    darkens the part that holds the figures."""
     w, h = size
     wells = [] if well is None else [ui("Well", (w - 90, well[1]), (0, well[0]), comps=[image("well", (1, 1, 1, 1), raycast=False)])]
-    return ui("Board", size, (0, -10), comps=[image(sprite)], children=wells + [
+    return ui("Board", size, (0, y), comps=[image(sprite)], children=wells + [
         # The band holds about 9 letters at this size; longer titles get a wider ribbon and smaller letters.
-        ui("Ribbon", (480 + max(0, len(title) - 9) * 14, 120), (0, h * 0.5 - 8), comps=[image("ribbon", ribbon_colour, raycast=False)], children=[
+        ui("Ribbon", (480 + max(0, len(title) - 9) * 14, 120), (0, h * 0.5 + RIBBON_RISE - 60), comps=[image("ribbon", ribbon_colour, raycast=False)], children=[
             label("Title", title, 40 if len(title) <= 12 else 36, (360 + max(0, len(title) - 9) * 14, 80), (0, 12), color=(0.18, 0.10, 0.04, 1)),
         ]),
     ] + children)
@@ -259,26 +264,35 @@ def pause_panel():
     ])])
 
 
+# A result panel sits low on the screen: its ribbon below the countdown and the message line (which stay in
+# view, the countdown showing when the run ended), its board clear of the bottom edge.
+RESULT_RIBBON_TOP = 158  # canvas units above the screen's centre; the message line ends 190 below the top
+
+
+def result_board_y(h):
+    return RESULT_RIBBON_TOP - RIBBON_RISE - h * 0.5
+
+
 def complete_panel():
-    w, h = 640, 560
-    rows = (value_row(120, "FISH", "LC_FISHCOINS", "0", 460) + value_row(62, "BIG FISH", "LC_Coins", "0", 460)
-            + value_row(4, "TIME BONUS", "LC_Distance", "0", 460)
-            + [ui("Rule", (440, 4), (0, -34), comps=[image(None, (1.0, 0.85, 0.45, 0.7), raycast=False)])]
-            + value_row(-78, "TOTAL", "LC_CollectedCoinsINLevel", "0", 460, big=True))
-    return dim("LC_PopUp", [board("board_complete", (w, h), "LEVEL COMPLETE", GOLD, well=(22, 290), children=rows + [
-        round_button("LC_Close", "icon_home", (-170, -196), (0.5, 0.5), BLUE, [in_game_click("LC_Close")], size=100),
-        pill_button("LC_Next", "NEXT", "icon_next", (60, -196), GREEN, [in_game_click("LC_Next")], size=(290, 96)),
+    w, h = 640, 450
+    rows = (value_row(112, "FISH", "LC_FISHCOINS", "0", 460) + value_row(66, "BIG FISH", "LC_Coins", "0", 460)
+            + value_row(20, "TIME BONUS", "LC_Distance", "0", 460)
+            + [ui("Rule", (440, 4), (0, -10), comps=[image(None, (1.0, 0.85, 0.45, 0.7), raycast=False)])]
+            + value_row(-50, "TOTAL", "LC_CollectedCoinsINLevel", "0", 460, big=True))
+    return dim("LC_PopUp", [board("board_complete", (w, h), "LEVEL COMPLETE", GOLD, well=(33, 236), y=result_board_y(h), children=rows + [
+        round_button("LC_Close", "icon_home", (-170, -147), (0.5, 0.5), BLUE, [in_game_click("LC_Close")], size=96),
+        pill_button("LC_Next", "NEXT", "icon_next", (60, -147), GREEN, [in_game_click("LC_Next")], size=(290, 92)),
     ])])
 
 
 def fail_panel():
-    w, h = 600, 480
-    rows = (value_row(70, "FISH", "LF_Coins", "0", 440)
-            + [ui("Rule", (420, 4), (0, 30), comps=[image(None, (1.0, 0.85, 0.45, 0.7), raycast=False)])]
-            + value_row(-16, "TOTAL", "LF_CollectedCoinsINLevel", "0", 440, big=True))
-    return dim("LF_PopUp", [board("board_fail", (w, h), "LEVEL FAILED", RED, well=(30, 200), children=rows + [
-        round_button("LF_Close", "icon_home", (-160, -152), (0.5, 0.5), BLUE, [in_game_click("LF_Close")], size=100),
-        pill_button("LF_Retry", "RETRY", "icon_retry", (60, -152), ORANGE, [in_game_click("LF_Retry")], size=(290, 96)),
+    w, h = 600, 400
+    rows = (value_row(62, "FISH", "LF_Coins", "0", 440)
+            + [ui("Rule", (420, 4), (0, 24), comps=[image(None, (1.0, 0.85, 0.45, 0.7), raycast=False)])]
+            + value_row(-18, "TOTAL", "LF_CollectedCoinsINLevel", "0", 440, big=True))
+    return dim("LF_PopUp", [board("board_fail", (w, h), "LEVEL FAILED", RED, well=(22, 180), y=result_board_y(h), children=rows + [
+        round_button("LF_Close", "icon_home", (-160, -125), (0.5, 0.5), BLUE, [in_game_click("LF_Close")], size=96),
+        pill_button("LF_Retry", "RETRY", "icon_retry", (60, -125), ORANGE, [in_game_click("LF_Retry")], size=(290, 92)),
     ])])
 
 

@@ -25,6 +25,7 @@
 #include "platform/store/MemoryStore.h"
 #include "platform/tween/Tweener.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
 
 #include <gtest/gtest.h>
 
@@ -43,13 +44,15 @@ struct LevelWorld {
     std::unique_ptr<eng::Ads> ads = eng::CreateAds("none", [](const std::string&) {});
     std::unique_ptr<TestWorld> world;
 
-    explicit LevelWorld(int inBoat)
+    explicit LevelWorld(int inBoat, int inScreenWidth = 1280, int inScreenHeight = 720)
     {
         GlobalVariables::ResetToDefaults();
         GlobalVariables::iCurrentLevel = 1;
         GlobalVariables::i_CurrentTrainSelected = inBoat;
         TestWorldSettings settings;
         settings.engine.assetsRoot = std::string(BOATGAME_SOURCE_DIR) + "/assets";
+        settings.engine.screenWidth = inScreenWidth;
+        settings.engine.screenHeight = inScreenHeight;
         settings.input = true;
         settings.physics = true;
         settings.tweens = true;
@@ -75,6 +78,19 @@ struct LevelWorld {
             },
             true);
         return out;
+    }
+    // By path, switched off or not.
+    eng::GameObject* Object(const std::string& inPath)
+    {
+        eng::GameObject* found = nullptr;
+        world->Engine().ForEachObject(
+            [&](eng::GameObject& o) {
+                if (o.Path() == inPath)
+                    found = &o;
+                return found == nullptr;
+            },
+            true);
+        return found;
     }
     std::string LastLog() const { return world->Log().empty() ? "" : world->Log().back(); }
 };
@@ -170,6 +186,42 @@ TEST(Level1SceneTest, EveryButtonCarriesAClickNameTheDisplayHandles)
         EXPECT_EQ(seen[name], 1) << name;
     for (const auto& [name, calls] : operations)
         EXPECT_EQ(seen[name], 1) << name;
+}
+
+// A result panel opens over the display with its top lines still in view: the countdown (it shows when the run
+// ended), the catch line, the message line and the pause button are clear of the board and of its ribbon, and
+// the whole board is on the screen. At the usual screen, its small copy and two taller ones.
+TEST(Level1SceneTest, ResultPanelsLeaveTheTopOfTheDisplayInView)
+{
+    const std::pair<int, int> screens[] = {{1280, 720}, {640, 360}, {1024, 768}, {1280, 800}};
+    for (auto [width, height] : screens) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        LevelWorld world(0, width, height);
+        ASSERT_TRUE(world.Load()) << world.LastLog();
+        auto screenRect = [&](const std::string& inPath) {
+            eng::GameObject* o = world.Object(inPath);
+            eng::RectTransform* r = o ? o->GetComponent<eng::RectTransform>() : nullptr;
+            EXPECT_NE(r, nullptr) << inPath;
+            return r ? r->ScreenRect() : eng::Rect{};
+        };
+        auto overlap = [](const eng::Rect& inA, const eng::Rect& inB) {
+            return inA.min.x < inB.max().x && inB.min.x < inA.max().x && inA.min.y < inB.max().y && inB.min.y < inA.max().y;
+        };
+        for (const char* panel : {"Canvas/LC_PopUp", "Canvas/LF_PopUp"}) {
+            SCOPED_TRACE(panel);
+            const eng::Rect board = screenRect(std::string(panel) + "/Board");
+            const eng::Rect ribbon = screenRect(std::string(panel) + "/Board/Ribbon");
+            for (const char* line : {"Canvas/TimePlate", "Canvas/CatchPlate", "Canvas/FishCollectText", "Canvas/Pause"}) {
+                const eng::Rect top = screenRect(line);
+                EXPECT_FALSE(overlap(board, top)) << line;
+                EXPECT_FALSE(overlap(ribbon, top)) << line;
+            }
+            EXPECT_GE(board.min.y, 0.0f) << "the board's bottom on the screen";
+            EXPECT_GE(board.min.x, 0.0f);
+            EXPECT_LE(board.max().x, float(width));
+            EXPECT_LE(ribbon.max().y, float(height));
+        }
+    }
 }
 
 // Whichever boat the selection left in the settings, that slot alone is switched on, the camera follows its

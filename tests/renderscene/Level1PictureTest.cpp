@@ -314,13 +314,13 @@ TEST_F(Level1PictureTest, LevelCompletePanel)
     ASSERT_TRUE(RunInWindow(R"([ { "at": 2.5, "screenshot": ")" + shot + R"(" }, { "at": 2.5, "quit": true } ])", err)) << err;
     Picture p;
     ASSERT_TRUE(ReadPng(shot, p));
-    EXPECT_GT(Share(p, Around(357, 350, 4, 90), Navy), 0.8) << "the board's face";
-    EXPECT_GT(Share(p, Around(640, 633, 150, 16), Gold), 0.5) << "the gold title ribbon";
-    for (int y : {470, 412, 354, 272})
+    EXPECT_GT(Share(p, Around(357, 241, 4, 80), Navy), 0.8) << "the board's face";
+    EXPECT_GT(Share(p, Around(640, 469, 150, 16), Gold), 0.5) << "the gold title ribbon";
+    for (int y : {353, 307, 261, 191})
         EXPECT_GT(Share(p, Around(819, y, 12, 12), Gold), 0.4) << "a coin beside the figure at " << y;
-    EXPECT_GT(p.Count(700, 330, 110, 48, Bright), 40) << "the time bonus";
-    EXPECT_GT(Share(p, Around(720, 154, 90, 20), Green), 0.5) << "LC_Next";
-    EXPECT_GT(Share(p, Around(470, 154, 24, 24), Blue), 0.3) << "LC_Close";
+    EXPECT_GT(p.Count(700, 237, 110, 48, Bright), 40) << "the time bonus";
+    EXPECT_GT(Share(p, Around(720, 94, 90, 20), Green), 0.5) << "LC_Next";
+    EXPECT_GT(Share(p, Around(470, 94, 24, 24), Blue), 0.3) << "LC_Close";
 }
 
 // Failed: the copy gives the level two seconds. The red ribbon, the figures, home and retry.
@@ -339,11 +339,11 @@ TEST_F(Level1PictureTest, LevelFailPanel)
     ASSERT_TRUE(RunInWindow(R"([ { "at": 3.5, "screenshot": ")" + shot + R"(" }, { "at": 3.5, "quit": true } ])", err)) << err;
     Picture p;
     ASSERT_TRUE(ReadPng(shot, p));
-    EXPECT_GT(Share(p, Around(374, 350, 4, 80), Navy), 0.8) << "the board's face";
-    EXPECT_GT(Share(p, Around(640, 593, 150, 16), Red), 0.5) << "the red title ribbon";
-    EXPECT_GT(Share(p, Around(811, 420, 12, 12), Gold), 0.4) << "the fish figure's coin";
-    EXPECT_GT(Share(p, Around(720, 198, 90, 20), Orange), 0.5) << "LF_Retry";
-    EXPECT_GT(Share(p, Around(480, 198, 24, 24), Blue), 0.3) << "LF_Close";
+    EXPECT_GT(Share(p, Around(374, 266, 4, 80), Navy), 0.8) << "the board's face";
+    EXPECT_GT(Share(p, Around(640, 469, 150, 16), Red), 0.5) << "the red title ribbon";
+    EXPECT_GT(Share(p, Around(811, 328, 12, 12), Gold), 0.4) << "the fish figure's coin";
+    EXPECT_GT(Share(p, Around(720, 141, 90, 20), Orange), 0.5) << "LF_Retry";
+    EXPECT_GT(Share(p, Around(480, 141, 24, 24), Blue), 0.3) << "LF_Close";
 }
 #endif
 
