@@ -70,6 +70,8 @@ constexpr double cCatchWait = 9.0;       // seconds for the catch line to change
 constexpr float cStuckSpeedSq = 0.25f;   // (m/s)^2: slower than this while driving is not getting anywhere
 constexpr double cStuckFor = 4.0;        // seconds of that before backing off
 constexpr double cBackFor = 2.5;         // seconds astern
+constexpr float cSternSpeed = 2.0f;      // m/s astern at the least, looking behind
+constexpr float cSternFor = 1.5f;        // s looked behind
 constexpr double cBackMost = 10.0;       // seconds astern at the most, while the way ahead is still shut
 constexpr float cWayOutFor = 3.0f;       // seconds of clear water ahead that make a way out
 constexpr double cLookupEvery = 0.5;
@@ -457,6 +459,14 @@ bool Autopilot::WayOut(const View& inView) const
     return false;
 }
 
+// Going astern, something close behind: backing on would put the stern into it.
+bool Autopilot::SternShut(const View& inView) const
+{
+    const autopilot::Pose pose{inView.pos, inView.heading, std::min(inView.forwardSpeed, -cSternSpeed), 0.0f};
+    const autopilot::Hull hull{mLevel.halfLength, mLevel.halfBeam};
+    return autopilot::ClearFor(*mHandling, mLevel.bare, pose, 0.0f, 0.0f, cSternFor, hull, cClearMargin * 0.5f) < cSternFor;
+}
+
 void Autopilot::Throttle(float inValue)
 {
     mThrottle = inValue;
@@ -524,6 +534,7 @@ void Autopilot::KeepClear(const View& inView, float& ioWheelTarget, float& ioThr
     }
     ioWheelTarget = best.wheel * lock;
     ioThrottle = best.throttle;
+
 }
 
 void Autopilot::Steer(const View& inView, float inWheelTarget)
@@ -685,7 +696,7 @@ void Autopilot::BeforeFrame(float inDt)
 
     // Stuck against something (a pier, a wall the route grazes): back off, then plan again from there.
     const double now = GameTime();
-    if (now < mBackUntil || (mBackUntil > 0.0 && now < mBackSince + cBackMost && !WayOut(v))) {
+    if ((now < mBackUntil || (mBackUntil > 0.0 && now < mBackSince + cBackMost && !WayOut(v))) && !SternShut(v)) {
         Steer(v, 0.0f);
         Throttle(-0.6f);
         return;

@@ -76,6 +76,7 @@ private:
     void Steer(const View& inView, float inWheelTarget);
     void Throttle(float inValue);
     bool WayOut(const View& inView) const;
+    bool SternShut(const View& inView) const;
     void Learn(const View& inView, float inDt);
     void KeepClear(const View& inView, float& ioWheelTarget, float& ioThrottle);
     int ChooseTurn(const View& inView, float inError) const;

@@ -162,6 +162,32 @@ TEST(AutopilotBoatsTest, EveryBoatCompletesLevel1WhateverTheCatch)
         }
 }
 
+// An assets folder holding the game's prefabs and a second layout of the level, "Bay" (its spots, rocks and
+// end point elsewhere, the end point run into eastward), so the autopilot is seen not to be made for Level1.
+std::filesystem::path BayAssets(const GameRun& inRun)
+{
+    namespace fs = std::filesystem;
+    const fs::path root = inRun.Dir() / "assets";
+    fs::create_directories(root / "scenes");
+    fs::create_directory_symlink(fs::path(BOATGAME_SOURCE_DIR) / "assets" / "prefabs", root / "prefabs");
+    fs::copy_file(fs::path(BOATGAME_SOURCE_DIR) / "tests" / "app" / "fixtures" / "Bay.json", root / "scenes" / "Bay.json");
+    return root;
+}
+
+// Not yet met: on this layout the slower-turning boats overshoot the turn onto the end point's run-in and
+// come up against the rocks beyond it, and some time out. Enable it once the autopilot plans its turns.
+TEST(AutopilotBoatsTest, DISABLED_EveryBoatCompletesASecondLayout)
+{
+    GameRun run;
+    const std::filesystem::path assets = BayAssets(run);
+    for (int boat = 0; boat < 8; ++boat) {
+        SCOPED_TRACE("boat " + std::to_string(boat));
+        const Played p = PlayWithBoat(boat, 1, "Bay", assets);
+        EXPECT_TRUE(p.completed) << (p.timedOut ? "the time ran out" : "the run did not end") << " at " << p.at << " s";
+        EXPECT_EQ(p.hits, 0) << "never touched anything";
+    }
+}
+
 using eng::Vec2;
 
 // The route bends round what is in the way, on the side the straight line passes, and leaves alone what is not.
