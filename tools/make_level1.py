@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Writes the first level, assets/scenes/Level1.json, and the pieces every level shares, assets/prefabs/:
 the eight boats ("Boat0".."Boat7", all in "Ships"), the net rig under a boat ("NetRig"), the heads-up display
-("HUD", the canvas with the game's controls) and its three panels ("PausePopUp", "LC_PopUp", "LF_PopUp").
+("HUD", the canvas with the game's controls), its catch plate ("CatchPlate") and its three panels ("PausePopUp",
+"LC_PopUp", "LF_PopUp"). A level adds the plate and the panels to its HUD itself, the plate with the progress
+line of the level's own target.
 
 Object names follow the scene conventions: an object a field refers to is named like the field, a button by
 the click name it passes. Scenery is laid out in single-material pieces so the mesh combiner merges it.
@@ -94,6 +96,7 @@ RED = (0.92, 0.28, 0.22, 1)
 GOLD = (1.00, 0.80, 0.28, 1)
 GREY = (0.62, 0.68, 0.76, 1)
 CREAM = (1.0, 0.95, 0.82, 1)
+PLATE = (1, 1, 1, 0.82)  # the display's plates, a little see-through
 
 
 def in_game_click(name):
@@ -297,9 +300,8 @@ def fail_panel():
 
 
 def hud_prefab():
-    top_left, top, top_right = (0, 1), (0.5, 1), (1, 1)
+    top_left, top = (0, 1), (0.5, 1)
     bottom_right, bottom = (1, 0), (0.5, 0)
-    plate = (1, 1, 1, 0.82)
     return obj("Canvas", comps=[
         {"type": "Canvas"},
         {"type": "InGameUI", "PausePopUp": "./PausePopUp", "LC_PopUp": "./LC_PopUp", "LF_PopUp": "./LF_PopUp",
@@ -324,16 +326,9 @@ def hud_prefab():
             obj("Knob", comps=[rect((140, 70)), image("throttle_knob", raycast=False)]),
         ]),
         # The countdown and the catch at the top, the game's buttons down the right beside the throttle.
-        ui("TimePlate", (270, 64), (0, -48), top, comps=[image("plate", plate, raycast=False)], children=[
+        ui("TimePlate", (270, 64), (0, -48), top, comps=[image("plate", PLATE, raycast=False)], children=[
             icon("icon_clock", 40, (-100, 0)),
             label("Time_text", "Time 02:30", 30, (210, 56), (18, 0)),
-        ]),
-        ui("CatchPlate", (330, 92), (-195, -60), top_right, comps=[image("plate", plate, raycast=False)], children=[
-            icon("icon_fish", 48, (-128, 12)),
-            label("star_text", " 0/5kgs", 32, (220, 44), (18, 16)),
-            ui("GreenBarTrack", (250, 20), (14, -22), comps=[image("bar_track", raycast=False)], children=[
-                ui("GreenBar", None, stretch=True, comps=[dict(image("bar_fill", raycast=False), fillAmount=0)]),
-            ]),
         ]),
         round_button("Pause", "icon_pause", (64, -60), top_left, BLUE, [in_game_click("Pause")], size=88),
         round_button("Horn", "icon_horn", (-300, 300), bottom_right, ORANGE, [in_game_click("Horn")], size=96),
@@ -350,10 +345,33 @@ def hud_prefab():
         # The message line: catches and big fish.
         ui("FishCollectText", (560, 80), (0, -150), top, active=False,
            comps=[image("banner", (1, 1, 1, 0.9), raycast=False), text("", 36, CREAM)]),
-        pause_panel(),
-        complete_panel(),
-        fail_panel(),
     ])
+
+
+# The HUD's parts a level adds itself, in drawing order: the catch plate with the level's own target in its
+# progress line, then the panels over everything.
+def hud_level_parts(target):
+    return [
+        {"prefab": "CatchPlate", "children": [progress_line(target)]},
+        {"prefab": "PausePopUp"},
+        {"prefab": "LC_PopUp"},
+        {"prefab": "LF_PopUp"},
+    ]
+
+
+def catch_plate():
+    """The catch at the top right: the fish, the progress bar, and (from the level) the progress line."""
+    return ui("CatchPlate", (330, 92), (-195, -60), (1, 1), comps=[image("plate", PLATE, raycast=False)], children=[
+        icon("icon_fish", 48, (-128, 12)),
+        ui("GreenBarTrack", (250, 20), (14, -22), comps=[image("bar_track", raycast=False)], children=[
+            ui("GreenBar", None, stretch=True, comps=[dict(image("bar_fill", raycast=False), fillAmount=0)]),
+        ]),
+    ])
+
+
+def progress_line(target):
+    """The progress line as the fishing writes it, before the first catch."""
+    return label("star_text", f" 0/{target}kgs", 32, (220, 44), (18, 16))
 
 
 def anchor_arrows(hud):
@@ -383,6 +401,7 @@ def visiting_order(places, start):
 
 
 def level1():
+    target = 5  # kilograms of fish before the dock completes the level
     rng = random.Random(7)
     scenery = []
     rocks = []
@@ -526,7 +545,7 @@ def level1():
             obj("FishingSpots", children=spots),
             obj("LevelManager", comps=[{"type": "LevelManager", "Ships": [f"/Ships/Boat{i}" for i in range(len(BOATS))],
                                         "GreenBar": "/Canvas/CatchPlate/GreenBarTrack/GreenBar",
-                                        "TargetFishCollection": 5, "LevelTime": 150}]),
+                                        "TargetFishCollection": target, "LevelTime": 150}]),
             obj("Fishing_Operation", comps=[{"type": "Fishing_Operation", "Ran_MIN": 1, "Ran_MAX": 6}]),
             sound,
             *sharks,
@@ -540,7 +559,7 @@ def level1():
             obj("Buoys", children=buoys),
             obj("Scenery", comps=[{"type": "CombineChildren"}], children=scenery),
             *[obj(name, comps=[{"type": "CombineChildren"}], children=kids) for name, kids in coasts.items()],
-            {"prefab": "HUD"},
+            {"prefab": "HUD", "children": hud_level_parts(target)},
         ],
     }
 
@@ -550,12 +569,9 @@ def main():
         write(f"assets/prefabs/Boat{i}.json", boat_prefab(i))
     write("assets/prefabs/NetRig.json", net_rig())
     write("assets/prefabs/Ships.json", ships_prefab())
-    hud = anchor_arrows(hud_prefab())
-    panels = {c["name"]: c for c in hud["children"] if c["name"] in ("PausePopUp", "LC_PopUp", "LF_PopUp")}
-    for name, panel in panels.items():
-        write(f"assets/prefabs/{name}.json", panel)
-    hud["children"] = [c if c["name"] not in panels else {"prefab": c["name"]} for c in hud["children"]]
-    write("assets/prefabs/HUD.json", hud)
+    for panel in (pause_panel(), complete_panel(), fail_panel(), catch_plate()):
+        write(f"assets/prefabs/{panel['name']}.json", panel)
+    write("assets/prefabs/HUD.json", anchor_arrows(hud_prefab()))
     write("assets/scenes/Level1.json", level1())
 
 

@@ -28,9 +28,12 @@
 #include "platform/ui/RectTransform.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <functional>
 
 #include <map>
 #include <memory>
@@ -186,6 +189,36 @@ TEST(Level1SceneTest, EveryButtonCarriesAClickNameTheDisplayHandles)
         EXPECT_EQ(seen[name], 1) << name;
     for (const auto& [name, calls] : operations)
         EXPECT_EQ(seen[name], 1) << name;
+}
+
+// The progress line starts at the level's own target: the shared display leaves it to the level, so another
+// level with another target starts right too.
+TEST(Level1SceneTest, TheProgressLineStartsAtTheLevelsOwnTarget)
+{
+    LevelWorld world(0);
+    ASSERT_TRUE(world.Load()) << world.LastLog();
+    world.Frames(2);
+    LevelManager* level = LevelManager::instance.Get();
+    InGameUI* ui = InGameUI::instance.Get();
+    ASSERT_NE(level, nullptr);
+    ASSERT_NE(ui, nullptr);
+    ASSERT_NE(ui->star_text.Get(), nullptr);
+    EXPECT_EQ(ui->star_text->text, " 0/" + std::to_string(level->TargetFishCollection) + "kgs");
+
+    const std::function<bool(const nlohmann::json&)> holdsLine = [&](const nlohmann::json& inObject) {
+        if (inObject.value("name", "") == "star_text")
+            return true;
+        for (const nlohmann::json& child : inObject.value("children", nlohmann::json::array()))
+            if (holdsLine(child))
+                return true;
+        return false;
+    };
+    for (const char* shared : {"HUD", "CatchPlate"}) {
+        std::ifstream in(std::string(BOATGAME_SOURCE_DIR) + "/assets/prefabs/" + shared + ".json");
+        const nlohmann::json prefab = nlohmann::json::parse(in, nullptr, false);
+        ASSERT_TRUE(prefab.is_object()) << shared;
+        EXPECT_FALSE(holdsLine(prefab)) << shared << " has no progress line of its own";
+    }
 }
 
 // A result panel opens over the display with its top lines still in view: the countdown (it shows when the run
