@@ -263,8 +263,14 @@ def pause_panel():
         pill_button("pClose", "RESUME", "icon_play", (0, 40), GREEN, [in_game_click("pClose")], size=(300, 96)),
         round_button("pRetry", "icon_retry", (-140, -110), (0.5, 0.5), ORANGE, [in_game_click("pRetry")], size=104),
         round_button("pHome", "icon_home", (0, -110), (0.5, 0.5), BLUE, [in_game_click("pHome")], size=104),
-        round_button("pSound", "icon_sound", (140, -110), (0.5, 0.5), GREY, [in_game_click("pSound")], size=104),
+        sound_button(round_button("pSound", "icon_sound", (140, -110), (0.5, 0.5), GREY, [in_game_click("pSound")], size=104)),
     ])])
+
+
+def sound_button(button):
+    """The sound button's icon shows whether the game's sound is on or off."""
+    button["children"][0]["components"].append({"type": "SoundButtonIcon", "onSprite": "icon_sound", "offSprite": "icon_sound_off"})
+    return button
 
 
 # A result panel sits low on the screen: its ribbon below the countdown and the message line (which stay in

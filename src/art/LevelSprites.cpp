@@ -206,6 +206,14 @@ float AnchorShape(vec2 q)
 	return std::min({ring, shank, stock, arms, flukes});
 }
 
+// A loudspeaker's box and cone, facing right (the sound icons).
+float SpeakerShape(vec2 q)
+{
+	const float box = RoundBox(q, vec2(16.0f, 48.0f), vec2(40.0f, 80.0f), 3.0f);
+	const float cone = Polygon(q, {{36.0f, 48.0f}, {66.0f, 22.0f}, {66.0f, 106.0f}, {36.0f, 80.0f}}) - 2.0f;
+	return std::min(box, cone);
+}
+
 } // namespace
 
 std::vector<Sprite> LevelSprites()
@@ -214,8 +222,8 @@ std::vector<Sprite> LevelSprites()
 	s.push_back(GlossySprite("pill", 320, 112));
 	s.push_back(GlossySprite("round", 160, 164));
 	s.push_back(BoardSprite("board_pause", 480, 384));
-	s.push_back(BoardSprite("board_complete", 512, 448));
-	s.push_back(BoardSprite("board_fail", 512, 384));
+	s.push_back(BoardSprite("board_complete", 512, 360));
+	s.push_back(BoardSprite("board_fail", 480, 320));
 	s.push_back(RibbonSprite());
 	s.push_back(WellSprite());
 	s.push_back(PlateSprite("plate", 384, 96, Rgb(0.85f, 0.90f, 0.98f)));
@@ -240,10 +248,13 @@ std::vector<Sprite> LevelSprites()
 		return std::max(std::min(roof, walls), -door);
 	}));
 	s.push_back(IconSprite("icon_sound", [](vec2 q) {
-		const float box = RoundBox(q, vec2(16.0f, 48.0f), vec2(40.0f, 80.0f), 3.0f);
-		const float cone = Polygon(q, {{36.0f, 48.0f}, {66.0f, 22.0f}, {66.0f, 106.0f}, {36.0f, 80.0f}}) - 2.0f;
 		const float waves = std::min(Arc(q, vec2(66.0f, 64.0f), 20.0f, 45.0f, 135.0f, 5.0f), Arc(q, vec2(66.0f, 64.0f), 38.0f, 45.0f, 135.0f, 5.0f));
-		return std::min({box, cone, waves});
+		return std::min(SpeakerShape(q), waves);
+	}));
+	// The same speaker with a cross where the waves were: all sound is off.
+	s.push_back(IconSprite("icon_sound_off", [](vec2 q) {
+		const float cross = std::min(Segment(q, vec2(80.0f, 46.0f), vec2(114.0f, 82.0f), 6.0f), Segment(q, vec2(114.0f, 46.0f), vec2(80.0f, 82.0f), 6.0f));
+		return std::min(SpeakerShape(q), cross);
 	}));
 	s.push_back(IconSprite("icon_horn", [](vec2 q) {
 		const float bell = Polygon(q, {{30.0f, 54.0f}, {84.0f, 26.0f}, {84.0f, 102.0f}, {30.0f, 74.0f}}) - 3.0f;

@@ -15,6 +15,7 @@
 #include "level/SoundManager.h"
 #include "level/spwan_enemy_shark.h"
 #include "platform/ads/Ads.h"
+#include "platform/engine/Clock.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SceneManager.h"
@@ -25,6 +26,7 @@
 #include "platform/store/MemoryStore.h"
 #include "platform/tween/Tweener.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 
 #include <gtest/gtest.h>
@@ -189,6 +191,25 @@ TEST(Level1SceneTest, EveryButtonCarriesAClickNameTheDisplayHandles)
         EXPECT_EQ(seen[name], 1) << name;
     for (const auto& [name, calls] : operations)
         EXPECT_EQ(seen[name], 1) << name;
+}
+
+// The pause panel's sound button shows the choice the player left from the last run.
+TEST(Level1SceneTest, TheSoundButtonShowsTheStoredChoice)
+{
+    for (int on : {0, 1}) {
+        SCOPED_TRACE(on);
+        LevelWorld world(0);
+        world.store.SetInt("SoundOn", on);
+        ASSERT_TRUE(world.Load()) << world.LastLog();
+        world.Frames(2);
+        ASSERT_NE(InGameUI::instance.Get(), nullptr);
+        InGameUI::instance->OnClick("Pause");
+        eng::GameObject* icon = world.Object("Canvas/PausePopUp/Board/pSound/Icon");
+        ASSERT_NE(icon, nullptr);
+        ASSERT_NE(icon->GetComponent<eng::Image>(), nullptr);
+        EXPECT_EQ(icon->GetComponent<eng::Image>()->sprite, on ? "icon_sound" : "icon_sound_off");
+        eng::Time::SetTimeScale(1.0f);
+    }
 }
 
 // The progress line starts at the level's own target: the shared display leaves it to the level, so another

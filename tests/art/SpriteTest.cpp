@@ -46,8 +46,8 @@ const Expected cExpected[] = {
 	{"pill", 320, 112, {160, 54}},
 	{"round", 160, 164, {80, 80}},
 	{"board_pause", 480, 384, {240, 192}},   // 560 x 448
-	{"board_complete", 512, 448, {256, 224}}, // 640 x 560
-	{"board_fail", 512, 384, {256, 192}},    // 600 x 480
+	{"board_complete", 512, 360, {256, 180}}, // 640 x 450
+	{"board_fail", 480, 320, {240, 160}},    // 600 x 400
 	{"ribbon", 512, 128, {256, 50}},
 	{"well", 512, 256, {256, 128}},
 	{"plate", 384, 96, {192, 48}},
@@ -61,6 +61,7 @@ const Expected cExpected[] = {
 	{"icon_retry", 128, 128, {64, 100}},
 	{"icon_home", 128, 128, {40, 70}},
 	{"icon_sound", 128, 128, {28, 64}},
+	{"icon_sound_off", 128, 128, {97, 64}}, // the cross's middle
 	{"icon_horn", 128, 128, {60, 64}},
 	{"icon_anchor", 128, 128, {64, 70}},
 	{"icon_close", 128, 128, {64, 64}},

@@ -6,9 +6,11 @@
 #include "boat/CameraSmoothFollowWithRotation.h"
 #include "core/GlobalVariables.h"
 #include "core/MyAppStart.h"
+#include "level/SoundButtonIcon.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/ui/Image.h"
 
 #include <algorithm>
 #include <limits>
@@ -384,6 +386,52 @@ TEST_F(LevelTest, FocusLostDuringPlayOpensThePausePanel)
         EXPECT_EQ(Shown("Canvas/PausePopUp"), c.pauses) << "coming back finds the game still paused";
         eng::Time::SetTimeScale(1.0f);
     }
+}
+
+// The sound button's icon: waves while the mix plays, crossed out while it is silent, from the moment the pause
+// panel opens; with no mixer the stored choice decides.
+TEST_F(LevelTest, SoundButtonShowsWhetherSoundIsOn)
+{
+    auto makeIcon = [this] {
+        eng::GameObject* icon = eng::GameObject::Create("Icon", Object("Canvas/PausePopUp")->transform());
+        icon->AddComponent<eng::Image>()->sprite = "icon_sound";
+        icon->AddComponent<SoundButtonIcon>();
+        return icon->GetComponent<eng::Image>();
+    };
+    // No mixer: the store decides.
+    Start();
+    eng::Image* icon = makeIcon();
+    store.SetInt("SoundOn", 0);
+    Ui()->OnClick("Pause");
+    EXPECT_EQ(icon->sprite, "icon_sound_off") << "as soon as it is shown";
+    store.SetInt("SoundOn", 1);
+    Frames();
+    EXPECT_EQ(icon->sprite, "icon_sound");
+
+    // A launch after the player turned the sound off: silent, and the panel opens on the crossed-out speaker.
+    store.SetInt("SoundOn", 0);
+    world = nullptr;
+    ResetProcessState();
+    world = std::make_unique<World>(store, LevelAssets());
+    eng::AudioSystem audio; // silent mixer
+    world->Engine().AddSubsystem(&audio);
+    eng::GameObject::Create("AppStart")->AddComponent<MyAppStart>();
+    Frames();
+    ASSERT_EQ(audio.MasterVolume(), 0.0f);
+    Start();
+    icon = makeIcon();
+    Ui()->OnClick("Pause");
+    EXPECT_EQ(icon->sprite, "icon_sound_off") << "as soon as it is shown";
+    Ui()->OnClick("pSound");
+    Frames();
+    EXPECT_EQ(icon->sprite, "icon_sound");
+    Ui()->OnClick("pSound");
+    Frames();
+    EXPECT_EQ(icon->sprite, "icon_sound_off");
+    audio.SetMasterVolume(1.0f); // the mix, not the store, is what the player hears
+    Frames();
+    EXPECT_EQ(icon->sprite, "icon_sound");
+    world->Engine().RemoveSubsystem(&audio);
 }
 
 TEST_F(LevelTest, SoundButtonSwitchesAllSoundAndTheChoiceHoldsNextRun)
