@@ -579,6 +579,46 @@ TEST_F(RenderGpuTest, InstancedDrawsMatchOneDrawPerItem)
 	R().DestroyMesh(box);
 }
 
+// Copies of a mesh of three sub-meshes, each copy in its own three colours (more colour sets than a mesh keeps,
+// so older ones are written over): the same picture as one draw per item, frame after frame.
+TEST_F(RenderGpuTest, ManyColourSetsOfOneMeshMatchOneDrawPerItem)
+{
+	MeshData stackData;
+	for (int k = 0; k < 3; ++k)
+	{
+		stackData.subMeshes.push_back(SubMesh{uint32_t(stackData.indices.size()), 0});
+		AppendMesh(stackData, MakeBox(glm::vec3(0.25f)), At({0.0f, 0.25f * float(k), 0.0f}));
+	}
+	MeshId stack = R().CreateMesh(stackData);
+	ASSERT_TRUE(stack);
+	auto draw = [&](bool inBatching, int inFrame) {
+		R().SetBatching(inBatching);
+		R().BeginFrame();
+		for (int i = 0; i < 12; ++i)
+			for (int k = 0; k < 3; ++k)
+			{
+				MaterialDesc paint;
+				const float t = float((i + inFrame) % 12) / 11.0f;
+				paint.color = {t, 1.0f - t, float(k) / 2.0f, 1.0f};
+				R().DrawMesh(stack, k, paint, At({-2.75f + 0.5f * float(i), 1.7f, 6.0f}));
+			}
+		CameraDesc camera = EyeCamera();
+		camera.clear = CameraClear::Color;
+		R().RenderScene(camera, FlatLight(), NoFog(), SkyDesc{});
+		return Capture("colour-sets");
+	};
+	for (int frame = 0; frame < 3; ++frame)
+	{
+		SCOPED_TRACE("frame " + std::to_string(frame));
+		const Picture single = draw(false, frame);
+		const Picture batched = draw(true, frame);
+		EXPECT_EQ(R().Stats().drawCalls, 12); // one per colour set
+		EXPECT_EQ(batched.Differences(single, 2), 0);
+	}
+	R().SetBatching(true);
+	R().DestroyMesh(stack);
+}
+
 // Half-clear boxes on the view axis, queued out of order: blended far to near whether or not they share a draw.
 TEST_F(RenderGpuTest, TransparentInstancesKeepFarToNearOrder)
 {

@@ -42,7 +42,8 @@ Renderer::Impl::~Impl()
 		glDeleteVertexArrays(1, &m.vao);
 		glDeleteBuffers(1, &m.vbo);
 		glDeleteBuffers(1, &m.ibo);
-		glDeleteBuffers(1, &m.subMeshVbo);
+		for (const GpuMesh::ColorSet& set : m.colorSets)
+			glDeleteBuffers(1, &set.vbo);
 	});
 	textures.ForEach([](TextureId, GpuTexture& t) { glDeleteTextures(1, &t.id); });
 	targets.ForEach([](RenderTargetId, GpuTarget& t) {
@@ -74,8 +75,7 @@ bool Renderer::Impl::Build(std::string* outError)
 		return false;
 
 	ShaderProgram& m = meshProgram;
-	meshU = {m.Uniform("uViewProj"), m.Uniform("uFirstSubMesh"), m.Uniform("uSubColors"), m.Uniform("uTexture"), m.Uniform("uUnlit"),
-		m.Uniform("uFogOn"), {}};
+	meshU = {m.Uniform("uViewProj"), m.Uniform("uTexture"), m.Uniform("uUnlit"), m.Uniform("uFogOn"), {}};
 	meshU.lighting.Find(m);
 	ShaderProgram& w = waterProgram;
 	waterU = {w.Uniform("uOrigin"), w.Uniform("uSize"), w.Uniform("uTop"), w.Uniform("uAmplitude"), w.Uniform("uPhase"),

@@ -71,8 +71,8 @@ public:
 	void DrawMesh(MeshId inMesh, int inSubMesh, const MaterialDesc& inMaterial, const glm::mat4& inModel, uint32_t inLayers = 1);
 	void DrawWater(const WaterDesc& inWater);
 
-	// Draws the queued 3D items the camera sees: sky (per its clear mode), opaque meshes grouped by material,
-	// water, then transparent meshes far to near. The queue stays for further cameras until BeginFrame or ClearQueue.
+	// Draws the queued 3D items the camera sees: sky (per its clear mode), opaque meshes batched into instanced
+	// draws (see SetBatching), water, then transparent meshes far to near. The queue stays for further cameras until BeginFrame or ClearQueue.
 	void RenderScene(const CameraDesc& inCamera, const LightDesc& inLight, const FogDesc& inFog, const SkyDesc& inSky);
 	void ClearQueue();
 

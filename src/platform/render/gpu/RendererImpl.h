@@ -1,5 +1,6 @@
-// The renderer's inside, shared by its files: GPU resource pools (RendererResources.cpp), the frame queue and
-// culling (RendererQueue.cpp), the 3D pass (ScenePass.cpp), the sea (SeaPass.cpp), the UI pass (UiPass.cpp);
+// The renderer's inside, shared by its files: GPU resource pools and the UI atlas's texture
+// (RendererResources.cpp), the frame queue, culling and batching into instanced draws (RendererQueue.cpp), the
+// 3D pass (ScenePass.cpp), the sea (SeaPass.cpp), the UI pass (UiPass.cpp; the atlas's packing in UiAtlas.cpp);
 // creation, the frame's start and end and screenshots stay in Renderer.cpp. Only those files include this.
 #pragma once
 #include "platform/render/gpu/FontAtlas.h"
@@ -31,8 +32,19 @@ struct GpuMesh
 	GLuint vao = 0;
 	GLuint vbo = 0;
 	GLuint ibo = 0;
-	GLuint subMeshVbo = 0; // each vertex's sub-mesh, for per-sub-mesh colours within one draw
 	std::vector<SubMesh> subMeshes;
+	// Each uploaded vertex's sub-mesh (-1: none), for colouring neighbouring sub-meshes apart in one draw.
+	std::vector<int> subMeshOf;
+	// Per-vertex colours for runs of sub-meshes, by the run's first sub-mesh and colours; a few are kept, the
+	// least recently used is written over.
+	struct ColorSet
+	{
+		int firstSubMesh = 0;
+		std::vector<glm::vec4> colors;
+		GLuint vbo = 0;
+		uint64_t lastUse = 0;
+	};
+	std::vector<ColorSet> colorSets;
 	std::vector<MeshBounds> bounds; // one per sub-mesh
 };
 
@@ -84,23 +96,23 @@ struct LightingUniforms
 
 struct MeshUniforms
 {
-	int viewProj, firstSubMesh, subColors, texture, unlit, fogOn;
+	int viewProj, texture, unlit, fogOn;
 	LightingUniforms lighting;
 };
 
 // Vertex attribute locations of the mesh program's per-instance data and each vertex's sub-mesh.
-constexpr GLuint cModelAttrib = 4, cNormalMatrixAttrib = 8, cTintAttrib = 11, cSubMeshAttrib = 12;
-// The length of uSubColors in the mesh program: the most neighbouring sub-meshes one draw spans.
+constexpr GLuint cModelAttrib = 4, cTintAttrib = 8, cSubColorAttrib = 9;
+// The most neighbouring sub-meshes one draw spans, and the colour sets a mesh keeps.
 constexpr int cMaxBatchSubMeshes = 16;
+constexpr size_t cMaxColorSets = 8;
 
 // One instance of a batch, as the mesh program reads it from the instance buffer.
 struct InstanceData
 {
 	glm::mat4 model;
-	glm::mat3 normalMatrix;
 	glm::vec4 tint;
 };
-static_assert(sizeof(InstanceData) == (16 + 9 + 4) * sizeof(float), "instance data is read as packed floats");
+static_assert(sizeof(InstanceData) == (16 + 4) * sizeof(float), "instance data is read as packed floats");
 
 // Neighbouring sub-meshes of one mesh item drawn with the same state, as queued for one object.
 struct MeshRun
@@ -227,6 +239,10 @@ struct Renderer::Impl
 	// Uploads the instances of both batch lists.
 	void UploadInstances();
 	void DrawBatch(const MeshBatch& inBatch, MeshDrawState& ioState);
+	// Points the sub-mesh colour attribute at per-vertex colours for the batch's run (a constant white for
+	// one sub-mesh, whose colour rides on the instances).
+	void BindSubMeshColors(GpuMesh& ioMesh, const MeshBatch& inBatch);
+	uint64_t colorUse = 0; // counts colour-set uses, for dropping the least recent
 	void DrawSky(const CameraView& inView, const SkyDesc& inSky);
 
 	// Sea: draws the queued water of one kind (blended or not) the camera sees.

@@ -196,7 +196,7 @@ void Renderer::Impl::BuildBatches()
 				const MeshItem& item = *runs[r].items[0];
 				// One sub-mesh: its colour rides on the instance; more: they share colours set per draw.
 				const glm::vec4 tint = head.count == 1 ? item.material.color : glm::vec4(1.0f);
-				instances.push_back(InstanceData{item.model, glm::transpose(glm::inverse(glm::mat3(item.model))), tint});
+				instances.push_back(InstanceData{item.model, tint});
 				batch.itemCount += runs[r].count;
 			}
 			if (batch.indexCount > 0)

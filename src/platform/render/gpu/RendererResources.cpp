@@ -105,7 +105,8 @@ MeshId Renderer::CreateMesh(const MeshData& inMesh)
 	// sub-meshes share is copied for the later one.
 	std::vector<Vertex> vertices = inMesh.vertices;
 	std::vector<uint32_t> indices = inMesh.indices;
-	std::vector<float> subOf(vertices.size(), -1.0f);
+	std::vector<int>& subOf = gpu.subMeshOf;
+	subOf.assign(vertices.size(), -1);
 	std::unordered_map<uint64_t, uint32_t> copies;
 	for (size_t s = 0; s < gpu.subMeshes.size(); ++s)
 	{
@@ -113,15 +114,15 @@ MeshId Renderer::CreateMesh(const MeshData& inMesh)
 		for (uint32_t i = range.firstIndex; i < range.firstIndex + range.indexCount; ++i)
 		{
 			const uint32_t v = indices[i];
-			if (subOf[v] < 0.0f)
-				subOf[v] = float(s);
-			else if (subOf[v] != float(s))
+			if (subOf[v] < 0)
+				subOf[v] = int(s);
+			else if (subOf[v] != int(s))
 			{
 				auto [it, added] = copies.try_emplace((uint64_t(s) << 32) | v, uint32_t(vertices.size()));
 				if (added)
 				{
 					vertices.push_back(vertices[v]);
-					subOf.push_back(float(s));
+					subOf.push_back(int(s));
 				}
 				indices[i] = it->second;
 			}
@@ -131,12 +132,7 @@ MeshId Renderer::CreateMesh(const MeshData& inMesh)
 	glGenVertexArrays(1, &gpu.vao);
 	glGenBuffers(1, &gpu.vbo);
 	glGenBuffers(1, &gpu.ibo);
-	glGenBuffers(1, &gpu.subMeshVbo);
 	glBindVertexArray(gpu.vao);
-	glBindBuffer(GL_ARRAY_BUFFER, gpu.subMeshVbo);
-	glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(subOf.size() * sizeof(float)), subOf.data(), GL_STATIC_DRAW);
-	glEnableVertexAttribArray(cSubMeshAttrib);
-	glVertexAttribPointer(cSubMeshAttrib, 1, GL_FLOAT, GL_FALSE, sizeof(float), nullptr);
 	// The per-instance attributes; each draw points them at its part of the instance buffer.
 	for (GLuint a = cModelAttrib; a <= cTintAttrib; ++a)
 	{
@@ -167,7 +163,8 @@ void Renderer::DestroyMesh(MeshId inMesh)
 	glDeleteVertexArrays(1, &gpu.vao);
 	glDeleteBuffers(1, &gpu.vbo);
 	glDeleteBuffers(1, &gpu.ibo);
-	glDeleteBuffers(1, &gpu.subMeshVbo);
+	for (const GpuMesh::ColorSet& set : gpu.colorSets)
+		glDeleteBuffers(1, &set.vbo);
 }
 
 bool Renderer::IsAlive(MeshId inMesh) const

@@ -90,10 +90,56 @@ void Renderer::Impl::UploadInstances()
 	glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), instances.data());
 }
 
+void Renderer::Impl::BindSubMeshColors(GpuMesh& ioMesh, const MeshBatch& inBatch)
+{
+	if (inBatch.subMeshCount <= 1)
+	{
+		glDisableVertexAttribArray(cSubColorAttrib);
+		glVertexAttrib4f(cSubColorAttrib, 1.0f, 1.0f, 1.0f, 1.0f);
+		return;
+	}
+	const int first = inBatch.items[0]->subMesh;
+	auto same = [&](const GpuMesh::ColorSet& inSet) {
+		if (inSet.firstSubMesh != first || int(inSet.colors.size()) != inBatch.subMeshCount)
+			return false;
+		for (int k = 0; k < inBatch.subMeshCount; ++k)
+			if (inSet.colors[size_t(k)] != inBatch.items[k]->material.color)
+				return false;
+		return true;
+	};
+	auto it = std::find_if(ioMesh.colorSets.begin(), ioMesh.colorSets.end(), same);
+	if (it == ioMesh.colorSets.end())
+	{
+		if (ioMesh.colorSets.size() < cMaxColorSets)
+		{
+			it = ioMesh.colorSets.emplace(ioMesh.colorSets.end());
+			glGenBuffers(1, &it->vbo);
+		}
+		else
+			it = std::min_element(ioMesh.colorSets.begin(), ioMesh.colorSets.end(),
+				[](const GpuMesh::ColorSet& inA, const GpuMesh::ColorSet& inB) { return inA.lastUse < inB.lastUse; });
+		it->firstSubMesh = first;
+		it->colors.clear();
+		for (int k = 0; k < inBatch.subMeshCount; ++k)
+			it->colors.push_back(inBatch.items[k]->material.color);
+		std::vector<glm::vec4> perVertex(ioMesh.subMeshOf.size(), glm::vec4(1.0f));
+		for (size_t v = 0; v < perVertex.size(); ++v)
+			if (const int k = ioMesh.subMeshOf[v] - first; k >= 0 && k < inBatch.subMeshCount)
+				perVertex[v] = it->colors[size_t(k)];
+		glBindBuffer(GL_ARRAY_BUFFER, it->vbo);
+		// A fresh store: draws already made from this set's old colours keep them.
+		glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(perVertex.size() * sizeof(glm::vec4)), perVertex.data(), GL_STATIC_DRAW);
+	}
+	it->lastUse = ++colorUse;
+	glBindBuffer(GL_ARRAY_BUFFER, it->vbo);
+	glEnableVertexAttribArray(cSubColorAttrib);
+	glVertexAttribPointer(cSubColorAttrib, 4, GL_FLOAT, GL_FALSE, sizeof(glm::vec4), nullptr);
+}
+
 void Renderer::Impl::DrawBatch(const MeshBatch& inBatch, MeshDrawState& ioState)
 {
 	const MeshItem& item = *inBatch.items[0];
-	const GpuMesh* mesh = meshes.Get(item.mesh);
+	GpuMesh* mesh = meshes.Get(item.mesh);
 	const MaterialDesc& mat = item.material;
 	if (inBatch.texture != ioState.texture)
 	{
@@ -121,18 +167,9 @@ void Renderer::Impl::DrawBatch(const MeshBatch& inBatch, MeshDrawState& ioState)
 	for (GLuint c = 0; c < 4; ++c)
 		glVertexAttribPointer(cModelAttrib + c, 4, GL_FLOAT, GL_FALSE, stride,
 			reinterpret_cast<void*>(base + offsetof(InstanceData, model) + c * sizeof(glm::vec4)));
-	for (GLuint c = 0; c < 3; ++c)
-		glVertexAttribPointer(cNormalMatrixAttrib + c, 3, GL_FLOAT, GL_FALSE, stride,
-			reinterpret_cast<void*>(base + offsetof(InstanceData, normalMatrix) + c * sizeof(glm::vec3)));
 	glVertexAttribPointer(cTintAttrib, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(InstanceData, tint)));
 
-	std::array<glm::vec4, cMaxBatchSubMeshes> colors;
-	colors.fill(glm::vec4(1.0f));
-	if (inBatch.subMeshCount > 1)
-		for (int k = 0; k < inBatch.subMeshCount; ++k)
-			colors[size_t(k)] = inBatch.items[k]->material.color;
-	glUniform1i(meshU.firstSubMesh, item.subMesh);
-	glUniform4fv(meshU.subColors, inBatch.subMeshCount > 1 ? inBatch.subMeshCount : 1, glm::value_ptr(colors[0]));
+	BindSubMeshColors(*mesh, inBatch);
 	glUniform1i(meshU.unlit, mat.unlit ? 1 : 0);
 	glUniform1f(meshU.fogOn, mat.fog ? 1.0f : 0.0f);
 	glDrawElementsInstanced(GL_TRIANGLES, GLsizei(inBatch.indexCount), GL_UNSIGNED_INT,

@@ -21,20 +21,19 @@ namespace eng::shaders {
 	"  return mix(c, uFogColor, f);\n" \
 	"}\n"
 
-// Every mesh draw is instanced: each instance brings its model and normal matrices and a tint. One draw may
-// span neighbouring sub-meshes that differ only in colour; aSubMesh picks a vertex's colour from uSubColors.
+// Every mesh draw is instanced: each instance brings its model matrix and a tint. One draw may span neighbouring
+// sub-meshes that differ only in colour, each vertex then bringing its sub-mesh's colour. Normals turn by the
+// model's cofactor matrix, the inverse transpose but for a positive factor the fragment's normalize takes out
+// (cheaper per vertex than reading a normal matrix as three more attributes on software GL).
 const char* const cMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec2 aUv;
 layout(location = 4) in mat4 aModel;
-layout(location = 8) in mat3 aNormalMatrix;
-layout(location = 11) in vec4 aTint;
-layout(location = 12) in float aSubMesh;
+layout(location = 8) in vec4 aTint;
+layout(location = 9) in vec4 aSubColor;
 uniform mat4 uViewProj;
-uniform int uFirstSubMesh;
-uniform vec4 uSubColors[16];
 out vec3 vWorldPos;
 out vec3 vNormal;
 out vec4 vColor;
@@ -43,10 +42,12 @@ flat out vec4 vTint;
 void main() {
   vec4 world = aModel * vec4(aPosition, 1.0);
   vWorldPos = world.xyz;
-  vNormal = aNormalMatrix * aNormal;
+  vec3 c0 = aModel[0].xyz, c1 = aModel[1].xyz, c2 = aModel[2].xyz;
+  mat3 cofactor = mat3(cross(c1, c2), cross(c2, c0), cross(c0, c1));
+  vNormal = (dot(c0, cofactor[0]) < 0.0 ? -1.0 : 1.0) * (cofactor * aNormal);
   vColor = aColor;
   vUv = aUv;
-  vTint = aTint * uSubColors[clamp(int(aSubMesh + 0.5) - uFirstSubMesh, 0, 15)];
+  vTint = aTint * aSubColor;
   gl_Position = uViewProj * world;
 }
 )";
