@@ -253,7 +253,7 @@ def value_row(y, caption, field, value, width, coin=True, big=False):
         label(field, value, font, (width * 0.3, 56), (width * 0.2, y), color=colour, align=1),
     ]
     if coin:
-        kids.append(icon("coin", 44 if big else 38, (width * 0.39, y), name=f"{field}Coin"))
+        kids.append(icon("coin", 44 if big else 38, (width * 0.41, y), name=f"{field}Coin"))  # clear of the value's end
     return kids
 
 

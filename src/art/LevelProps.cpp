@@ -104,10 +104,10 @@ Model BuildArrow()
 	// A fin along the middle, tall at the tail and sloping down to the tip: seen from the side or low down,
 	// where the flat arrow is only a thin bar, its wedge still shows the way.
 	const glm::vec3 fin[8] = {
-		{-0.035f, 0.14f, -0.58f}, {-0.035f, 0.62f, -0.58f}, {-0.035f, 0.30f, 0.34f}, {-0.035f, 0.14f, 0.56f},
-		{0.035f, 0.14f, -0.58f}, {0.035f, 0.62f, -0.58f}, {0.035f, 0.30f, 0.34f}, {0.035f, 0.14f, 0.56f},
+		{-0.035f, 0.14f, -0.58f}, {-0.035f, 0.54f, -0.58f}, {-0.035f, 0.28f, 0.34f}, {-0.035f, 0.14f, 0.56f},
+		{0.035f, 0.14f, -0.58f}, {0.035f, 0.54f, -0.58f}, {0.035f, 0.28f, 0.34f}, {0.035f, 0.14f, 0.56f},
 	};
-	AddBlock(b, "Hull_Red", fin);
+	AddBlock(b, "Hull_Orange", fin);
 	return b.Build();
 }
 

@@ -317,7 +317,7 @@ TEST_F(Level1PictureTest, LevelCompletePanel)
     EXPECT_GT(Share(p, Around(357, 241, 4, 80), Navy), 0.8) << "the board's face";
     EXPECT_GT(Share(p, Around(640, 469, 150, 16), Gold), 0.5) << "the gold title ribbon";
     for (int y : {353, 307, 261, 191})
-        EXPECT_GT(Share(p, Around(819, y, 12, 12), Gold), 0.4) << "a coin beside the figure at " << y;
+        EXPECT_GT(Share(p, Around(829, y, 12, 12), Gold), 0.4) << "a coin beside the figure at " << y;
     EXPECT_GT(p.Count(700, 237, 110, 48, Bright), 40) << "the time bonus";
     EXPECT_GT(Share(p, Around(720, 94, 90, 20), Green), 0.5) << "LC_Next";
     EXPECT_GT(Share(p, Around(470, 94, 24, 24), Blue), 0.3) << "LC_Close";
@@ -341,7 +341,7 @@ TEST_F(Level1PictureTest, LevelFailPanel)
     ASSERT_TRUE(ReadPng(shot, p));
     EXPECT_GT(Share(p, Around(374, 266, 4, 80), Navy), 0.8) << "the board's face";
     EXPECT_GT(Share(p, Around(640, 469, 150, 16), Red), 0.5) << "the red title ribbon";
-    EXPECT_GT(Share(p, Around(811, 328, 12, 12), Gold), 0.4) << "the fish figure's coin";
+    EXPECT_GT(Share(p, Around(820, 328, 12, 12), Gold), 0.4) << "the fish figure's coin";
     EXPECT_GT(Share(p, Around(720, 141, 90, 20), Orange), 0.5) << "LF_Retry";
     EXPECT_GT(Share(p, Around(480, 141, 24, 24), Blue), 0.3) << "LF_Close";
 }
