@@ -1,7 +1,6 @@
 // A short burst of small pieces (sparks, smoke, confetti) thrown out from the object when it starts (or a
-// delay after). Each
-// piece is a child object drawing a library mesh in its own colour, flying under gravity and drag, growing
-// or shrinking and changing colour with age. When every piece has expired, and no other burst below the
+// delay after). Each piece is a child object drawing a library mesh in its own colour, flying under gravity
+// and drag, growing or shrinking and changing colour with age. When every piece has expired, and no other burst below the
 // object still plays, the burst destroys its object. Runs on game time (frozen under pause); needs no GPU.
 // This folder is bg_fx: short visual effects built from engine objects, so they need no GPU to run.
 #pragma once
