@@ -30,7 +30,7 @@ namespace {
 
 class Idle : public eng::Behaviour {
 public:
-    void Update() override {}
+    void Update() override { }
 };
 
 class Target : public eng::Behaviour {
@@ -41,7 +41,7 @@ public:
 
 } // namespace
 
-ENG_REFLECT(Idle, eng::Behaviour) {}
+ENG_REFLECT(Idle, eng::Behaviour) { }
 ENG_REFLECT(Target, eng::Behaviour) { r.Method("Tick", &Target::Tick); }
 
 namespace {
@@ -55,8 +55,8 @@ eng::EngineSettings QuietSettings()
 
 void CountAllocations(benchmark::State& ioState, uint64_t inBefore)
 {
-    ioState.counters["allocs/iter"] =
-        benchmark::Counter(double(sAllocations.load() - inBefore), benchmark::Counter::kAvgIterations);
+    ioState.counters["allocs/iter"]
+        = benchmark::Counter(double(sAllocations.load() - inBefore), benchmark::Counter::kAvgIterations);
 }
 
 // (1) One frame at 60 fps over N objects, each with one behaviour whose Update does nothing.

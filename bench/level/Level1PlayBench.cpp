@@ -96,8 +96,7 @@ private:
 };
 
 // The level under way, undrawn, timing inStep.
-template <class F>
-void Undrawn(benchmark::State& ioState, F&& inStep)
+template <class F> void Undrawn(benchmark::State& ioState, F&& inStep)
 {
     Play play(nullptr);
     if (!play.UnderWay()) {
@@ -109,8 +108,14 @@ void Undrawn(benchmark::State& ioState, F&& inStep)
     ioState.counters["sharks"] = play.Sharks();
 }
 
-void BM_Level1FixedStep(benchmark::State& ioState) { Undrawn(ioState, [](eng::Engine& ioEngine) { ioEngine.RunFixedStep(); }); }
-void BM_Level1FrameUndrawn(benchmark::State& ioState) { Undrawn(ioState, [](eng::Engine& ioEngine) { ioEngine.Frame(1.0 / 60.0); }); }
+void BM_Level1FixedStep(benchmark::State& ioState)
+{
+    Undrawn(ioState, [](eng::Engine& ioEngine) { ioEngine.RunFixedStep(); });
+}
+void BM_Level1FrameUndrawn(benchmark::State& ioState)
+{
+    Undrawn(ioState, [](eng::Engine& ioEngine) { ioEngine.Frame(1.0 / 60.0); });
+}
 
 void BM_Level1FrameDrawn(benchmark::State& ioState)
 {

@@ -21,7 +21,7 @@
 
 namespace bench {
 
-const LevelWorld& Level();  // PhysicsStepBench.cpp
+const LevelWorld& Level(); // PhysicsStepBench.cpp
 
 namespace {
 
@@ -40,7 +40,8 @@ public:
     eng::PhysicsSystem* physics = nullptr;
     Heard* heard = nullptr;
 
-    void FixedUpdate() override {
+    void FixedUpdate() override
+    {
         const glm::vec3 p = transform()->position();
         body->AddForceAtPosition(glm::vec3(0.0f, BuoyancyForce(p.y, physics->gravity().y), 0.0f), p);
     }
@@ -50,7 +51,8 @@ public:
     void OnCollisionEnter(const eng::Collision& inCollision) override { Hear(3, inCollision.collider); }
 
 private:
-    void Hear(uint64_t inKind, const eng::Collider* inOther) {
+    void Hear(uint64_t inKind, const eng::Collider* inOther)
+    {
         ++heard->callbacks;
         heard->events.Add(inKind << 32 | std::hash<std::string>{}(inOther->gameObject()->name));
     }
@@ -61,23 +63,26 @@ class Swimmer : public eng::Behaviour {
 public:
     std::unique_ptr<SharkSteering> steering;
 
-    void FixedUpdate() override {
+    void FixedUpdate() override
+    {
         steering->Advance(cStep);
         transform()->localPosition = steering->Position();
         transform()->localRotation = Yaw(steering->Yaw());
     }
 };
 
-eng::BoxCollider* AddBox(eng::GameObject* ioObject, glm::vec3 inHalfExtents, bool inTrigger) {
+eng::BoxCollider* AddBox(eng::GameObject* ioObject, glm::vec3 inHalfExtents, bool inTrigger)
+{
     auto* box = ioObject->AddComponent<eng::BoxCollider>();
     box->size = inHalfExtents * 2.0f;
     box->isTrigger = inTrigger;
     return box;
 }
 
-}  // namespace
+} // namespace
 
-void BM_ComponentStep(benchmark::State& ioState, const WorldScale& inScale) {
+void BM_ComponentStep(benchmark::State& ioState, const WorldScale& inScale)
+{
     const LevelWorld level = Scaled(Level(), inScale);
     if (!level.error.empty()) {
         ioState.SkipWithError(level.error.c_str());
@@ -123,8 +128,7 @@ void BM_ComponentStep(benchmark::State& ioState, const WorldScale& inScale) {
             AddBox(o, object.halfExtents, true);
             o->AddComponent<eng::Rigidbody>()->isKinematic = true;
             const auto tile = size_t(object.tile);
-            o->AddComponent<Swimmer>()->steering =
-                std::make_unique<SharkSteering>(object, waypoints[tile], sharksInTile[tile]++);
+            o->AddComponent<Swimmer>()->steering = std::make_unique<SharkSteering>(object, waypoints[tile], sharksInTile[tile]++);
         }
     }
     if (boats.empty()) {
@@ -157,4 +161,4 @@ void BM_ComponentStep(benchmark::State& ioState, const WorldScale& inScale) {
     ioState.counters["events"] = heard.events.Value();
 }
 
-}  // namespace bench
+} // namespace bench

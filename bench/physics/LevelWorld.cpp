@@ -12,13 +12,14 @@
 namespace bench {
 namespace {
 
-constexpr float cTurnRate = 0.6f;        // radians per second
-constexpr float cArriveDistance = 3.0f;  // close enough to move on to the next waypoint
+constexpr float cTurnRate = 0.6f; // radians per second
+constexpr float cArriveDistance = 3.0f; // close enough to move on to the next waypoint
 constexpr size_t cWaypointStride = 7;
 constexpr float cSharkDepth = -3.0f;
 constexpr float cPi = 3.14159265f;
 
-bool ParseLine(const std::string& inLine, LevelObject& outObject) {
+bool ParseLine(const std::string& inLine, LevelObject& outObject)
+{
     std::stringstream in(inLine);
     std::string field;
     std::vector<std::string> fields;
@@ -41,9 +42,10 @@ bool ParseLine(const std::string& inLine, LevelObject& outObject) {
     return true;
 }
 
-}  // namespace
+} // namespace
 
-LevelWorld LoadLevelWorld(const std::string& inPath) {
+LevelWorld LoadLevelWorld(const std::string& inPath)
+{
     LevelWorld world;
     std::ifstream file(inPath);
     if (!file) {
@@ -69,7 +71,8 @@ LevelWorld LoadLevelWorld(const std::string& inPath) {
     return world;
 }
 
-const std::vector<WorldScale>& Scales() {
+const std::vector<WorldScale>& Scales()
+{
     static const std::vector<WorldScale> scales = {
         {"standard", 1, 1},
         {"tiled2x2", 2, 1},
@@ -79,12 +82,14 @@ const std::vector<WorldScale>& Scales() {
     return scales;
 }
 
-int StepsFor(const WorldScale& inScale) {
-    constexpr int cStandardSteps = 20000;  // 400 s of game time
+int StepsFor(const WorldScale& inScale)
+{
+    constexpr int cStandardSteps = 20000; // 400 s of game time
     return std::max(1000, cStandardSteps / (inScale.side * inScale.side * inScale.density));
 }
 
-LevelWorld Scaled(const LevelWorld& inWorld, const WorldScale& inScale) {
+LevelWorld Scaled(const LevelWorld& inWorld, const WorldScale& inScale)
+{
     LevelWorld out;
     out.error = inWorld.error;
     glm::vec3 lo(INFINITY), hi(-INFINITY);
@@ -123,12 +128,14 @@ LevelWorld Scaled(const LevelWorld& inWorld, const WorldScale& inScale) {
     return out;
 }
 
-float BuoyancyForce(float inBoatY, float inGravity) {
+float BuoyancyForce(float inBoatY, float inGravity)
+{
     const float k = std::clamp((cBoatHeight * 0.5f - inBoatY) / cBoatHeight, 0.0f, 1.0f);
     return cBoatVolume * k * std::fabs(inGravity);
 }
 
-std::vector<std::vector<glm::vec3>> SharkWaypoints(const LevelWorld& inWorld) {
+std::vector<std::vector<glm::vec3>> SharkWaypoints(const LevelWorld& inWorld)
+{
     std::vector<std::vector<glm::vec3>> points(size_t(std::max(1, inWorld.tiles)));
     for (const LevelObject& object : inWorld.objects)
         if (object.kind == "trigger" && object.tile >= 0 && size_t(object.tile) < points.size())
@@ -139,7 +146,8 @@ std::vector<std::vector<glm::vec3>> SharkWaypoints(const LevelWorld& inWorld) {
     return points;
 }
 
-void Checksum::Add(uint64_t inValue) {
+void Checksum::Add(uint64_t inValue)
+{
     // FNV-1a over the value's bytes.
     for (int i = 0; i < 8; ++i) {
         mHash ^= (inValue >> (8 * i)) & 0xffu;
@@ -147,20 +155,24 @@ void Checksum::Add(uint64_t inValue) {
     }
 }
 
-void Checksum::Add(float inValue) {
+void Checksum::Add(float inValue)
+{
     uint32_t bits;
     std::memcpy(&bits, &inValue, sizeof(bits));
     Add(uint64_t(bits));
 }
 
 SharkSteering::SharkSteering(const LevelObject& inShark, const std::vector<glm::vec3>& inWaypoints, size_t inFirst)
-    : mWaypoints(&inWaypoints),
-      mTarget(inFirst % inWaypoints.size()),
-      mPosition(inShark.position),
-      mYaw(inShark.yaw),
-      mSpeed(inShark.speed) {}
+    : mWaypoints(&inWaypoints)
+    , mTarget(inFirst % inWaypoints.size())
+    , mPosition(inShark.position)
+    , mYaw(inShark.yaw)
+    , mSpeed(inShark.speed)
+{
+}
 
-void SharkSteering::Advance(float inDt) {
+void SharkSteering::Advance(float inDt)
+{
     const glm::vec3 target = (*mWaypoints)[mTarget];
     const float wanted = std::atan2(target.x - mPosition.x, target.z - mPosition.z);
     float turn = std::remainder(wanted - mYaw, 2.0f * cPi);
@@ -173,4 +185,4 @@ void SharkSteering::Advance(float inDt) {
         mTarget = (mTarget + cWaypointStride) % mWaypoints->size();
 }
 
-}  // namespace bench
+} // namespace bench

@@ -13,18 +13,18 @@
 namespace bench {
 
 struct LevelObject {
-    std::string kind;  // boat, obstacle, trigger, shark
+    std::string kind; // boat, obstacle, trigger, shark
     glm::vec3 position{0.0f};
     glm::vec3 halfExtents{0.0f};
-    float yaw = 0.0f;  // radians about +y; 0 faces +z
+    float yaw = 0.0f; // radians about +y; 0 faces +z
     float speed = 0.0f;
-    int tile = 0;  // which copy of the standard world it belongs to; sharks steer within their tile
+    int tile = 0; // which copy of the standard world it belongs to; sharks steer within their tile
 };
 
 struct LevelWorld {
     std::vector<LevelObject> objects;
     int tiles = 1;
-    std::string error;  // empty when the file was read
+    std::string error; // empty when the file was read
 };
 
 // Reads the file; malformed lines are reported on stderr and skipped.
@@ -33,8 +33,8 @@ LevelWorld LoadLevelWorld(const std::string& inPath);
 // How a benchmark grows the standard world, so cost growth is measured rather than guessed.
 struct WorldScale {
     const char* name;
-    int side = 1;     // side x side copies of the world next to each other, each with its own boat
-    int density = 1;  // this many obstacles, triggers and sharks for each one, in the same area, one boat
+    int side = 1; // side x side copies of the world next to each other, each with its own boat
+    int density = 1; // this many obstacles, triggers and sharks for each one, in the same area, one boat
 };
 // The scales every physics benchmark runs at: the standard world first.
 const std::vector<WorldScale>& Scales();
@@ -51,7 +51,7 @@ constexpr float cBoatAngularDrag = 0.8f;
 const glm::vec3 cBoatHalfExtents{1.5f, 1.5f, 3.0f};
 const glm::vec3 cBoatCenterOfMass{0.0f, -0.5f, 0.0f};
 const glm::vec3 cNetHalfExtents{2.0f, 1.0f, 3.0f};
-const glm::vec3 cNetOffset{0.0f, -3.0f, 0.0f};  // below the boat, where the sharks swim
+const glm::vec3 cNetOffset{0.0f, -3.0f, 0.0f}; // below the boat, where the sharks swim
 
 // Upward force on the boat for its height above the water's top (y = 0).
 float BuoyancyForce(float inBoatY, float inGravity);
@@ -87,4 +87,4 @@ private:
     uint64_t mHash = 1469598103934665603ull;
 };
 
-}  // namespace bench
+} // namespace bench

@@ -20,18 +20,20 @@
 
 namespace bench {
 
-const LevelWorld& Level() {
+const LevelWorld& Level()
+{
     static const LevelWorld world = LoadLevelWorld(BG_LEVEL_WORLD_CSV);
     return world;
 }
 
-void BM_ComponentStep(benchmark::State& ioState, const WorldScale& inScale);  // ComponentStepBench.cpp
+void BM_ComponentStep(benchmark::State& ioState, const WorldScale& inScale); // ComponentStepBench.cpp
 
 namespace {
 
 glm::quat Yaw(float inRadians) { return glm::angleAxis(inRadians, glm::vec3(0.0f, 1.0f, 0.0f)); }
 
-void AddPose(Checksum& ioSum, const glm::vec3& inPosition, const glm::quat& inRotation) {
+void AddPose(Checksum& ioSum, const glm::vec3& inPosition, const glm::quat& inRotation)
+{
     for (int i = 0; i < 3; ++i)
         ioSum.Add(inPosition[i]);
     for (int i = 0; i < 4; ++i)
@@ -40,7 +42,8 @@ void AddPose(Checksum& ioSum, const glm::vec3& inPosition, const glm::quat& inRo
 
 // ---- Through the physics layer ----
 
-void BM_PhysicsWorldStep(benchmark::State& ioState, const WorldScale& inScale) {
+void BM_PhysicsWorldStep(benchmark::State& ioState, const WorldScale& inScale)
+{
     const LevelWorld level = Scaled(Level(), inScale);
     if (!level.error.empty()) {
         ioState.SkipWithError(level.error.c_str());
@@ -132,16 +135,21 @@ enum RawGroup : int { cStaticSolid = 1, cStaticTrigger = 2, cDynamic = 4, cKinem
 
 class RawWorld {
 public:
-    RawWorld() : mDispatcher(&mConfig), mWorld(&mDispatcher, &mBroadphase, &mSolver, &mConfig) {
+    RawWorld()
+        : mDispatcher(&mConfig)
+        , mWorld(&mDispatcher, &mBroadphase, &mSolver, &mConfig)
+    {
         mWorld.setGravity(btVector3(0, btScalar(-9.81), 0));
     }
-    ~RawWorld() {
+    ~RawWorld()
+    {
         for (auto& body : mBodies)
             mWorld.removeRigidBody(body.get());
     }
 
     btRigidBody* Add(std::unique_ptr<btCollisionShape> inShape, const btTransform& inTransform, btScalar inMass,
-                     const btVector3& inInertia, int inFlags, int inGroup, int inMask) {
+        const btVector3& inInertia, int inFlags, int inGroup, int inMask)
+    {
         auto motion = std::make_unique<btDefaultMotionState>(inTransform);
         btRigidBody::btRigidBodyConstructionInfo info(inMass, motion.get(), inShape.get(), inInertia);
         auto body = std::make_unique<btRigidBody>(info);
@@ -174,11 +182,13 @@ private:
     std::vector<std::unique_ptr<btRigidBody>> mBodies;
 };
 
-btTransform RawPose(const glm::vec3& inPosition, float inYaw) {
+btTransform RawPose(const glm::vec3& inPosition, float inYaw)
+{
     return btTransform(btQuaternion(btVector3(0, 1, 0), inYaw), btVector3(inPosition.x, inPosition.y, inPosition.z));
 }
 
-void BM_RawBulletStep(benchmark::State& ioState, const WorldScale& inScale) {
+void BM_RawBulletStep(benchmark::State& ioState, const WorldScale& inScale)
+{
     const LevelWorld level = Scaled(Level(), inScale);
     if (!level.error.empty()) {
         ioState.SkipWithError(level.error.c_str());
@@ -213,18 +223,17 @@ void BM_RawBulletStep(benchmark::State& ioState, const WorldScale& inScale) {
             raw.Keep(std::move(hull));
             btTransform netPose = pose;
             netPose.setOrigin(pose * netOffset);
-            nets.push_back(raw.Add(std::make_unique<btBoxShape>(btVector3(cNetHalfExtents.x, cNetHalfExtents.y, cNetHalfExtents.z)),
-                          netPose, 0, zero, kinematic, cKinematicTrigger, all));
+            nets.push_back(
+                raw.Add(std::make_unique<btBoxShape>(btVector3(cNetHalfExtents.x, cNetHalfExtents.y, cNetHalfExtents.z)), netPose,
+                    0, zero, kinematic, cKinematicTrigger, all));
         } else if (object.kind == "obstacle") {
             raw.Add(std::make_unique<btBoxShape>(half), pose, 0, zero, 0, cStaticSolid, cDynamic | cKinematicTrigger);
         } else if (object.kind == "trigger") {
-            raw.Add(std::make_unique<btBoxShape>(half), pose, 0, zero, noResponse, cStaticTrigger,
-                    cDynamic | cKinematicTrigger);
+            raw.Add(std::make_unique<btBoxShape>(half), pose, 0, zero, noResponse, cStaticTrigger, cDynamic | cKinematicTrigger);
         } else if (object.kind == "shark") {
             const auto tile = size_t(object.tile);
             sharks.emplace_back(object, waypoints[tile], sharksInTile[tile]++);
-            sharkBodies.push_back(
-                raw.Add(std::make_unique<btBoxShape>(half), pose, 0, zero, kinematic, cKinematicTrigger, all));
+            sharkBodies.push_back(raw.Add(std::make_unique<btBoxShape>(half), pose, 0, zero, kinematic, cKinematicTrigger, all));
         }
     }
 
@@ -287,11 +296,12 @@ void BM_RawBulletStep(benchmark::State& ioState, const WorldScale& inScale) {
     ioState.counters["boatY"] = double((visible * (-com)).y());
 }
 
-}  // namespace
-}  // namespace bench
+} // namespace
+} // namespace bench
 
 // Each scale's three variants side by side: raw Bullet, our physics layer, the whole engine frame.
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     for (const bench::WorldScale& scale : bench::Scales()) {
         const std::string suffix = std::string("/") + scale.name;
         const int steps = bench::StepsFor(scale);

@@ -32,7 +32,10 @@ bool ReadText(const json& inStep, const char* inKey, std::string& outValue, std:
     return true;
 }
 
-bool ReadClick(const json& inStep, ScriptStep& ioStep, std::string& outError) { return ReadText(inStep, "click", ioStep.name, outError); }
+bool ReadClick(const json& inStep, ScriptStep& ioStep, std::string& outError)
+{
+    return ReadText(inStep, "click", ioStep.name, outError);
+}
 
 bool ReadTouch(const json& inStep, ScriptStep& ioStep, std::string& outError)
 {
@@ -95,7 +98,10 @@ bool ReadScreenshot(const json& inStep, ScriptStep& ioStep, std::string& outErro
     return ReadText(inStep, "screenshot", ioStep.name, outError);
 }
 
-bool ReadDump(const json& inStep, ScriptStep& ioStep, std::string& outError) { return ReadText(inStep, "dump", ioStep.name, outError); }
+bool ReadDump(const json& inStep, ScriptStep& ioStep, std::string& outError)
+{
+    return ReadText(inStep, "dump", ioStep.name, outError);
+}
 
 bool ReadPause(const json& inStep, ScriptStep& ioStep, std::string& outError)
 {

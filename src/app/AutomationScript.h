@@ -11,11 +11,11 @@ struct ScriptStep {
     enum class Kind { Click, Touch, Key, Axis, Screenshot, Dump, Pause, Quit };
     double at = 0.0;
     Kind kind = Kind::Quit;
-    std::string name;    // click: button; key: key name; axis: axis name; screenshot/dump: file
-    std::string phase;   // touch: down|move|up; key: down|up
+    std::string name; // click: button; key: key name; axis: axis name; screenshot/dump: file
+    std::string phase; // touch: down|move|up; key: down|up
     double x = 0, y = 0; // touch position, pixels from the bottom-left
     std::optional<double> value; // axis value; empty releases the axis
-    bool flag = false;   // pause
+    bool flag = false; // pause
 };
 
 class AutomationScript {

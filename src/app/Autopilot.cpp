@@ -27,58 +27,59 @@
 #include <cstdio>
 #include <cstdlib>
 
-using eng::Vec2;
 using autopilot::Contains;
+using eng::Vec2;
 
 namespace {
-constexpr int cWheelFinger = 7;          // clear of the mouse (finger 0) and of script touches
+constexpr int cWheelFinger = 7; // clear of the mouse (finger 0) and of script touches
 constexpr int cButtonFinger = 8;
 constexpr float cDeg = 57.29578f;
-constexpr float cClearance = 6.0f;       // boat's half beam and a margin, around rocks and islands
-constexpr float cBoxClearance = 2.5f;    // around walls and piers
-constexpr float cSpotClearance = 3.0f;   // round the spots the boat is not aiming at
-constexpr float cLead = 25.0f;           // straight run-in before the station, to line up
-constexpr float cLookAhead = 18.0f;      // pursuit distance on the route
-constexpr float cNearEnd = 6.0f;         // within this of the route's end, the boat holds on to it
-constexpr float cCruise = 14.0f;         // m/s
-constexpr float cFastest = 16.0f;        // m/s the boat could reach at the most, the cruise and a margin
-constexpr float cTurningSpeed = 6.0f;    // m/s at the most while far off course
-constexpr float cTurnStart = 75.0f;      // degrees off course from which the boat comes round under full power
-constexpr float cTurnRoom = 25.0f;       // m it needs to the goal for that
-constexpr float cTurnRadius = 24.0f;     // m: a boat's circle at full wheel and full power, with a margin
-constexpr float cTurnRunOn = 10.0f;      // m it runs on from rest before the circle begins
-constexpr float cTurnSpare = 30.0f;      // degrees of the arc looked at beyond the turn
-constexpr float cTurnCost = 0.5f;        // m of way a degree of turn is worth when choosing the next spot
+constexpr float cClearance = 6.0f; // boat's half beam and a margin, around rocks and islands
+constexpr float cBoxClearance = 2.5f; // around walls and piers
+constexpr float cSpotClearance = 3.0f; // round the spots the boat is not aiming at
+constexpr float cLead = 25.0f; // straight run-in before the station, to line up
+constexpr float cLookAhead = 18.0f; // pursuit distance on the route
+constexpr float cNearEnd = 6.0f; // within this of the route's end, the boat holds on to it
+constexpr float cCruise = 14.0f; // m/s
+constexpr float cFastest = 16.0f; // m/s the boat could reach at the most, the cruise and a margin
+constexpr float cTurningSpeed = 6.0f; // m/s at the most while far off course
+constexpr float cTurnStart = 75.0f; // degrees off course from which the boat comes round under full power
+constexpr float cTurnRoom = 25.0f; // m it needs to the goal for that
+constexpr float cTurnRadius = 24.0f; // m: a boat's circle at full wheel and full power, with a margin
+constexpr float cTurnRunOn = 10.0f; // m it runs on from rest before the circle begins
+constexpr float cTurnSpare = 30.0f; // degrees of the arc looked at beyond the turn
+constexpr float cTurnCost = 0.5f; // m of way a degree of turn is worth when choosing the next spot
 
-constexpr float cSpotArrive = 3.0f;      // m/s into a spot: the anchor then stops the boat within a few metres
-constexpr float cRunInSpeed = 5.0f;      // m/s along the run-in to the end point
-constexpr float cBrake = 1.2f;           // planned deceleration, m/s^2, well under what reverse gives
-constexpr float cSpeedGain = 0.6f;       // throttle per m/s of speed error
-constexpr float cHeadingGain = 12.0f;    // wheel degrees per degree of heading error
-constexpr float cYawDamping = 8.0f;      // wheel degrees per degree/s of turn
-constexpr float cGainSpeed = 9.0f;       // m/s below which the steering gains grow
-constexpr float cHeadingSum = 6.0f;      // wheel degrees per degree-second of heading error
+constexpr float cSpotArrive = 3.0f; // m/s into a spot: the anchor then stops the boat within a few metres
+constexpr float cRunInSpeed = 5.0f; // m/s along the run-in to the end point
+constexpr float cBrake = 1.2f; // planned deceleration, m/s^2, well under what reverse gives
+constexpr float cSpeedGain = 0.6f; // throttle per m/s of speed error
+constexpr float cHeadingGain = 12.0f; // wheel degrees per degree of heading error
+constexpr float cYawDamping = 8.0f; // wheel degrees per degree/s of turn
+constexpr float cGainSpeed = 9.0f; // m/s below which the steering gains grow
+constexpr float cHeadingSum = 6.0f; // wheel degrees per degree-second of heading error
 constexpr float cHeadingSumLimit = 80.0f;
-constexpr float cTurnPerFrame = 25.0f;   // how far the finger turns the wheel in one frame, degrees
-constexpr float cRestSpeedSq = 0.2f;     // the game's own test for at rest
+constexpr float cTurnPerFrame = 25.0f; // how far the finger turns the wheel in one frame, degrees
+constexpr float cRestSpeedSq = 0.2f; // the game's own test for at rest
 // A haul's resets and lowering steps go on arriving for about 13 s after the press; a spot reached before
 // then loses its button again. The boat waits this long before it enters the next one.
 constexpr double cHaulSettles = 14.0;
-constexpr double cButtonWait = 2.5;      // seconds for the collect-fish button to show at a used spot
-constexpr double cAnchorUp = 7.5;        // seconds from the press until the haul has raised the anchor
-constexpr double cCatchWait = 9.0;       // seconds for the catch line to change after the press
-constexpr float cStuckSpeedSq = 0.25f;   // (m/s)^2: slower than this while driving is not getting anywhere
-constexpr double cStuckFor = 4.0;        // seconds of that before backing off
-constexpr double cBackFor = 2.5;         // seconds astern
-constexpr float cSternSpeed = 2.0f;      // m/s astern at the least, looking behind
-constexpr float cSternFor = 1.5f;        // s looked behind
-constexpr double cBackMost = 10.0;       // seconds astern at the most, while the way ahead is still shut
-constexpr float cWayOutFor = 3.0f;       // seconds of clear water ahead that make a way out
+constexpr double cButtonWait = 2.5; // seconds for the collect-fish button to show at a used spot
+constexpr double cAnchorUp = 7.5; // seconds from the press until the haul has raised the anchor
+constexpr double cCatchWait = 9.0; // seconds for the catch line to change after the press
+constexpr float cStuckSpeedSq = 0.25f; // (m/s)^2: slower than this while driving is not getting anywhere
+constexpr double cStuckFor = 4.0; // seconds of that before backing off
+constexpr double cBackFor = 2.5; // seconds astern
+constexpr float cSternSpeed = 2.0f; // m/s astern at the least, looking behind
+constexpr float cSternFor = 1.5f; // s looked behind
+constexpr double cBackMost = 10.0; // seconds astern at the most, while the way ahead is still shut
+constexpr float cWayOutFor = 3.0f; // seconds of clear water ahead that make a way out
 constexpr double cLookupEvery = 0.5;
-constexpr float cClearLead = 1.5;        // s looked ahead beyond the time to stop
-constexpr float cClearHorizon = 6.0f;    // s looked ahead at the most
-constexpr float cClearMargin = 1.5f;     // m kept between the hull and anything solid
-constexpr double cAvoidHold = 0.6;       // s a side chosen to steer clear holds     // unscaled seconds between look-ups while a scene has no boat
+constexpr float cClearLead = 1.5; // s looked ahead beyond the time to stop
+constexpr float cClearHorizon = 6.0f; // s looked ahead at the most
+constexpr float cClearMargin = 1.5f; // m kept between the hull and anything solid
+constexpr double cAvoidHold
+    = 0.6; // s a side chosen to steer clear holds     // unscaled seconds between look-ups while a scene has no boat
 
 bool Within(const eng::GameObject& inObject, const eng::GameObject& inRoot)
 {
@@ -113,7 +114,7 @@ bool ScreenRect(const eng::GameObject& inObject, Vec2& outCentre, float& outDiag
 struct Autopilot::View {
     Vec2 pos{0.0f};
     Vec2 forward{0.0f, 1.0f};
-    float heading = 0.0f;       // degrees, clockwise from +z seen from above
+    float heading = 0.0f; // degrees, clockwise from +z seen from above
     float forwardSpeed = 0.0f;
     float speedSq = 0.0f;
     SteeringWheel* wheel = nullptr;
@@ -122,7 +123,9 @@ struct Autopilot::View {
 };
 
 Autopilot::Autopilot(eng::Engine& inEngine, eng::InputSystem& inInput)
-    : mEngine(inEngine), mInput(inInput), mHandling(std::make_unique<autopilot::Handling>())
+    : mEngine(inEngine)
+    , mInput(inInput)
+    , mHandling(std::make_unique<autopilot::Handling>())
 {
 }
 Autopilot::~Autopilot() = default;
@@ -176,44 +179,47 @@ bool Autopilot::Resolve()
     // Solid things on the water: not the boat, not triggers, not the volume the boat floats in, and not the
     // station's own pier, which the run-in passes alongside by design. Spots are triggers tagged "Fuel".
     const Vec2 boatPos = Flat(boat->transform()->position());
-    mEngine.ForEachObject([&](eng::GameObject& o) {
-        if (Within(o, *boat) || Within(o, *station))
-            return true;
-        for (eng::Collider* c : o.GetComponents<eng::Collider>()) {
-            if (!c->IsActiveAndEnabled())
-                continue;
-            eng::Bounds b = c->bounds();
-            if (c->isTrigger) {
-                if (o.tag == "Fuel")
-                    level.spots.push_back({&o, Flat(b.center), std::max(b.extents.x, b.extents.z)});
-                continue;
+    mEngine.ForEachObject(
+        [&](eng::GameObject& o) {
+            if (Within(o, *boat) || Within(o, *station))
+                return true;
+            for (eng::Collider* c : o.GetComponents<eng::Collider>()) {
+                if (!c->IsActiveAndEnabled())
+                    continue;
+                eng::Bounds b = c->bounds();
+                if (c->isTrigger) {
+                    if (o.tag == "Fuel")
+                        level.spots.push_back({&o, Flat(b.center), std::max(b.extents.x, b.extents.z)});
+                    continue;
+                }
+                Vec2 lo = Flat(b.min()), hi = Flat(b.max());
+                if (boatPos.x > lo.x && boatPos.x < hi.x && boatPos.y > lo.y && boatPos.y < hi.y)
+                    continue; // the water volume, or anything else the boat is inside
+                Obstacle ob;
+                ob.center = Flat(b.center);
+                if (dynamic_cast<eng::SphereCollider*>(c))
+                    ob.radius = b.extents.x;
+                else
+                    ob.halfSize = Vec2(b.extents.x, b.extents.z);
+                level.bare.push_back(ob);
             }
-            Vec2 lo = Flat(b.min()), hi = Flat(b.max());
-            if (boatPos.x > lo.x && boatPos.x < hi.x && boatPos.y > lo.y && boatPos.y < hi.y)
-                continue; // the water volume, or anything else the boat is inside
-            Obstacle ob;
-            ob.center = Flat(b.center);
-            if (dynamic_cast<eng::SphereCollider*>(c))
-                ob.radius = b.extents.x;
-            else
-                ob.halfSize = Vec2(b.extents.x, b.extents.z);
-            level.bare.push_back(ob);
-        }
-        if (!level.collectButton && o.name == "CollectFish_Btn")
-            level.collectButton = &o;
-        if (!level.catchLine && o.name == "star_text")
-            level.catchLine = o.GetComponent<eng::Text>();
-        if (o.name == "LC_PopUp" || o.name == "LF_PopUp")
-            level.resultPanels.push_back(&o);
-        return true;
-    }, true);
+            if (!level.collectButton && o.name == "CollectFish_Btn")
+                level.collectButton = &o;
+            if (!level.catchLine && o.name == "star_text")
+                level.catchLine = o.GetComponent<eng::Text>();
+            if (o.name == "LC_PopUp" || o.name == "LF_PopUp")
+                level.resultPanels.push_back(&o);
+            return true;
+        },
+        true);
     // The boat's reach: its solid hull from its centre, seen from above.
     float reach = 0.0f;
     for (eng::Collider* c : boat->GetComponents<eng::Collider>())
         if (!c->isTrigger && c->IsActiveAndEnabled()) {
             eng::Bounds b = c->bounds();
             const Vec2 lo = Flat(b.min()) - boatPos, hi = Flat(b.max()) - boatPos;
-            reach = std::max({reach, glm::length(lo), glm::length(hi), glm::length(Vec2(lo.x, hi.y)), glm::length(Vec2(hi.x, lo.y))});
+            reach = std::max(
+                {reach, glm::length(lo), glm::length(hi), glm::length(Vec2(lo.x, hi.y)), glm::length(Vec2(hi.x, lo.y))});
         }
     if (reach > 0.5f && reach < 30.0f)
         level.hull = reach;
@@ -334,7 +340,8 @@ int Autopilot::ChooseTurn(const View& inView, float inError) const
             for (const Obstacle& ob : mObstacles)
                 if (Contains(ob, inView.pos + inView.forward * d))
                     return 0.0f;
-        const float radius = std::max(cTurnRadius, mHandling->TurnRadius(std::max(std::fabs(inView.forwardSpeed), cTurningSpeed)));
+        const float radius
+            = std::max(cTurnRadius, mHandling->TurnRadius(std::max(std::fabs(inView.forwardSpeed), cTurningSpeed)));
         const Vec2 centre = inView.pos + inView.forward * cTurnRunOn + rightAt(h) * (side * radius);
         for (float a = 0.0f; a <= inSweepDeg + cTurnSpare; a += 5.0f) {
             const Vec2 p = centre - rightAt(h + side * a / cDeg) * (side * radius);
@@ -376,7 +383,8 @@ void Autopilot::Drive(const View& inView, float inDt, float inArriveSpeed, bool 
     Vec2 legDir = glm::normalize(mRoute[leg + 1] - mRoute[leg]);
     Vec2 aim = mRoute[leg] + legDir * ahead;
     // Beyond the route's end the boat aims at the end itself, and so turns back to it if it overshoots.
-    if (leg == last && ahead > glm::length(mRoute[last + 1] - mRoute[last]) && glm::length(mRoute[last + 1] - inView.pos) > cNearEnd)
+    if (leg == last && ahead > glm::length(mRoute[last + 1] - mRoute[last])
+        && glm::length(mRoute[last + 1] - inView.pos) > cNearEnd)
         aim = mRoute[last + 1];
 
     // Near the end of the last leg the distance left is measured along it, so passing the end turns it
@@ -384,9 +392,11 @@ void Autopilot::Drive(const View& inView, float inDt, float inArriveSpeed, bool 
     float rest = toGo;
     if (mLeg == last) {
         const Vec2 toEnd = mRoute[last + 1] - inView.pos;
-        rest = glm::length(toEnd) < cNearEnd ? glm::dot(toEnd, glm::normalize(mRoute[last + 1] - mRoute[last])) : glm::length(toEnd);
+        rest = glm::length(toEnd) < cNearEnd ? glm::dot(toEnd, glm::normalize(mRoute[last + 1] - mRoute[last]))
+                                             : glm::length(toEnd);
     }
-    float speedTarget = std::clamp(std::copysign(std::sqrt(2.0f * cBrake * std::fabs(rest) + inArriveSpeed * inArriveSpeed), rest), -1.0f, cCruise);
+    float speedTarget = std::clamp(
+        std::copysign(std::sqrt(2.0f * cBrake * std::fabs(rest) + inArriveSpeed * inArriveSpeed), rest), -1.0f, cCruise);
     // A run-in (the last leg, lined up before the end point) is taken slowly from its start, so the boat is
     // straight on it before it reaches the pier.
     if (inRunIn) {
@@ -394,7 +404,8 @@ void Autopilot::Drive(const View& inView, float inDt, float inArriveSpeed, bool 
         if (mLeg == last)
             speedTarget = std::min(speedTarget, cRunInSpeed);
         else
-            speedTarget = std::min(speedTarget, std::sqrt(2.0f * cBrake * std::max(0.0f, toGo - runIn) + cRunInSpeed * cRunInSpeed));
+            speedTarget
+                = std::min(speedTarget, std::sqrt(2.0f * cBrake * std::max(0.0f, toGo - runIn) + cRunInSpeed * cRunInSpeed));
     }
 
     Vec2 to = aim - inView.pos;
@@ -432,7 +443,8 @@ void Autopilot::Drive(const View& inView, float inDt, float inArriveSpeed, bool 
 
     // Off course, turn at a moderate pace rather than race away from the route (fast enough that the rudder
     // still bites: its torque grows with the square of the speed); full speed only when nearly on course.
-    speedTarget = std::min(speedTarget, cTurningSpeed + (cCruise - cTurningSpeed) * std::max(0.0f, 1.0f - std::fabs(error) / 50.0f));
+    speedTarget
+        = std::min(speedTarget, cTurningSpeed + (cCruise - cTurningSpeed) * std::max(0.0f, 1.0f - std::fabs(error) / 50.0f));
     float throttle = std::clamp(cSpeedGain * (speedTarget - inView.forwardSpeed), -1.0f, 1.0f);
     // Far off course, the boat comes round at the speed its circle is tightest at, as it has shown: at a
     // crawl the rudder hardly bites, and at full power the circle widens again.
@@ -443,7 +455,9 @@ void Autopilot::Drive(const View& inView, float inDt, float inArriveSpeed, bool 
 
     KeepClear(inView, wheelTarget, throttle);
     if (std::getenv("AP_DEBUG") && mFrame % 30 == 0)
-        std::fprintf(stderr, "D t %.1f err %.0f wheelT %.0f wheel %.2f thr %.2f v %.1f rate %.1f leg %zu/%zu avoid %d\n", GameTime(), error, wheelTarget, inView.wheel->GetAngle(), throttle, inView.forwardSpeed, mTurnRate, mLeg, mRoute.size(), int(mAvoiding));
+        std::fprintf(stderr, "D t %.1f err %.0f wheelT %.0f wheel %.2f thr %.2f v %.1f rate %.1f leg %zu/%zu avoid %d\n",
+            GameTime(), error, wheelTarget, inView.wheel->GetAngle(), throttle, inView.forwardSpeed, mTurnRate, mLeg,
+            mRoute.size(), int(mAvoiding));
     Steer(inView, wheelTarget);
     Throttle(throttle);
 }
@@ -480,7 +494,8 @@ void Autopilot::Learn(const View& inView, float inDt)
         const float rate = WrapDeg(inView.heading - mSeenHeading) / inDt;
         // The swell rocks the heading: the rate is smoothed over a few frames.
         mTurnRate += (rate - mTurnRate) * std::min(1.0f, inDt / 0.15f);
-        mHandling->Observe(inView.wheel->GetAngle(), mThrottle, inView.forwardSpeed, mTurnRate, (inView.forwardSpeed - mSeenSpeed) / inDt, inDt);
+        mHandling->Observe(
+            inView.wheel->GetAngle(), mThrottle, inView.forwardSpeed, mTurnRate, (inView.forwardSpeed - mSeenSpeed) / inDt, inDt);
     }
     mSeen = true;
     mSeenHeading = inView.heading;
@@ -534,7 +549,6 @@ void Autopilot::KeepClear(const View& inView, float& ioWheelTarget, float& ioThr
     }
     ioWheelTarget = best.wheel * lock;
     ioThrottle = best.throttle;
-
 }
 
 void Autopilot::Steer(const View& inView, float inWheelTarget)
@@ -690,8 +704,8 @@ void Autopilot::BeforeFrame(float inDt)
             return;
     }
 
-    if (mGoal == Goal::None || (mGoal == Goal::Spot && !mLevel.spots[size_t(mSpot)].object.Get()) ||
-        (mGoal == Goal::Spot && CatchDone()) || (mGoal == Goal::Station && !CatchDone()))
+    if (mGoal == Goal::None || (mGoal == Goal::Spot && !mLevel.spots[size_t(mSpot)].object.Get())
+        || (mGoal == Goal::Spot && CatchDone()) || (mGoal == Goal::Station && !CatchDone()))
         ChooseGoal(v);
 
     // Stuck against something (a pier, a wall the route grazes): back off, then plan again from there.
@@ -701,9 +715,9 @@ void Autopilot::BeforeFrame(float inDt)
         Throttle(-0.6f);
         return;
     }
-    const bool holding = mGoal == Goal::Spot && now < mNotBefore &&
-                         glm::length(mLevel.spots[size_t(mSpot)].center - v.pos) - mLevel.spots[size_t(mSpot)].radius <
-                             cFastest * float(mNotBefore - now);
+    const bool holding = mGoal == Goal::Spot && now < mNotBefore
+        && glm::length(mLevel.spots[size_t(mSpot)].center - v.pos) - mLevel.spots[size_t(mSpot)].radius
+            < cFastest * float(mNotBefore - now);
     if (!holding && v.speedSq < cStuckSpeedSq) {
         if (mSlowSince < 0.0)
             mSlowSince = now;
@@ -723,7 +737,8 @@ void Autopilot::BeforeFrame(float inDt)
         Vec2 sf = mLevel.stationForward;
         Vec2 across(sf.y, -sf.x);
         Vec2 rel = v.pos - mLevel.station;
-        bool inside = std::fabs(glm::dot(rel, sf)) < mLevel.stationHalf.y && std::fabs(glm::dot(rel, across)) < mLevel.stationHalf.x;
+        bool inside
+            = std::fabs(glm::dot(rel, sf)) < mLevel.stationHalf.y && std::fabs(glm::dot(rel, across)) < mLevel.stationHalf.x;
         if (inside && v.speedSq <= cRestSpeedSq) {
             mEngine.GetLog().Write("autopilot: at the end point");
             mGoal = Goal::Arrived;

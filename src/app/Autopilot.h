@@ -38,7 +38,8 @@ public:
     };
     // The turning points from inFrom to inTo round the obstacles, on the side the straight line already
     // passes each one; inFrom and inTo are the first and last points. For planning and its tests.
-    static std::vector<eng::Vec2> Route(const std::vector<Obstacle>& inObstacles, eng::Vec2 inFrom, const std::vector<eng::Vec2>& inVia);
+    static std::vector<eng::Vec2> Route(
+        const std::vector<Obstacle>& inObstacles, eng::Vec2 inFrom, const std::vector<eng::Vec2>& inVia);
     // The catch line of the display, " 3/5kgs": landed and target kilograms; false when it reads otherwise.
     static bool ReadCatch(const std::string& inLine, int& outLanded, int& outTarget);
 
@@ -47,7 +48,7 @@ private:
         eng::Ref<eng::GameObject> object; // empty once the boat has used it
         eng::Vec2 center{0.0f};
         float radius = 0.0f;
-        bool used = false;                // seen gone
+        bool used = false; // seen gone
     };
     // What a level offers, looked up once per scene.
     struct Level {
@@ -62,8 +63,8 @@ private:
         eng::Vec2 stationHalf{0.0f}; // half width (across), half length (along)
         std::vector<Spot> spots;
         std::vector<Obstacle> solids; // everything solid but the boat and the end point's own pier, with room
-        std::vector<Obstacle> bare;   // the same as they stand
-        float hull = 3.0f;            // the boat's reach from its centre, m
+        std::vector<Obstacle> bare; // the same as they stand
+        float hull = 3.0f; // the boat's reach from its centre, m
         float halfLength = 2.5f, halfBeam = 1.2f; // its hull's, m
     };
     struct View; // what one frame reads of the boat and the wheel
@@ -93,32 +94,32 @@ private:
     double mNextLookup = 0.0; // unscaled time of the next look-up while a scene has no boat yet
 
     Goal mGoal = Goal::None;
-    int mSpot = -1;                    // index into mLevel.spots of the spot being fished or driven to
-    std::vector<eng::Vec2> mRoute;     // turning points, from where the boat was to the goal
-    std::vector<Obstacle> mObstacles;  // what the route goes round
-    int mTurnSide = 0;                 // coming round: +1 right, -1 left
-    size_t mLeg = 0;                   // the route's leg the boat is on
-    double mNotBefore = -1.0;          // game time before which the boat must not enter another spot
-    double mHaulSince = 0.0;           // game time the current haul step began
-    bool mPressed = false;             // the collect-fish button was pressed at this spot
-    int mButtonFrames = 0;             // frames the press has been held down
+    int mSpot = -1; // index into mLevel.spots of the spot being fished or driven to
+    std::vector<eng::Vec2> mRoute; // turning points, from where the boat was to the goal
+    std::vector<Obstacle> mObstacles; // what the route goes round
+    int mTurnSide = 0; // coming round: +1 right, -1 left
+    size_t mLeg = 0; // the route's leg the boat is on
+    double mNotBefore = -1.0; // game time before which the boat must not enter another spot
+    double mHaulSince = 0.0; // game time the current haul step began
+    bool mPressed = false; // the collect-fish button was pressed at this spot
+    int mButtonFrames = 0; // frames the press has been held down
     int mLandedAtPress = 0;
-    double mSlowSince = -1.0;          // game time the boat became stuck-slow while driving
-    double mBackUntil = -1.0;          // game time until which it backs off
-    double mBackSince = -1.0;          // game time it began to
+    double mSlowSince = -1.0; // game time the boat became stuck-slow while driving
+    double mBackUntil = -1.0; // game time until which it backs off
+    double mBackSince = -1.0; // game time it began to
 
     // What the boat has shown of its handling, and the last frame's motion and inputs it learns from.
     std::unique_ptr<autopilot::Handling> mHandling;
     bool mSeen = false;
     float mSeenHeading = 0.0f, mSeenSpeed = 0.0f;
-    float mTurnRate = 0.0f;    // degrees/s, smoothed over the swell
-    float mThrottle = 0.0f;    // the throttle last given
-    int mAvoidSide = 0;        // steering clear: the side chosen (+1 right, -1 left)
+    float mTurnRate = 0.0f; // degrees/s, smoothed over the swell
+    float mThrottle = 0.0f; // the throttle last given
+    int mAvoidSide = 0; // steering clear: the side chosen (+1 right, -1 left)
     double mAvoidUntil = -1.0; // game time until which that side holds
     bool mAvoiding = false;
 
-    float mSteerSum = 0.0f;    // wheel degrees from the summed heading error
-    long mFrame = 0;           // frames seen
+    float mSteerSum = 0.0f; // wheel degrees from the summed heading error
+    long mFrame = 0; // frames seen
     long mLastDriveFrame = -2; // the last frame that steered
     bool mHasHeading = false;
     float mLastHeading = 0.0f; // degrees, for the rate of turn

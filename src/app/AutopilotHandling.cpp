@@ -12,14 +12,14 @@ namespace autopilot {
 
 namespace {
 constexpr float cDeg = 57.29578f;
-constexpr float cBinWidth = 2.0f;   // m/s
-constexpr float cPartLock = 0.3f;   // share of the wheel's travel from which a turn tells the full lock's
+constexpr float cBinWidth = 2.0f; // m/s
+constexpr float cPartLock = 0.3f; // share of the wheel's travel from which a turn tells the full lock's
 constexpr float cSteadyTurn = 4.0f; // degrees/s^2: a rate of turn changing slower than this is steady
 constexpr float cSteadySpeed = 0.4f; // m/s^2: likewise the speed
 constexpr float cAverageOver = 1.0f; // s
-constexpr float cSeenLock = 1.0f;   // seconds at full lock in a speed band before what was seen there is trusted
-constexpr float cTrust = 0.75f;     // of the best rate seen, as the rate counted on
-constexpr float cStep = 0.1f;       // s, of the look ahead
+constexpr float cSeenLock = 1.0f; // seconds at full lock in a speed band before what was seen there is trusted
+constexpr float cTrust = 0.75f; // of the best rate seen, as the rate counted on
+constexpr float cStep = 0.1f; // s, of the look ahead
 
 int Bin(float inSpeed) { return std::clamp(int(std::fabs(inSpeed) / cBinWidth), 0, 9); }
 // Before anything is seen: a slow turn, far slower at a crawl (the rudder's force goes with the square of
@@ -34,8 +34,8 @@ void Handling::Observe(float inWheel, float inThrottle, float inSpeed, float inT
     // speed it had, too much.
     const float change = inDt > 0.0f ? std::fabs(inTurnRate - mLastRate) / inDt : 1e9f;
     mLastRate = inTurnRate;
-    if (std::fabs(inWheel) >= cPartLock && inSpeed > 1.0f && inTurnRate * inWheel > 0.0f && change < cSteadyTurn &&
-        std::fabs(inAccel) < cSteadySpeed) {
+    if (std::fabs(inWheel) >= cPartLock && inSpeed > 1.0f && inTurnRate * inWheel > 0.0f && change < cSteadyTurn
+        && std::fabs(inAccel) < cSteadySpeed) {
         const size_t b = size_t(Bin(inSpeed));
         const float full = std::fabs(inTurnRate / inWheel);
         mTurnRate[b] = mLockTime[b] > 0.0f ? mTurnRate[b] + (full - mTurnRate[b]) * std::min(1.0f, inDt / cAverageOver) : full;
@@ -54,7 +54,8 @@ float Handling::FullLockTurnRate(float inSpeed) const
     // The nearest band seen below, as long as that promises no more than the guess.
     for (int i = b - 1; i >= 0; --i)
         if (mLockTime[size_t(i)] >= cSeenLock)
-            return std::min(Guess(inSpeed), cTrust * mTurnRate[size_t(i)] * std::max(1.0f, inSpeed / ((float(i) + 0.5f) * cBinWidth)));
+            return std::min(
+                Guess(inSpeed), cTrust * mTurnRate[size_t(i)] * std::max(1.0f, inSpeed / ((float(i) + 0.5f) * cBinWidth)));
     return Guess(inSpeed);
 }
 
@@ -81,7 +82,7 @@ float Handling::TightestTurnSpeed(float inGuess) const
 }
 
 float ClearFor(const Handling& inHandling, const std::vector<Autopilot::Obstacle>& inObstacles, const Pose& inPose, float inWheel,
-               float inThrottle, float inHorizon, const Hull& inHull, float inMargin)
+    float inThrottle, float inHorizon, const Hull& inHull, float inMargin)
 {
     const float grow = inHull.halfBeam + inMargin;
     const float reach = std::max(0.0f, inHull.halfLength - inHull.halfBeam); // bow and stern circles from the centre

@@ -27,7 +27,7 @@ public:
     float TurnLag() const { return mLag; }
 
 private:
-    static constexpr int cBins = 10;     // 2 m/s each
+    static constexpr int cBins = 10; // 2 m/s each
     std::array<float, cBins> mTurnRate{}; // rate of turn at full lock, by speed, from the steady turns seen
     std::array<float, cBins> mLockTime{}; // seconds of steady turns seen in each
     float mBraking = 1.5f;
@@ -38,7 +38,7 @@ private:
 struct Pose {
     eng::Vec2 pos{0.0f};
     float heading = 0.0f; // degrees, clockwise from +z
-    float speed = 0.0f;   // along the bow
+    float speed = 0.0f; // along the bow
     float turnRate = 0.0f;
 };
 
@@ -52,6 +52,6 @@ struct Hull {
 // throttle, looking at most inHorizon seconds ahead: inHorizon when nothing is met. Astern throttle brakes;
 // any other keeps the speed it has.
 float ClearFor(const Handling& inHandling, const std::vector<Autopilot::Obstacle>& inObstacles, const Pose& inPose, float inWheel,
-               float inThrottle, float inHorizon, const Hull& inHull, float inMargin);
+    float inThrottle, float inHorizon, const Hull& inHull, float inMargin);
 
 } // namespace autopilot

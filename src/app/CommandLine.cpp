@@ -13,7 +13,8 @@
 const char* UsageText()
 {
     return "usage: boatgame [--headless] [--data-dir DIR] [--scene NAME] [--seed N] [--fps N] [--size WxH]\n"
-           "                [--script FILE] [--dump FILE] [--screenshot FILE] [--frames N | --seconds S] [--ads test|none] [--log FILE]\n"
+           "                [--script FILE] [--dump FILE] [--screenshot FILE] [--frames N | --seconds S] [--ads test|none] "
+           "[--log FILE]\n"
            "                [--audio-out FILE.wav] [--autopilot]\n";
 }
 
@@ -32,10 +33,10 @@ struct IntOption {
 constexpr IntOption cIntOptions[] = {
     {"--seed", 0, INT64_MAX, "a whole number >= 0", [](CommandLine& o, int64_t v) { o.seed = uint64_t(v); }},
     {"--fps", 1, 1000, "a whole number from 1 to 1000",
-     [](CommandLine& o, int64_t v) {
-         o.fps = int(v);
-         o.fpsGiven = true;
-     }},
+        [](CommandLine& o, int64_t v) {
+            o.fps = int(v);
+            o.fpsGiven = true;
+        }},
     {"--frames", 0, INT64_MAX, "a whole number >= 0", [](CommandLine& o, int64_t v) { o.frames = v; }},
 };
 
@@ -56,8 +57,7 @@ constexpr TextOption cTextOptions[] = {
     {"--ads", &CommandLine::ads, "test or none"},
 };
 
-template <class Table>
-const auto* Find(const Table& inTable, std::string_view inName)
+template <class Table> const auto* Find(const Table& inTable, std::string_view inName)
 {
     for (const auto& row : inTable)
         if (inName == row.name)

@@ -15,13 +15,13 @@ struct CommandLine {
     int width = 1280, height = 720;
     std::string script;
     std::string dump;
-    std::string screenshot;   // PNG of the last frame, written at the end of the run
+    std::string screenshot; // PNG of the last frame, written at the end of the run
     std::optional<int64_t> frames;
     std::optional<double> seconds;
     std::string logFile;
-    std::string ads;          // empty: default for the mode
-    std::string audioOut;     // WAV of the sound mix, in step with unscaled time
-    bool autopilot = false;   // the game plays the level through a player's inputs
+    std::string ads; // empty: default for the mode
+    std::string audioOut; // WAV of the sound mix, in step with unscaled time
+    bool autopilot = false; // the game plays the level through a player's inputs
     bool help = false;
 };
 

@@ -8,7 +8,7 @@
 namespace eng {
 class Engine;
 class Ads;
-}
+} // namespace eng
 
 nlohmann::json BuildDump(eng::Engine& inEngine, const eng::Ads* inAds);
 // Before any file is opened: a closed standard input, output or error gets /dev/null in its place, so the next

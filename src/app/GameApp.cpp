@@ -35,7 +35,11 @@ namespace fs = std::filesystem;
 // Delivers the ad SDK's events on the main thread, before Update.
 class GameApp::AdsPump : public eng::Subsystem {
 public:
-    AdsPump(eng::Ads& inAds, eng::Engine& inEngine) : mAds(inAds), mEngine(inEngine) {}
+    AdsPump(eng::Ads& inAds, eng::Engine& inEngine)
+        : mAds(inAds)
+        , mEngine(inEngine)
+    {
+    }
     void BeforeUpdate() override { mAds.Update(mEngine.GetClock().unscaledTime); }
 
 private:
@@ -60,7 +64,10 @@ struct PictureServices {
 // window from a static destructor would then wait forever on the dead connection. Run() closes it.
 static PictureServices& sPictures = *new PictureServices;
 
-GameApp::GameApp(CommandLine inOptions) : mOptions(std::move(inOptions)) {}
+GameApp::GameApp(CommandLine inOptions)
+    : mOptions(std::move(inOptions))
+{
+}
 
 GameApp::~GameApp()
 {
@@ -119,8 +126,9 @@ bool GameApp::Setup(std::string& outError)
     // Which copy of the assets plays matters when they differ: a build run from its folder takes the source tree's.
     const bool fromSource = settings.assetsRoot == fs::path(BOATGAME_SOURCE_DIR) / "assets";
     log("Assets: " + settings.assetsRoot.string() + (fromSource ? " (the source tree's; there are none beside the game)" : ""));
-    engine.GetScenes().SetLoadFailedHandler(
-        [this](const std::string& inScene, const std::string& inError) { mLoadFailures.push_back({inScene, inError}); });
+    engine.GetScenes().SetLoadFailedHandler([this](const std::string& inScene, const std::string& inError) {
+        mLoadFailures.push_back({inScene, inError});
+    });
 
     mStore = eng::SqliteStore::Open(mDataDir / "settings.db", log);
     if (!mStore) {
@@ -222,8 +230,9 @@ bool GameApp::ApplyStep(const ScriptStep& inStep, std::string& outError, bool& o
             return true;
         });
         if (found.size() != 1) {
-            outError = found.empty() ? "click " + base::Echo(inStep.name) + ": no active button of that name"
-                                     : "click " + base::Echo(inStep.name) + ": " + std::to_string(found.size()) + " active buttons of that name";
+            outError = found.empty()
+                ? "click " + base::Echo(inStep.name) + ": no active button of that name"
+                : "click " + base::Echo(inStep.name) + ": " + std::to_string(found.size()) + " active buttons of that name";
             return false;
         }
         found[0]->Press();
@@ -251,7 +260,8 @@ bool GameApp::ApplyStep(const ScriptStep& inStep, std::string& outError, bool& o
             outError = "key " + base::Echo(inStep.name) + ": no such key";
             return false;
         }
-        sInput->input.Push(eng::InputEvent::KeyEvent(inStep.phase == "down" ? eng::InputEvent::Type::KeyDown : eng::InputEvent::Type::KeyUp, key));
+        sInput->input.Push(eng::InputEvent::KeyEvent(
+            inStep.phase == "down" ? eng::InputEvent::Type::KeyDown : eng::InputEvent::Type::KeyUp, key));
         return true;
     }
     case K::Axis: {
@@ -282,7 +292,8 @@ int GameApp::Run()
         }
         for (auto& s : mScript.Steps())
             if (s.kind == ScriptStep::Kind::Axis && s.value && std::abs(*s.value) > 1.0) {
-                std::fprintf(stderr, "boatgame: %s: axis step at %g s: value %g is outside -1..1\n", mOptions.script.c_str(), s.at, *s.value);
+                std::fprintf(stderr, "boatgame: %s: axis step at %g s: value %g is outside -1..1\n", mOptions.script.c_str(),
+                    s.at, *s.value);
                 return 2;
             }
     }

@@ -50,7 +50,7 @@ private:
     std::unique_ptr<eng::Tweener> mTweener;
     std::unique_ptr<eng::PhysicsSystem> mPhysics;
     std::unique_ptr<eng::WavWriter> mRecording; // --audio-out
-    std::unique_ptr<Autopilot> mAutopilot;      // --autopilot
+    std::unique_ptr<Autopilot> mAutopilot; // --autopilot
     std::unique_ptr<eng::AudioSystem> mAudio;
     bool mRecordingFailed = false;
     std::unique_ptr<eng::Engine> mEngine;

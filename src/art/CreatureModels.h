@@ -18,11 +18,10 @@ Model BuildShark();
 
 // One moving piece of a model: the child object's path below the model's root, the model it draws and
 // where its pivot sits in its parent (at rest, unrotated). Prefabs and the animation rest poses use these.
-struct ModelPart
-{
-	const char* path;
-	const char* model;
-	glm::vec3 position;
+struct ModelPart {
+    const char* path;
+    const char* model;
+    glm::vec3 position;
 };
 
 // The shark in parts, which put together give BuildShark: "Body", "Tail" (pivot cSharkTailPivot) and the
@@ -30,20 +29,20 @@ struct ModelPart
 const std::vector<ModelPart>& SharkParts();
 glm::vec3 SharkFinRoot(float inSide); // inSide -1 left, +1 right
 Model BuildSharkBody();
-Model BuildSharkTail();     // origin at cSharkTailPivot
-Model BuildSharkFinLeft();  // origin at SharkFinRoot(-1)
+Model BuildSharkTail(); // origin at cSharkTailPivot
+Model BuildSharkFinLeft(); // origin at SharkFinRoot(-1)
 Model BuildSharkFinRight(); // origin at SharkFinRoot(+1)
 
 // A low-poly person facing +z in parts: "Body" (pivot at the hips), "Body/Head" (at the neck),
 // "Body/ArmLeft", "Body/ArmRight" (at the shoulders), "Body/LegLeft", "Body/LegRight" (at the hips);
 // limbs hang down -y from their pivot. Feet on y = 0 at rest, about 1.75 tall; left is -x.
 const std::vector<ModelPart>& CharacterParts();
-Model BuildCharacterBody();      // orange shirt
-Model BuildCharacterBodyBlue();  // the same in a blue shirt ("characterbodyblue")
+Model BuildCharacterBody(); // orange shirt
+Model BuildCharacterBodyBlue(); // the same in a blue shirt ("characterbodyblue")
 Model BuildCharacterBodyGreen(); // and a green one ("characterbodygreen")
 Model BuildCharacterHead();
 Model BuildCharacterArm();
-Model BuildCharacterArmBlue();  // "characterarmblue", sleeves to go with the blue shirt
+Model BuildCharacterArmBlue(); // "characterarmblue", sleeves to go with the blue shirt
 Model BuildCharacterArmGreen(); // "characterarmgreen"
 Model BuildCharacterLeg();
 

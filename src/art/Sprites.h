@@ -15,15 +15,14 @@ namespace art {
 
 // A picture as the renderer takes it: width × height × 4 bytes, top row first, straight (not premultiplied)
 // alpha. Fully transparent pixels carry the colour of the shape next to them, so filtering adds no dark fringe.
-struct Sprite
-{
-	std::string name;
-	int width = 0;
-	int height = 0;
-	std::vector<uint8_t> rgba;
+struct Sprite {
+    std::string name;
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;
 
-	// Colour and alpha in 0..1 at a pixel, x from the left, y from the top.
-	glm::vec4 At(int inX, int inY) const;
+    // Colour and alpha in 0..1 at a pixel, x from the left, y from the top.
+    glm::vec4 At(int inX, int inY) const;
 };
 
 // Every UI picture, by the names scenes use: "wheel", "throttle_track", "throttle_knob", "button", "panel", "circle", "spinner".

@@ -69,10 +69,10 @@ void BoatController::FixedUpdate()
     Vec3 b = tr->TransformPoint(Vec3(-0.5f * size.x * right.y, 0.0f, -0.5f * size.z * forward.y));
 
     float T = eng::Time::time();
-    float dx = water->waveXMotion1 * std::sin(water->waveFreq1 * T) + water->waveXMotion2 * std::sin(water->waveFreq2 * T) +
-               water->waveXMotion3 * std::sin(water->waveFreq3 * T);
-    float dz = water->waveYMotion1 * std::sin(water->waveFreq1 * T) + water->waveYMotion2 * std::sin(water->waveFreq2 * T) +
-               water->waveYMotion3 * std::sin(water->waveFreq3 * T);
+    float dx = water->waveXMotion1 * std::sin(water->waveFreq1 * T) + water->waveXMotion2 * std::sin(water->waveFreq2 * T)
+        + water->waveXMotion3 * std::sin(water->waveFreq3 * T);
+    float dz = water->waveYMotion1 * std::sin(water->waveFreq1 * T) + water->waveYMotion2 * std::sin(water->waveFreq2 * T)
+        + water->waveYMotion3 * std::sin(water->waveFreq3 * T);
 
     Vec3 gravity = eng::PhysicsSystem::TryGet() ? eng::PhysicsSystem::TryGet()->gravity() : Vec3(0.0f, -9.81f, 0.0f);
     lastStep.inWater = true;

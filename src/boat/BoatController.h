@@ -41,15 +41,15 @@ public:
 
     // What the last physics step computed and applied (for tests, the dump and tuning).
     struct StepReport {
-        bool inWater = false;      // a water volume was recorded: forces were applied
-        float top = 0.0f;          // the volume's highest y
-        float k = 0.0f;            // submerged fraction
+        bool inWater = false; // a water volume was recorded: forces were applied
+        float top = 0.0f; // the volume's highest y
+        float k = 0.0f; // submerged fraction
         float dragFactor = 1.0f;
         eng::Vec3 buoyancy{0.0f};
         eng::Vec3 buoyancyPoint{0.0f};
-        bool motor = false;        // the stern was under water, so the motor pushed
-        eng::Vec3 thrust{0.0f};    // motor force at the stern (already reversed by the anchor)
-        eng::Vec3 torque{0.0f};    // steering torque
+        bool motor = false; // the stern was under water, so the motor pushed
+        eng::Vec3 thrust{0.0f}; // motor force at the stern (already reversed by the anchor)
+        eng::Vec3 torque{0.0f}; // steering torque
     };
     const StepReport& LastStep() const { return lastStep; }
 

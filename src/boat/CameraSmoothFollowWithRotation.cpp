@@ -53,8 +53,8 @@ eng::Transform* CameraSmoothFollowWithRotation::FindAnchor(const char* inName)
         return o->transform();
     // Once per camera and name: the look-up repeats whenever the mode is set again.
     base::ReportOnce("camera-anchor:" + std::to_string(GetHandle().Pack()) + ":" + inName,
-                     std::string("CameraSmoothFollowWithRotation on \"") + gameObject()->Path() + "\": no active object named \"" +
-                         inName + "\"; the camera has nothing to follow and stays where it is");
+        std::string("CameraSmoothFollowWithRotation on \"") + gameObject()->Path() + "\": no active object named \"" + inName
+            + "\"; the camera has nothing to follow and stays where it is");
     return nullptr;
 }
 
@@ -91,8 +91,7 @@ const FollowMode cFollowModes[] = {
     {e_CAMERA_MODE::FrontView, nullptr, 10.0f, 5.0f, {}, {}, {}},
 };
 
-template <class T>
-void SetIfGiven(T& ioValue, const std::optional<T>& inGiven)
+template <class T> void SetIfGiven(T& ioValue, const std::optional<T>& inGiven)
 {
     if (inGiven)
         ioValue = *inGiven;
@@ -165,8 +164,8 @@ void CameraSmoothFollowWithRotation::SetCameraToStatic(e_CAMERA_MODE _cameraMode
 void CameraSmoothFollowWithRotation::SetCameraToStatic(int _cameraMode)
 {
     if (_cameraMode < int(e_CAMERA_MODE::InitialView) || _cameraMode > int(e_CAMERA_MODE::OnPlaceView)) {
-        eng::Debug::LogError("CameraSmoothFollowWithRotation.SetCameraToStatic: no camera mode " + std::to_string(_cameraMode) +
-                             " (0 to 10); the view is unchanged");
+        eng::Debug::LogError("CameraSmoothFollowWithRotation.SetCameraToStatic: no camera mode " + std::to_string(_cameraMode)
+            + " (0 to 10); the view is unchanged");
         return;
     }
     SetCameraToStatic(e_CAMERA_MODE(_cameraMode));
@@ -247,8 +246,8 @@ void CameraSmoothFollowWithRotation::OnFreeHandModeTouch()
         eng::Touch touch = eng::Input::GetTouch(0);
         eng::Vec3 pointer(touch.position.x, touch.position.y, 0.0f);
         bool drag = false;
-        if (touch.phase == eng::TouchPhase::Began && pointer.x > XTouch && pointer.x < WTouchArea && pointer.y > YTouch &&
-            pointer.y < HTouchArea) {
+        if (touch.phase == eng::TouchPhase::Began && pointer.x > XTouch && pointer.x < WTouchArea && pointer.y > YTouch
+            && pointer.y < HTouchArea) {
             mv_InitialPos = pointer;
             isSingleTouch = true;
             drag = true;
@@ -344,5 +343,6 @@ ENG_REFLECT(CameraSmoothFollowWithRotation, eng::Behaviour)
         .Field("mf_FreeHandResponse", &CameraSmoothFollowWithRotation::mf_FreeHandResponse)
         .Field("limitOnDirection", &CameraSmoothFollowWithRotation::limitOnDirection);
     r.Method("SetTargetForCameraToFollow", &CameraSmoothFollowWithRotation::SetTargetForCameraToFollow)
-        .Method("SetCameraToStatic", static_cast<void (CameraSmoothFollowWithRotation::*)(int)>(&CameraSmoothFollowWithRotation::SetCameraToStatic));
+        .Method("SetCameraToStatic",
+            static_cast<void (CameraSmoothFollowWithRotation::*)(int)>(&CameraSmoothFollowWithRotation::SetCameraToStatic));
 }

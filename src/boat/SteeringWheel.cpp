@@ -26,9 +26,18 @@ void SteeringWheel::Start()
     if (!events)
         events = go->AddComponent<eng::PointerEvents>();
     eng::Ref<SteeringWheel> self(this);
-    events->Add(eng::PointerEventType::PointerDown, [self](const eng::PointerEventData& d) { if (self) self->PressEvent(d); });
-    events->Add(eng::PointerEventType::Drag, [self](const eng::PointerEventData& d) { if (self) self->DragEvent(d); });
-    events->Add(eng::PointerEventType::PointerUp, [self](const eng::PointerEventData& d) { if (self) self->ReleaseEvent(d); });
+    events->Add(eng::PointerEventType::PointerDown, [self](const eng::PointerEventData& d) {
+        if (self)
+            self->PressEvent(d);
+    });
+    events->Add(eng::PointerEventType::Drag, [self](const eng::PointerEventData& d) {
+        if (self)
+            self->DragEvent(d);
+    });
+    events->Add(eng::PointerEventType::PointerUp, [self](const eng::PointerEventData& d) {
+        if (self)
+            self->ReleaseEvent(d);
+    });
 
     ComputeCenter();
 }

@@ -23,8 +23,14 @@ void WaterSurface::Awake()
 
 ENG_REFLECT(WaterSurface, eng::Behaviour)
 {
-    r.Field("waveFreq1", &WaterSurface::waveFreq1).Field("waveXMotion1", &WaterSurface::waveXMotion1).Field("waveYMotion1", &WaterSurface::waveYMotion1);
-    r.Field("waveFreq2", &WaterSurface::waveFreq2).Field("waveXMotion2", &WaterSurface::waveXMotion2).Field("waveYMotion2", &WaterSurface::waveYMotion2);
-    r.Field("waveFreq3", &WaterSurface::waveFreq3).Field("waveXMotion3", &WaterSurface::waveXMotion3).Field("waveYMotion3", &WaterSurface::waveYMotion3);
+    r.Field("waveFreq1", &WaterSurface::waveFreq1)
+        .Field("waveXMotion1", &WaterSurface::waveXMotion1)
+        .Field("waveYMotion1", &WaterSurface::waveYMotion1);
+    r.Field("waveFreq2", &WaterSurface::waveFreq2)
+        .Field("waveXMotion2", &WaterSurface::waveXMotion2)
+        .Field("waveYMotion2", &WaterSurface::waveYMotion2);
+    r.Field("waveFreq3", &WaterSurface::waveFreq3)
+        .Field("waveXMotion3", &WaterSurface::waveXMotion3)
+        .Field("waveYMotion3", &WaterSurface::waveYMotion3);
     r.Field("waterDragFactor", &WaterSurface::waterDragFactor);
 }

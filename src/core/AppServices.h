@@ -6,5 +6,5 @@ class Ads;
 } // namespace eng
 
 struct AppServices {
-    static inline eng::Ads* ads = nullptr;        // never null while the game runs (the "none" backend at least)
+    static inline eng::Ads* ads = nullptr; // never null while the game runs (the "none" backend at least)
 };

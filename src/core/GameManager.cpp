@@ -102,7 +102,8 @@ void GameManager::ReadOwnership()
     allTrainIDs = PlayerPrefs::GetString(StoreKeys::TRAINS);
     currentTrainIDs.clear();
     if (allTrainIDs.empty()) {
-        ReportOdd(StoreKeys::TRAINS, "holds no ownership list; boat 0 is owned until a boat is bought, and the stored value is kept until then");
+        ReportOdd(StoreKeys::TRAINS,
+            "holds no ownership list; boat 0 is owned until a boat is bought, and the stored value is kept until then");
         TRAINS = FreshOwnership();
         return;
     }
@@ -118,9 +119,10 @@ void GameManager::ReadOwnership()
         TRAINS.push_back(piece);
     const bool plain = std::all_of(TRAINS.begin(), TRAINS.end(), [](const std::string& e) { return e == "1" || e == "0"; });
     if (int(TRAINS.size()) != GlobalVariables::iTotalTrainsAvalaiable || !plain)
-        ReportOdd(StoreKeys::TRAINS, "has " + std::to_string(TRAINS.size()) + " entries" + (plain ? "" : ", not all of them 1 or 0") +
-                                         " (there are " + std::to_string(GlobalVariables::iTotalTrainsAvalaiable) +
-                                         " boats); it is used as it is, and only an entry 1 owns a boat");
+        ReportOdd(StoreKeys::TRAINS,
+            "has " + std::to_string(TRAINS.size()) + " entries" + (plain ? "" : ", not all of them 1 or 0") + " (there are "
+                + std::to_string(GlobalVariables::iTotalTrainsAvalaiable)
+                + " boats); it is used as it is, and only an entry 1 owns a boat");
 }
 
 void GameManager::BuildOwnershipString()
@@ -157,7 +159,8 @@ void GameManager::RequestToBuyTrain(int buyCost, int _trainID, GAME_STATE _gStat
     if (profile->totalCoins >= buyCost) {
         // A damaged ownership list may lack the boat: refuse before the coins are taken, not after.
         if (_gState == GAME_STATE::PLAYER_SELECTION && (_trainID < 0 || size_t(_trainID) >= TRAINS.size())) {
-            eng::Debug::LogError("RequestToBuyTrain: no boat " + std::to_string(_trainID) + " in the ownership list; nothing bought");
+            eng::Debug::LogError(
+                "RequestToBuyTrain: no boat " + std::to_string(_trainID) + " in the ownership list; nothing bought");
             return;
         }
         eng::Debug::Log("Train buy Successful");

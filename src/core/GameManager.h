@@ -25,7 +25,7 @@ public:
 
     void SetCurrentValueToDB(int pIndex, GAME_STATE _gState);
     void RequestToBuyTrain(int buyCost, int _trainID, GAME_STATE _gState);
-    void MainMenu() {}
+    void MainMenu() { }
 
     // The ownership string as stored (entries joined by "#").
     const std::string& OwnershipString() const { return allTrainIDs; }

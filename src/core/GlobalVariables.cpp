@@ -6,8 +6,7 @@
 #include <type_traits>
 
 namespace {
-template <class T>
-nlohmann::json DumpValue(const T& inValue)
+template <class T> nlohmann::json DumpValue(const T& inValue)
 {
     if constexpr (std::is_enum_v<T>)
         return int(inValue);

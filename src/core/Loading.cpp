@@ -38,4 +38,4 @@ void Loading::Update()
 void LoadingRotate::Update() { transform()->Rotate(eng::Vec3(0.0f, 0.0f, -100.0f * eng::Time::deltaTime())); }
 
 ENG_REFLECT(Loading, eng::Behaviour) { r.Field("_ProgressBarSlider", &Loading::_ProgressBarSlider); }
-ENG_REFLECT(LoadingRotate, eng::Behaviour) {}
+ENG_REFLECT(LoadingRotate, eng::Behaviour) { }

@@ -8,12 +8,40 @@
 
 namespace PlayerPrefs {
 inline eng::Store* Current() { return eng::Engine::Get().GetStore(); }
-inline bool HasKey(const std::string& inKey) { auto* s = Current(); return s && s->HasKey(inKey); }
-inline int GetInt(const std::string& inKey) { auto* s = Current(); return s ? s->GetInt(inKey) : 0; }
+inline bool HasKey(const std::string& inKey)
+{
+    auto* s = Current();
+    return s && s->HasKey(inKey);
+}
+inline int GetInt(const std::string& inKey)
+{
+    auto* s = Current();
+    return s ? s->GetInt(inKey) : 0;
+}
 // Tells an absent key from one holding something that is not a whole number (see eng::Store::IntRead).
-inline eng::Store::IntRead ReadInt(const std::string& inKey) { auto* s = Current(); return s ? s->ReadInt(inKey) : eng::Store::IntRead{}; }
-inline std::string GetString(const std::string& inKey) { auto* s = Current(); return s ? s->GetString(inKey) : std::string(); }
-inline void SetInt(const std::string& inKey, int inValue) { if (auto* s = Current()) s->SetInt(inKey, inValue); }
-inline void SetString(const std::string& inKey, const std::string& inValue) { if (auto* s = Current()) s->SetString(inKey, inValue); }
-inline void DeleteKey(const std::string& inKey) { if (auto* s = Current()) s->DeleteKey(inKey); }
+inline eng::Store::IntRead ReadInt(const std::string& inKey)
+{
+    auto* s = Current();
+    return s ? s->ReadInt(inKey) : eng::Store::IntRead{};
+}
+inline std::string GetString(const std::string& inKey)
+{
+    auto* s = Current();
+    return s ? s->GetString(inKey) : std::string();
+}
+inline void SetInt(const std::string& inKey, int inValue)
+{
+    if (auto* s = Current())
+        s->SetInt(inKey, inValue);
+}
+inline void SetString(const std::string& inKey, const std::string& inValue)
+{
+    if (auto* s = Current())
+        s->SetString(inKey, inValue);
+}
+inline void DeleteKey(const std::string& inKey)
+{
+    if (auto* s = Current())
+        s->DeleteKey(inKey);
+}
 } // namespace PlayerPrefs

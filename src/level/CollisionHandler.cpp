@@ -30,7 +30,8 @@ void CollisionHandler::OnCollisionEnter(const eng::Collision& inCollision)
     GameManager* gm = GameManager::Instance();
     InGameUI* ui = InGameUI::instance.Get();
     // The scene's own record too: a result button clears the shared flag while this scene runs on to the frame's end.
-    if (!inCollision.gameObject || inCollision.gameObject->tag != _sObstacleTag || !gm || gm->isGameOver || (ui && ui->RunEnded()))
+    if (!inCollision.gameObject || inCollision.gameObject->tag != _sObstacleTag || !gm || gm->isGameOver
+        || (ui && ui->RunEnded()))
         return;
     eng::Debug::Log("Hit Something...");
     const eng::Vec3 p = inCollision.contacts.empty() ? transform()->position() : inCollision.contacts.front().point;

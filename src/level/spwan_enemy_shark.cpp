@@ -28,7 +28,8 @@ void spwan_enemy_shark::spawn_enemy_sharks()
     // A count beyond what a sea can hold would stall the level's start for good.
     if (count > cMaxSharks) {
         eng::Debug::LogError("spwan_enemy_shark on \"" + gameObject()->Path() + "\": SharksToGenerate " + std::to_string(count)
-            + " is more than the " + std::to_string(cMaxSharks) + " a level can hold; " + std::to_string(cMaxSharks) + " are made");
+            + " is more than the " + std::to_string(cMaxSharks) + " a level can hold; " + std::to_string(cMaxSharks)
+            + " are made");
         count = cMaxSharks;
     }
     for (int i = 0; original && i < count; ++i) {

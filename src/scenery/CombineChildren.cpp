@@ -29,14 +29,14 @@ namespace {
 struct Piece {
     std::shared_ptr<const eng::MeshData> mesh;
     glm::mat4 placement; // the part's vertices into the combiner's space
-    glm::vec3 center;    // of its bounds in the combiner's space
+    glm::vec3 center; // of its bounds in the combiner's space
     int region = 0;
 };
 
 // Everything drawn with one material name, in the order the names were first met.
 struct MaterialGroup {
     eng::SceneMaterial material; // the first material met under the name
-    int layer = 0;               // of the renderer that material came from
+    int layer = 0; // of the renderer that material came from
     std::vector<Piece> pieces;
     uint64_t vertices = 0;
     uint64_t indices = 0;
@@ -70,8 +70,8 @@ glm::mat4 PlacementBelow(const eng::Transform& inCombiner, const eng::Transform&
 {
     glm::mat4 m(1.0f);
     for (const eng::Transform* t = &inPart; t != nullptr && t != &inCombiner; t = t->parent())
-        m = glm::translate(glm::mat4(1.0f), t->localPosition) * glm::mat4_cast(t->localRotation) *
-            glm::scale(glm::mat4(1.0f), t->localScale) * m;
+        m = glm::translate(glm::mat4(1.0f), t->localPosition) * glm::mat4_cast(t->localRotation)
+            * glm::scale(glm::mat4(1.0f), t->localScale) * m;
     return m;
 }
 
@@ -172,14 +172,14 @@ void CombineChildren::Start()
                 continue;
             std::string error;
             if (!eng::ValidateMesh(*mesh, &error)) {
-                eng::Debug::LogError(where + "the mesh of \"" + o->Path() + "\" is broken (" + error + "); it keeps its own renderer");
+                eng::Debug::LogError(
+                    where + "the mesh of \"" + o->Path() + "\" is broken (" + error + "); it keeps its own renderer");
                 continue;
             }
             MaterialGroup& group = groupFor(materials.front(), renderer->layer);
             if (group.vertices + mesh->vertices.size() > maxMeshSize || group.indices + mesh->indices.size() > maxMeshSize) {
-                eng::Debug::LogWarning(where + "the combined mesh of material \"" + group.material.desc.name + "\" is full (" +
-                                       std::to_string(maxMeshSize) + " vertices or indices); \"" + o->Path() +
-                                       "\" keeps its own renderer");
+                eng::Debug::LogWarning(where + "the combined mesh of material \"" + group.material.desc.name + "\" is full ("
+                    + std::to_string(maxMeshSize) + " vertices or indices); \"" + o->Path() + "\" keeps its own renderer");
                 continue;
             }
             group.vertices += mesh->vertices.size();
@@ -199,7 +199,8 @@ void CombineChildren::Start()
         for (Piece& p : group.pieces)
             p.region = grid.Region(p.center);
         // In region order, and within a region in scene order.
-        std::stable_sort(group.pieces.begin(), group.pieces.end(), [](const Piece& inA, const Piece& inB) { return inA.region < inB.region; });
+        std::stable_sort(
+            group.pieces.begin(), group.pieces.end(), [](const Piece& inA, const Piece& inB) { return inA.region < inB.region; });
 
         eng::GameObject* combined = eng::GameObject::Create("Combined mesh", transform());
         eng::Transform* t = combined->transform();

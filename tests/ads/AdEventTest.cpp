@@ -98,8 +98,8 @@ TEST_F(EventFixture, ThrowingHandlerIsReportedAndTheOthersStillRun)
     Named("b");
     Fire(1);
     EXPECT_EQ(calls, (std::vector<std::string>{"a1", "b1"}));
-    EXPECT_EQ(errors, (std::vector<std::string>{"a handler of Probe threw: boom",
-                          "a handler of Probe threw: unknown exception"}));
+    EXPECT_EQ(
+        errors, (std::vector<std::string>{"a handler of Probe threw: boom", "a handler of Probe threw: unknown exception"}));
 }
 
 } // namespace

@@ -25,10 +25,7 @@ struct BackendCase {
     const char* bannerResult; // what a banner load is answered with
 };
 
-void PrintTo(const BackendCase& inCase, std::ostream* outStream)
-{
-    *outStream << inCase.name;
-}
+void PrintTo(const BackendCase& inCase, std::ostream* outStream) { *outStream << inCase.name; }
 
 class AdsCommon : public ::testing::TestWithParam<BackendCase> {
 protected:
@@ -82,8 +79,8 @@ TEST_P(AdsCommon, PauseAndResumeAreRecordedEachTime)
     ads.Update(3.0);
     ads.OnApplicationPause(false);
     ads.OnApplicationPause(true);
-    EXPECT_EQ(probe.Calls(), (std::vector<std::string>{"OnApplicationPause paused", "OnApplicationPause resumed",
-                                 "OnApplicationPause paused"}));
+    EXPECT_EQ(probe.Calls(),
+        (std::vector<std::string>{"OnApplicationPause paused", "OnApplicationPause resumed", "OnApplicationPause paused"}));
     EXPECT_DOUBLE_EQ(ads.Records()[0].time, 0.0);
     EXPECT_DOUBLE_EQ(ads.Records()[1].time, 3.0);
 }
@@ -110,8 +107,8 @@ TEST_P(AdsCommon, DestroyedBannerNeverAnswers)
     ads.LoadBanner(BannerSize::Standard, BannerPosition::Top);
     ads.Update(2.0);
     EXPECT_EQ(probe.Take(), (std::vector<std::string>{GetParam().bannerResult}));
-    EXPECT_EQ(probe.Calls(), (std::vector<std::string>{"LoadBanner Standard Bottom", "DestroyBanner",
-                                 "LoadBanner Standard Top"}));
+    EXPECT_EQ(
+        probe.Calls(), (std::vector<std::string>{"LoadBanner Standard Bottom", "DestroyBanner", "LoadBanner Standard Top"}));
 }
 
 TEST_P(AdsCommon, HandlerThatLoadsAgainHearsBackOncePerUpdate)
@@ -159,9 +156,8 @@ TEST_P(AdsCommon, ThrowingHandlerIsLoggedAndLaterEventsStillArrive)
     ads.LoadBanner(BannerSize::Standard, BannerPosition::Top);
     ads.Update(1.0);
     EXPECT_EQ(probe.Take().size(), 2u);
-    const auto threw = std::count_if(probe.log.begin(), probe.log.end(), [](const std::string& inLine) {
-        return inLine.find("threw: bad handler") != std::string::npos;
-    });
+    const auto threw = std::count_if(probe.log.begin(), probe.log.end(),
+        [](const std::string& inLine) { return inLine.find("threw: bad handler") != std::string::npos; });
     EXPECT_EQ(threw, 2);
 }
 

@@ -30,8 +30,9 @@ TEST_F(TestAdsTest, InterstitialIsReadyAtOnceAndUsedUpByAShow)
     ads.ShowInterstitial();
     EXPECT_FALSE(ads.IsInterstitialReady());
 
-    EXPECT_EQ(probe.Calls(), (Heard{"LoadInterstitial", "ShowInterstitial shown", "ShowInterstitial skipped",
-                                 "LoadInterstitial", "LoadInterstitial", "ShowInterstitial shown"}));
+    EXPECT_EQ(probe.Calls(),
+        (Heard{"LoadInterstitial", "ShowInterstitial shown", "ShowInterstitial skipped", "LoadInterstitial", "LoadInterstitial",
+            "ShowInterstitial shown"}));
     ASSERT_EQ(probe.log.size(), 1u);
     EXPECT_NE(probe.log[0].find("skipped"), std::string::npos);
     EXPECT_TRUE(probe.Take().empty());
@@ -90,8 +91,7 @@ TEST_F(TestAdsTest, SecondShowDuringAVideoFailsAndLeavesTheFirstAlone)
     ads.Update(0.5);
     ads.ShowRewardedVideo();
     ads.Update(0.6);
-    EXPECT_EQ(probe.Take(),
-        (Heard{"RewardedVideoOpened", "RewardedVideoShowFailed: 2 a rewarded video is already showing"}));
+    EXPECT_EQ(probe.Take(), (Heard{"RewardedVideoOpened", "RewardedVideoShowFailed: 2 a rewarded video is already showing"}));
     ads.Update(eng::TestAds::cRewardedVideoLength);
     EXPECT_EQ(probe.Take(), (Heard{"RewardedVideoRewarded", "RewardedVideoClosed"}));
     EXPECT_EQ(probe.Calls(), (Heard{"ShowRewardedVideo shown", "ShowRewardedVideo skipped"}));
@@ -142,9 +142,8 @@ TEST_F(TestAdsTest, MixedCallsAreRecordedInCallOrderWithTheirTimes)
     ads.ShowRewardedVideo();
     ads.DestroyBanner();
 
-    const Heard calls{"Init app key of 8 characters", "LoadInterstitial", "LoadBanner Standard Top",
-        "OnApplicationPause paused", "OnApplicationPause resumed", "ShowInterstitial shown",
-        "ShowRewardedVideo shown", "DestroyBanner"};
+    const Heard calls{"Init app key of 8 characters", "LoadInterstitial", "LoadBanner Standard Top", "OnApplicationPause paused",
+        "OnApplicationPause resumed", "ShowInterstitial shown", "ShowRewardedVideo shown", "DestroyBanner"};
     const double times[] = {0.25, 0.25, 1.25, 1.25, 2.0, 2.0, 2.0, 2.0};
     EXPECT_EQ(probe.Calls(), calls);
     const auto records = ads.Records();

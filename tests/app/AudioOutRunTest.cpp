@@ -17,8 +17,8 @@ TEST(AudioOutRun, ThrottleHeldIsLouderThanIdleAndTheRecordingRepeats)
     auto held = run.Write("held.json", R"([{"at": 0, "axis": "Vertical", "value": 1}])");
     auto idle = run.Write("idle.json", R"([{"at": 0, "axis": "Vertical", "value": 0}])");
     auto record = [&](const std::filesystem::path& inScript, const std::string& inOut) {
-        RunResult r = run.RunHeadless({"--scene", "Level1", "--script", inScript.string(), "--audio-out",
-                                       (run.Dir() / inOut).string(), "--seconds", "3"});
+        RunResult r = run.RunHeadless(
+            {"--scene", "Level1", "--script", inScript.string(), "--audio-out", (run.Dir() / inOut).string(), "--seconds", "3"});
         EXPECT_EQ(r.status, 0) << r.err;
         return GameRun::ReadBytes(run.Dir() / inOut);
     };
@@ -44,7 +44,8 @@ TEST(AudioOutRun, PausedStretchIsSilentAndAnEarlyQuitLeavesAValidFile)
 {
     GameRun run;
     auto script = run.Write("s.json", R"([{"at": 0.5, "pause": true}, {"at": 1.0, "pause": false}, {"at": 1.5, "quit": true}])");
-    RunResult r = run.RunHeadless({"--scene", "Level1", "--script", script.string(), "--audio-out", (run.Dir() / "q.wav").string()});
+    RunResult r
+        = run.RunHeadless({"--scene", "Level1", "--script", script.string(), "--audio-out", (run.Dir() / "q.wav").string()});
     ASSERT_EQ(r.status, 0) << r.err;
     Wav w = ReadWav(GameRun::ReadBytes(run.Dir() / "q.wav"));
     ASSERT_TRUE(w.valid);

@@ -25,10 +25,7 @@
 
 namespace {
 
-int ToInt(const std::string& inText)
-{
-    return std::regex_match(inText, std::regex("[0-9]+")) ? std::stoi(inText) : -1;
-}
+int ToInt(const std::string& inText) { return std::regex_match(inText, std::regex("[0-9]+")) ? std::stoi(inText) : -1; }
 
 // What a completed run must show: the result panel, the coins of the level's rules in its four texts and in
 // the store, the next level unlocked, and no contact with anything on the way.
@@ -89,7 +86,8 @@ TEST(AutopilotRunTest, CompletesLevel1WhateverTheSeed)
         SCOPED_TRACE(std::string("seed ") + seed);
         GameRun run;
         const auto out = run.Dir() / "out.json";
-        RunResult r = run.RunHeadless({"--scene", "Level1", "--autopilot", "--seed", seed, "--seconds", "200", "--dump", out.string()});
+        RunResult r
+            = run.RunHeadless({"--scene", "Level1", "--autopilot", "--seed", seed, "--seconds", "200", "--dump", out.string()});
         ASSERT_EQ(r.status, 0) << r.err;
         ExpectCompletedAndPaid(GameRun::ReadJson(out));
     }
@@ -101,14 +99,14 @@ TEST(AutopilotRunTest, CompletesLevel1WhateverTheSeed)
 // chooses it, on a seed, from an assets folder: what came of it.
 struct Played {
     bool completed = false; // the level's completion line
-    int hits = 0;           // contacts with anything solid
+    int hits = 0; // contacts with anything solid
     bool timedOut = false;
-    double at = 0.0;        // game seconds at the end
+    double at = 0.0; // game seconds at the end
     std::vector<std::string> log;
 };
 
 Played PlayWithBoat(int inBoat, uint64_t inSeed, const std::string& inScene = "Level1",
-                    const std::filesystem::path& inAssets = std::filesystem::path(BOATGAME_SOURCE_DIR) / "assets")
+    const std::filesystem::path& inAssets = std::filesystem::path(BOATGAME_SOURCE_DIR) / "assets")
 {
     GlobalVariables::ResetToDefaults();
     GlobalVariables::iCurrentLevel = 1;
@@ -134,9 +132,12 @@ Played PlayWithBoat(int inBoat, uint64_t inSeed, const std::string& inScene = "L
     Played out;
     if (world.Engine().GetScenes().LoadSceneNow(inScene)) {
         // Until the run ends one way or the other; the level's own countdown ends it well within this.
-        world.FramesUntil([&] { return world.CountContaining("LevelComplete Here") > 0 || world.CountContaining("Hit Something") > 0 ||
-                                       world.CountContaining("Timer OFF") > 0; },
-                          60 * 300);
+        world.FramesUntil(
+            [&] {
+                return world.CountContaining("LevelComplete Here") > 0 || world.CountContaining("Hit Something") > 0
+                    || world.CountContaining("Timer OFF") > 0;
+            },
+            60 * 300);
         out.completed = world.CountContaining("LevelComplete Here") > 0;
         out.hits = world.CountContaining("Hit Something");
         out.timedOut = world.CountContaining("Timer OFF") > 0;
@@ -158,7 +159,9 @@ TEST(AutopilotBoatsTest, EveryBoatCompletesLevel1WhateverTheCatch)
             const Played p = PlayWithBoat(boat, seed);
             EXPECT_TRUE(p.completed) << (p.timedOut ? "the time ran out" : "the run did not end") << " at " << p.at << " s";
             EXPECT_EQ(p.hits, 0) << "never touched anything";
-            EXPECT_GE(std::count_if(p.log.begin(), p.log.end(), [](const std::string& l) { return l == "autopilot: collecting fish"; }), 1);
+            EXPECT_GE(
+                std::count_if(p.log.begin(), p.log.end(), [](const std::string& l) { return l == "autopilot: collecting fish"; }),
+                1);
         }
 }
 
@@ -197,8 +200,8 @@ TEST(AutopilotRoute, GoesRoundObstaclesInTheWayOnTheNearerSide)
         const char* name;
         std::vector<Autopilot::Obstacle> obstacles;
         Vec2 from, to;
-        size_t points;   // expected route length
-        float side;      // sign of the detour's x (0: no detour)
+        size_t points; // expected route length
+        float side; // sign of the detour's x (0: no detour)
     };
     const Case cases[] = {
         {"open water", {}, {0, 0}, {0, 100}, 2, 0},
@@ -232,9 +235,15 @@ TEST(AutopilotRoute, ReadsTheCatchLineAsTheDisplayWritesIt)
         int landed, target;
     };
     const Case cases[] = {
-        {" 0/5kgs", true, 0, 5}, {" 6/5kgs", true, 6, 5}, {" 12/10kgs", true, 12, 10},
-        {"", false, 0, 0}, {" 3/0kgs", false, 0, 0}, {" 3/5", false, 0, 0}, {" 3/5kgs more", false, 0, 0},
-        {"BIG FISH HAS BEEN CAUGHT", false, 0, 0}, {" -1/5kgs", false, 0, 0},
+        {" 0/5kgs", true, 0, 5},
+        {" 6/5kgs", true, 6, 5},
+        {" 12/10kgs", true, 12, 10},
+        {"", false, 0, 0},
+        {" 3/0kgs", false, 0, 0},
+        {" 3/5", false, 0, 0},
+        {" 3/5kgs more", false, 0, 0},
+        {"BIG FISH HAS BEEN CAUGHT", false, 0, 0},
+        {" -1/5kgs", false, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);

@@ -101,7 +101,7 @@ TEST(CommandLineTest, BadValuesAreRefusedByName)
 TEST(CommandLineTest, GoodValuesReachTheirOptions)
 {
     Parsed p = Parse({"--size", "16x16384", "--seconds", "2.5", "--fps", "1000", "--seed", "9223372036854775807", "--dump", "-",
-                      "--data-dir", "d", "--scene", "Level1", "--ads", "test", "--headless"});
+        "--data-dir", "d", "--scene", "Level1", "--ads", "test", "--headless"});
     ASSERT_TRUE(p.ok) << p.error;
     EXPECT_EQ(p.options.width, 16);
     EXPECT_EQ(p.options.height, 16384);

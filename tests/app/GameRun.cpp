@@ -33,12 +33,13 @@ GameRun::~GameRun()
 
 RunResult GameRun::Run(const std::vector<std::string>& inArgs) const { return RunWith("", inArgs, ""); }
 
-RunResult GameRun::RunWith(const std::string& inWrapper, const std::vector<std::string>& inArgs, const std::string& inStdout) const
+RunResult GameRun::RunWith(
+    const std::string& inWrapper, const std::vector<std::string>& inArgs, const std::string& inStdout) const
 {
     fs::path outFile = mDir / "stdout.txt", errFile = mDir / "stderr.txt";
     // A hung run fails the test instead of stalling the suite.
-    std::string cmd = "env HOME=" + Quote(Home().string()) + " XDG_DATA_HOME=" + Quote((Home() / "xdg").string()) + " " +
-                      inWrapper + " timeout 30 " + Quote(mBinary.string());
+    std::string cmd = "env HOME=" + Quote(Home().string()) + " XDG_DATA_HOME=" + Quote((Home() / "xdg").string()) + " "
+        + inWrapper + " timeout 30 " + Quote(mBinary.string());
     for (auto& a : inArgs)
         cmd += " " + Quote(a);
     cmd += (inStdout.empty() ? " >" + Quote(outFile.string()) : " " + inStdout) + " 2>" + Quote(errFile.string());
@@ -59,8 +60,8 @@ RunResult GameRun::RunHeadless(const std::vector<std::string>& inArgs) const
     return Run(args);
 }
 
-RunResult GameRun::RunHeadlessVia(const std::string& inWrapper, const std::vector<std::string>& inArgs,
-                                  const std::string& inStdoutRedirect) const
+RunResult GameRun::RunHeadlessVia(
+    const std::string& inWrapper, const std::vector<std::string>& inArgs, const std::string& inStdoutRedirect) const
 {
     std::vector<std::string> args = {"--headless", "--data-dir", Data().string()};
     args.insert(args.end(), inArgs.begin(), inArgs.end());

@@ -8,14 +8,14 @@
 #include <vector>
 
 struct RunResult {
-    int status = -1;  // exit status; -1 when the process did not exit normally
-    std::string out;  // stdout
-    std::string err;  // stderr
+    int status = -1; // exit status; -1 when the process did not exit normally
+    std::string out; // stdout
+    std::string err; // stderr
 };
 
 class GameRun {
 public:
-    GameRun();  // makes the folder
+    GameRun(); // makes the folder
     ~GameRun(); // removes it
     GameRun(const GameRun&) = delete;
     GameRun& operator=(const GameRun&) = delete;
@@ -34,8 +34,8 @@ public:
     static bool HasVirtualDisplay();
     // A headless run started through inWrapper (a command that runs the rest of its arguments), with stdout
     // sent as inStdoutRedirect says (such as ">/dev/full" or ">&-"; empty: captured into out).
-    RunResult RunHeadlessVia(const std::string& inWrapper, const std::vector<std::string>& inArgs,
-                             const std::string& inStdoutRedirect = "") const;
+    RunResult RunHeadlessVia(
+        const std::string& inWrapper, const std::vector<std::string>& inArgs, const std::string& inStdoutRedirect = "") const;
     // A wrapper for RunHeadlessVia: no file may grow past inBytes (a full disk), and the process is told by
     // a failed write, not killed.
     static std::string FileSizeLimit(int inBytes);

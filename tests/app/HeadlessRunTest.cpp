@@ -9,8 +9,8 @@ using nlohmann::json;
 
 namespace {
 
-const json cFreshStore = {
-    {"PlayerPref", -1}, {"TutorialComplete", 0}, {"totalCoins", 100}, {"bestDistance", 0}, {"TRAINS", "1#0#0#0#0#0#0#0"}};
+const json cFreshStore
+    = {{"PlayerPref", -1}, {"TutorialComplete", 0}, {"totalCoins", 100}, {"bestDistance", 0}, {"TRAINS", "1#0#0#0#0#0#0#0"}};
 
 } // namespace
 

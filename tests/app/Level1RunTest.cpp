@@ -46,7 +46,7 @@ TEST(Level1RunTest, ThrottleDrivesTheBoatAheadAndTheWheelTurnsItClockwise)
     struct Case {
         const char* name;
         const char* steps; // script steps after the start
-        int turn;          // expected sign of the heading change
+        int turn; // expected sign of the heading change
     };
     // Screen (1280 x 720, y up): the wheel's centre is at (170, 170), the throttle's top edge at (1150, 360).
     const Case cases[] = {
@@ -54,11 +54,11 @@ TEST(Level1RunTest, ThrottleDrivesTheBoatAheadAndTheWheelTurnsItClockwise)
         {"W and D keys", R"({"at": 0.5, "key": "down", "name": "W"}, {"at": 1.5, "key": "down", "name": "D"})", 1},
         {"Up and Left keys", R"({"at": 0.5, "key": "down", "name": "Up"}, {"at": 1.5, "key": "down", "name": "Left"})", -1},
         {"fingers on throttle and wheel",
-         R"({"at": 0.5, "touch": "down", "x": 1150, "y": 350}, {"at": 1.5, "touch": "up", "x": 1150, "y": 350},
+            R"({"at": 0.5, "touch": "down", "x": 1150, "y": 350}, {"at": 1.5, "touch": "up", "x": 1150, "y": 350},
             {"at": 1.5, "axis": "Vertical", "value": 1},
             {"at": 1.6, "touch": "down", "x": 170, "y": 280}, {"at": 1.7, "touch": "move", "x": 250, "y": 250},
             {"at": 1.8, "touch": "move", "x": 280, "y": 170})",
-         1},
+            1},
     };
     // The swell rolls the boat a little and the stern's thrust then yaws it: turns are measured against
     // the run without steering.
@@ -66,8 +66,9 @@ TEST(Level1RunTest, ThrottleDrivesTheBoatAheadAndTheWheelTurnsItClockwise)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         GameRun run;
-        auto script = run.Write("drive.json", std::string("[") + c.steps + R"(, {"at": 5.5, "dump": ")" +
-                                                  (run.Dir() / "at55.json").string() + R"("}, {"at": 5.55, "quit": true}])");
+        auto script = run.Write("drive.json",
+            std::string("[") + c.steps + R"(, {"at": 5.5, "dump": ")" + (run.Dir() / "at55.json").string()
+                + R"("}, {"at": 5.55, "quit": true}])");
         RunResult r = run.RunHeadless({"--scene", "Level1", "--script", script.string()});
         ASSERT_EQ(r.status, 0) << r.err;
         BoatState b = Boat(GameRun::ReadJson(run.Dir() / "at55.json"));
@@ -94,7 +95,8 @@ TEST(Level1RunTest, WithoutThrottleTheBoatFloatsInPlace)
     ASSERT_TRUE(b.found);
     EXPECT_EQ((*ActiveBoat(dump))["path"], "Ships/Boat0") << "a direct start uses the first boat";
     EXPECT_LT(std::hypot(b.x, b.z), 1.0);
-    EXPECT_NEAR((*ActiveBoat(dump))["position"][1].get<double>(), 0.5, 0.3) << "riding the swell around half a metre above the top";
+    EXPECT_NEAR((*ActiveBoat(dump))["position"][1].get<double>(), 0.5, 0.3)
+        << "riding the swell around half a metre above the top";
     EXPECT_EQ(dump["scene"], "Level1");
 }
 
@@ -111,10 +113,12 @@ std::string CrashScript(const GameRun& inRun)
              {"at": 3.0, "click": "Horn"},
              {"at": 7.9, "axis": "Vertical", "value": 0},
              {"at": 10.0, "click": "CollectFish_Btn"},
-             {"at": 15.0, "dump": ")" << (inRun.Dir() / "landed.json").string() << R"("},
+             {"at": 15.0, "dump": ")"
+      << (inRun.Dir() / "landed.json").string() << R"("},
              {"at": 23.0, "axis": "Vertical", "value": 1})";
     for (int i = 0; i < cDumps; ++i)
-        s << R"(, {"at": )" << cDumpFrom + i * cDumpEvery << R"(, "dump": ")" << (inRun.Dir() / ("d" + std::to_string(i) + ".json")).string() << R"("})";
+        s << R"(, {"at": )" << cDumpFrom + i * cDumpEvery << R"(, "dump": ")"
+          << (inRun.Dir() / ("d" + std::to_string(i) + ".json")).string() << R"("})";
     s << "]";
     return s.str();
 }
@@ -124,8 +128,8 @@ TEST(Level1RunTest, CrashAfterAHaulShowsTheFailPanelTheCrashCameraAndPaysHalfFor
     GameRun run;
     auto script = run.Write("crash.json", CrashScript(run));
     const auto wav = run.Dir() / "crash.wav";
-    RunResult r = run.RunHeadless({"--scene", "Level1", "--script", script.string(), "--seconds", "60", "--audio-out", wav.string(),
-                                   "--dump", (run.Dir() / "end.json").string()});
+    RunResult r = run.RunHeadless({"--scene", "Level1", "--script", script.string(), "--seconds", "60", "--audio-out",
+        wav.string(), "--dump", (run.Dir() / "end.json").string()});
     ASSERT_EQ(r.status, 0) << r.err;
     nlohmann::json landed = GameRun::ReadJson(run.Dir() / "landed.json");
     nlohmann::json end = GameRun::ReadJson(run.Dir() / "end.json");

@@ -108,12 +108,13 @@ TEST(Level1SceneTest, LoadsWithEveryReferenceTheLevelNeeds)
 
     InGameUI* ui = InGameUI::instance.Get();
     ASSERT_NE(ui, nullptr);
-    for (const eng::GameObject* panel : {ui->PausePopUp.Get(), ui->LC_PopUp.Get(), ui->LF_PopUp.Get(), ui->CollectFish_Btn.Get()}) {
+    for (const eng::GameObject* panel :
+        {ui->PausePopUp.Get(), ui->LC_PopUp.Get(), ui->LF_PopUp.Get(), ui->CollectFish_Btn.Get()}) {
         ASSERT_NE(panel, nullptr);
         EXPECT_FALSE(panel->activeInHierarchy()) << panel->Path() << " is hidden until it is needed";
     }
-    for (const eng::Ref<eng::Text>* text : {&ui->LC_Coins, &ui->LC_Distance, &ui->LC_FISHCOINS, &ui->LC_CollectedCoinsINLevel, &ui->LF_Coins,
-                                           &ui->LF_CollectedCoinsINLevel, &ui->Time_text, &ui->star_text, &ui->FishCollectText})
+    for (const eng::Ref<eng::Text>* text : {&ui->LC_Coins, &ui->LC_Distance, &ui->LC_FISHCOINS, &ui->LC_CollectedCoinsINLevel,
+             &ui->LF_Coins, &ui->LF_CollectedCoinsINLevel, &ui->Time_text, &ui->star_text, &ui->FishCollectText})
         EXPECT_NE(text->Get(), nullptr);
 
     LevelManager* level = LevelManager::instance.Get();
@@ -159,7 +160,8 @@ TEST(Level1SceneTest, EveryButtonCarriesAClickNameTheDisplayHandles)
 {
     LevelWorld world(0);
     ASSERT_TRUE(world.Load()) << world.LastLog();
-    const std::set<std::string> clickTable = {"Pause", "pClose", "pRetry", "pHome", "pSound", "Horn", "LC_Next", "LC_Close", "LF_Retry", "LF_Close"};
+    const std::set<std::string> clickTable
+        = {"Pause", "pClose", "pRetry", "pHome", "pSound", "Horn", "LC_Next", "LC_Close", "LF_Retry", "LF_Close"};
     const std::map<std::string, std::vector<std::string>> operations = {
         {"AnchorDown", {"InGameUI.AnchorDown"}},
         {"AnchorUp", {"InGameUI.AnchorUp"}},
@@ -309,8 +311,8 @@ TEST(Level1SceneTest, DearerBoatsAreFasterAndAllStayUprightAtFullPower)
         SCOPED_TRACE("boat " + std::to_string(boat));
         LevelWorld world(boat);
         ASSERT_TRUE(world.Load()) << world.LastLog();
-        for (const char* name : {"Scenery", "CoastNorth", "CoastSouth", "CoastWest", "CoastEast", "FishingSpots", "EndStation", "Beacon",
-                                 "StartJetty", "SharkTemplate", "SharkSpawner"})
+        for (const char* name : {"Scenery", "CoastNorth", "CoastSouth", "CoastWest", "CoastEast", "FishingSpots", "EndStation",
+                 "Beacon", "StartJetty", "SharkTemplate", "SharkSpawner"})
             if (eng::GameObject* o = world.world->Engine().FindObject(name))
                 o->SetActive(false);
         world.Frames(1);
@@ -324,10 +326,10 @@ TEST(Level1SceneTest, DearerBoatsAreFasterAndAllStayUprightAtFullPower)
         for (int f = 0; f < 12 * 60; ++f) {
             world.Frames(1);
             worstTilt = std::max(worstTilt, tilt());
-            if (f == 3 * 60)
+            if (f == 3 * 60) {
                 EXPECT_GT(speed(), lastStart) << "quicker off the mark than the boat before";
-            if (f == 3 * 60)
                 lastStart = speed();
+            }
         }
         const float top = speed();
         EXPECT_GT(top, lastTop) << "faster than the boat before";

@@ -59,7 +59,8 @@ TEST(ScriptRunTest, BadScriptsAreRefusedBeforeTheRunStarts)
         {"empty click name", R"([{"at": 1, "click": ""}])"},
         {"two actions in one step", R"([{"at": 1, "pause": true, "quit": true}])"},
         {"a bad step after good ones", R"([{"at": 0.5, "pause": true}, {"at": 1, "pause": false}, {"at": 2, "quit": false}])"},
-        {"touch beyond what a float holds", R"([{"at": 1, "touch": "down", "x": 200, "y": 190}, {"at": 1.1, "touch": "move", "x": 1e39, "y": 190}])"},
+        {"touch beyond what a float holds",
+            R"([{"at": 1, "touch": "down", "x": 200, "y": 190}, {"at": 1.1, "touch": "move", "x": 1e39, "y": 190}])"},
         {"touch far below the screen", R"([{"at": 1, "touch": "down", "x": 200, "y": -1e7}])"},
     };
     for (const Case& c : cases) {

@@ -15,7 +15,8 @@ namespace {
 // Sets (or, with nullopt, unsets) an environment variable for the scope, then puts it back.
 class ScopedEnv {
 public:
-    ScopedEnv(const char* inName, std::optional<std::string> inValue) : mName(inName)
+    ScopedEnv(const char* inName, std::optional<std::string> inValue)
+        : mName(inName)
     {
         if (const char* old = std::getenv(inName))
             mOld = old;

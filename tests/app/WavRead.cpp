@@ -63,7 +63,8 @@ uint32_t U32(const std::string& inB, size_t inAt)
 Wav ReadWav(const std::string& inBytes)
 {
     Wav w;
-    if (inBytes.size() < 44 || inBytes.compare(0, 4, "RIFF") || inBytes.compare(8, 8, "WAVEfmt ") || inBytes.compare(36, 4, "data"))
+    if (inBytes.size() < 44 || inBytes.compare(0, 4, "RIFF") || inBytes.compare(8, 8, "WAVEfmt ")
+        || inBytes.compare(36, 4, "data"))
         return w;
     if (U32(inBytes, 4) != inBytes.size() - 8 || U32(inBytes, 40) != inBytes.size() - 44 || (U32(inBytes, 20) & 0xFFFF) != 1)
         return w;

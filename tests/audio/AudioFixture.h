@@ -65,7 +65,7 @@ protected:
     AudioFixture()
     {
         world.AddService(audio);
-        audio.AddClip("tone", Tone(441.0, 1.0, 0.5f));  // 100 samples a period
+        audio.AddClip("tone", Tone(441.0, 1.0, 0.5f)); // 100 samples a period
         audio.AddClip("blip", Tone(441.0, 0.1, 0.25f)); // one-shot length: 4410 samples
     }
 

@@ -54,7 +54,7 @@ TEST_F(Mixer, VolumeZeroMuteStopInactiveAndDisabledAreSilent)
         {"mute", [](eng::AudioSource& s) { s.mute = true; }, [](eng::AudioSource& s) { s.mute = false; }},
         {"Stop", [](eng::AudioSource& s) { s.Stop(); }, [](eng::AudioSource& s) { s.Play(); }},
         {"inactive object", [](eng::AudioSource& s) { s.gameObject()->SetActive(false); },
-         [](eng::AudioSource& s) { s.gameObject()->SetActive(true); }},
+            [](eng::AudioSource& s) { s.gameObject()->SetActive(true); }},
         {"disabled source", [](eng::AudioSource& s) { s.SetEnabled(false); }, [](eng::AudioSource& s) { s.SetEnabled(true); }},
     };
     for (const Case& c : cases) {

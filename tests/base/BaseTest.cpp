@@ -17,13 +17,13 @@ TEST(PoolTest, RemovedIdGoesStaleEvenWhenItsSlotIsReused)
     auto a = pool.Add("a");
     ASSERT_TRUE(pool.Remove(a));
     auto b = pool.Add("b");
-    EXPECT_EQ(a.index, b.index);          // slot reused
-    EXPECT_EQ(pool.Get(a), nullptr);      // old id finds nothing
-    EXPECT_FALSE(pool.Remove(a));         // and cannot remove the new value
+    EXPECT_EQ(a.index, b.index); // slot reused
+    EXPECT_EQ(pool.Get(a), nullptr); // old id finds nothing
+    EXPECT_FALSE(pool.Remove(a)); // and cannot remove the new value
     ASSERT_NE(pool.Get(b), nullptr);
     EXPECT_EQ(*pool.Get(b), "b");
     EXPECT_EQ(pool.Size(), 1u);
-    EXPECT_EQ(pool.Get({}), nullptr);     // the empty id names nothing
+    EXPECT_EQ(pool.Get({}), nullptr); // the empty id names nothing
 }
 
 TEST(PoolTest, PackRoundTripsAndForEachVisitsLiveOnly)
@@ -86,10 +86,18 @@ TEST(ParseTest, IntegersAreWholeDecimalAndInRange)
         int64_t value;
     };
     const Case cases[] = {
-        {"5", true, 5},           {"-3", true, -3},          {"0", true, 0},
-        {"", false, 0},           {" 5", false, 0},          {"5 ", false, 0},
-        {"+3", false, 0},         {"0x10", false, 0},        {"1e3", false, 0},
-        {"3.0", false, 0},        {"abc", false, 0},         {"4294968576", true, 4294968576},
+        {"5", true, 5},
+        {"-3", true, -3},
+        {"0", true, 0},
+        {"", false, 0},
+        {" 5", false, 0},
+        {"5 ", false, 0},
+        {"+3", false, 0},
+        {"0x10", false, 0},
+        {"1e3", false, 0},
+        {"3.0", false, 0},
+        {"abc", false, 0},
+        {"4294968576", true, 4294968576},
         {"99999999999999999999", false, 0},
     };
     for (const Case& c : cases) {
@@ -112,9 +120,17 @@ TEST(ParseTest, DoublesAreFiniteAndWhole)
         double value;
     };
     const Case cases[] = {
-        {"2", true, 2.0},      {"-0.5", true, -0.5},  {"1e3", true, 1000.0}, {"", false, 0},
-        {" 5", false, 0},      {"+3", false, 0},      {"0x10", false, 0},    {"inf", false, 0},
-        {"nan", false, 0},     {"1e400", false, 0},   {"1.5x", false, 0},
+        {"2", true, 2.0},
+        {"-0.5", true, -0.5},
+        {"1e3", true, 1000.0},
+        {"", false, 0},
+        {" 5", false, 0},
+        {"+3", false, 0},
+        {"0x10", false, 0},
+        {"inf", false, 0},
+        {"nan", false, 0},
+        {"1e400", false, 0},
+        {"1.5x", false, 0},
     };
     for (const Case& c : cases) {
         auto got = base::ParseDouble(c.text);

@@ -118,7 +118,8 @@ protected:
     float Heading() { return boat->transform()->eulerAngles().y; }
 
     eng::MemoryStore store;
-    std::unique_ptr<TestWorld> world; // made after the game's globals are reset; stepped one fixed step a frame to keep the arithmetic readable
+    std::unique_ptr<TestWorld>
+        world; // made after the game's globals are reset; stepped one fixed step a frame to keep the arithmetic readable
     LevelManager* level = nullptr;
     Fishing_Operation* fishing = nullptr;
     InGameUI* ui = nullptr;
@@ -171,7 +172,13 @@ TEST_F(BoatTest, SubmergedFractionAndItsLimits)
         float k;
     };
     const Case cases[] = {
-        {3.0f, 0.0f}, {1.51f, 0.0f}, {1.5f, 0.0f}, {0.5f, 1.0f / 3.0f}, {0.0f, 0.5f}, {-1.5f, 1.0f}, {-4.0f, 1.0f},
+        {3.0f, 0.0f},
+        {1.51f, 0.0f},
+        {1.5f, 0.0f},
+        {0.5f, 1.0f / 3.0f},
+        {0.0f, 0.5f},
+        {-1.5f, 1.0f},
+        {-4.0f, 1.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.height);
@@ -415,8 +422,12 @@ TEST_F(EndStationTest, CompletesOnlySlowWithTheCatchLandedAndTheRunNotOver)
         bool completes;
     };
     const Case cases[] = {
-        {0.2f, 0, 0, false, true},     {0.19f, 50, 40, false, true},  {0.21f, 0, 0, false, false},
-        {0.2f, 39, 40, false, false},  {0.0f, 40, 40, false, true},   {0.0f, 40, 40, true, false},
+        {0.2f, 0, 0, false, true},
+        {0.19f, 50, 40, false, true},
+        {0.21f, 0, 0, false, false},
+        {0.2f, 39, 40, false, false},
+        {0.0f, 40, 40, false, true},
+        {0.0f, 40, 40, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.speedSquared << " " << c.landed << "/" << c.target << " over " << c.over);

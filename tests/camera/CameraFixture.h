@@ -23,7 +23,12 @@ protected:
     static constexpr float cMidX = 500.0f;
     static constexpr float cMidY = 300.0f;
 
-    CameraTest() : world(Settings()), engine(&world.Engine()), input(&world.Input()) {}
+    CameraTest()
+        : world(Settings())
+        , engine(&world.Engine())
+        , input(&world.Input())
+    {
+    }
     ~CameraTest() override
     {
         CameraSmoothFollowWithRotation::SetInstance(nullptr);

@@ -189,7 +189,8 @@ TEST_F(CameraTest, PlacedViewsSitOnTheirAnchor)
         eng::Transform* anchor;
     };
     // The station view keeps the target it had (the front anchor here).
-    for (Case c : {Case{M::TrainFullView, full->transform()}, Case{M::FrontView, front->transform()}, Case{M::StationView, front->transform()}}) {
+    for (Case c : {Case{M::TrainFullView, full->transform()}, Case{M::FrontView, front->transform()},
+             Case{M::StationView, front->transform()}}) {
         SCOPED_TRACE(int(c.mode));
         GlobalVariables::mCameraMode = c.mode;
         cam->SetTargetForCameraToFollow();
@@ -279,8 +280,8 @@ TEST_F(CameraTest, SceneDataReachesFieldsAndCalls)
     const eng::ClassInfo* info = eng::ClassRegistry::Find("CameraSmoothFollowWithRotation");
     ASSERT_NE(info, nullptr);
     for (const char* f : {"target", "_tDriverView", "_tFreeHandView", "_tFreeDoorView", "_tLevelFailedView", "_tBridgeView1",
-                          "_tTrainFullView", "distance", "height", "rotationOffSet", "rotationDamping", "heightDamping",
-                          "mf_FreeHandResponse", "limitOnDirection"})
+             "_tTrainFullView", "distance", "height", "rotationOffSet", "rotationDamping", "heightDamping", "mf_FreeHandResponse",
+             "limitOnDirection"})
         EXPECT_NE(info->FindField(f), nullptr) << f;
 
     StartLevel();

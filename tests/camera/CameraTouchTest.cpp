@@ -67,7 +67,7 @@ TEST_F(CameraTest, EachDragSetsTheSwingAfresh)
 TEST_F(CameraTest, DragBegunOutsideTheTouchAreaNeverSwings)
 {
     const std::vector<eng::Vec2> starts = {{100.0f, 300.0f}, {900.0f, 300.0f}, {500.0f, 100.0f}, {500.0f, 650.0f},
-                                           {320.0f, 300.0f}, {500.0f, 144.0f}, {500.0f, 600.0f}}; // the last three on edges
+        {320.0f, 300.0f}, {500.0f, 144.0f}, {500.0f, 600.0f}}; // the last three on edges
     StartLevel();
     for (eng::Vec2 s : starts) {
         SCOPED_TRACE(std::to_string(s.x) + "," + std::to_string(s.y));
@@ -123,7 +123,8 @@ TEST_F(CameraTest, FreeHandHeightStaysBetweenItsLimits)
     struct Case {
         float fromY, dy, finalHeight;
     };
-    for (Case c : {Case{590.0f, -5.0f, 8.0f}, Case{590.0f, -500.0f, 10.0f}, Case{150.0f, 50.0f, 3.5f}, Case{150.0f, 400.0f, 3.5f}}) {
+    for (Case c :
+        {Case{590.0f, -5.0f, 8.0f}, Case{590.0f, -500.0f, 10.0f}, Case{150.0f, 50.0f, 3.5f}, Case{150.0f, 400.0f, 3.5f}}) {
         SCOPED_TRACE(c.dy);
         StartLevel();
         Down(cMidX, c.fromY);
@@ -161,9 +162,12 @@ TEST_F(CameraTest, DriverViewLooksAroundWithinLimits)
         float offX, offY; // rotationOffSet afterwards
     };
     const std::vector<Step> steps = {
-        {600.0f, 300.0f, 10.0f, 10.0f},  {800.0f, 300.0f, 30.0f, 20.0f},  // clamped to the limit
-        {900.0f, 300.0f, 30.0f, 20.0f},  {330.0f, 700.0f, 30.0f, 20.0f},  // outside: unchanged
-        {320.0f, 300.0f, -18.0f, -18.0f}, {500.0f, 144.0f, 0.0f, 0.0f},   // on the edges: counted
+        {600.0f, 300.0f, 10.0f, 10.0f},
+        {800.0f, 300.0f, 30.0f, 20.0f}, // clamped to the limit
+        {900.0f, 300.0f, 30.0f, 20.0f},
+        {330.0f, 700.0f, 30.0f, 20.0f}, // outside: unchanged
+        {320.0f, 300.0f, -18.0f, -18.0f},
+        {500.0f, 144.0f, 0.0f, 0.0f}, // on the edges: counted
         {350.0f, 600.0f, -15.0f, -15.0f},
     };
     for (const Step& s : steps) {
@@ -197,8 +201,7 @@ TEST_F(CameraTest, TrackerFollowsTheFirstTouch)
     const std::vector<Step> steps = {
         {1, 100.0f, 100.0f, true, P::Began, {100.0f, 100.0f, 0.0f}},
         {0, 0.0f, 0.0f, true, P::Moved, {100.0f, 100.0f, 0.0f}}, // held still
-        {2, 120.0f, 130.0f, true, P::Moved, {120.0f, 130.0f, 0.0f}},
-        {3, 125.0f, 135.0f, false, P::Ended, {125.0f, 135.0f, 0.0f}},
+        {2, 120.0f, 130.0f, true, P::Moved, {120.0f, 130.0f, 0.0f}}, {3, 125.0f, 135.0f, false, P::Ended, {125.0f, 135.0f, 0.0f}},
         {0, 0.0f, 0.0f, false, P::Ended, {125.0f, 135.0f, 0.0f}}, // no touch: kept
     };
     for (size_t i = 0; i < steps.size(); ++i) {

@@ -63,7 +63,7 @@ TEST_F(BuyTest, BalanceOwnershipAndRefresh)
         {"enough coins", 5000, 3000, 3, PS, true, 2000, "1#0#0#1#0#0#0#0", 1, "Train buy Successful"},
         {"one coin short", 2999, 3000, 3, PS, true, 2999, cFresh, 0, "Sorry you dont have enough coins"},
         {"other screen state: pays, marks nothing", 5000, 3000, 3, GAME_STATE::MAIN_MENU, true, 2000, cFresh, 0,
-         "Train buy Successful"},
+            "Train buy Successful"},
         {"screen not loaded", 5000, 1200, 7, PS, false, 3800, "1#0#0#0#0#0#0#1", 0, "Train buy Successful"},
         {"short and screen not loaded", 10, 3000, 3, PS, false, 10, cFresh, 0, "Sorry you dont have enough coins"},
     };

@@ -72,4 +72,4 @@ GameManager* World::MakeProfile(const std::string& inName)
     return eng::GameObject::Create(inName)->AddComponent<GameManager>();
 }
 
-ENG_REFLECT(FrameAction, eng::Behaviour) {}
+ENG_REFLECT(FrameAction, eng::Behaviour) { }

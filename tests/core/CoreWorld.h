@@ -71,7 +71,10 @@ public:
 private:
     class RenderHook : public eng::Subsystem {
     public:
-        explicit RenderHook(World& inWorld) : mWorld(inWorld) {}
+        explicit RenderHook(World& inWorld)
+            : mWorld(inWorld)
+        {
+        }
         void Render() override
         {
             if (mWorld.onRender)

@@ -53,7 +53,10 @@ namespace fs = std::filesystem;
 // A settings file as an outside edit leaves it: values put in by SQL, in types the game never writes.
 class EditedStoreFile {
 public:
-    EditedStoreFile() { eng::SqliteStore::Open(mFile, [](const std::string&) {}); } // creates the file and its table
+    EditedStoreFile()
+    {
+        eng::SqliteStore::Open(mFile, [](const std::string&) {});
+    } // creates the file and its table
     void Put(const std::string& inKey, const std::string& inSqlValue) const
     {
         Exec("INSERT OR REPLACE INTO settings VALUES('" + inKey + "', " + inSqlValue + ")");
@@ -64,9 +67,10 @@ public:
         std::string out = "absent";
         sqlite3* db = nullptr;
         sqlite3_stmt* st = nullptr;
-        if (sqlite3_open_v2(mFile.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
-            sqlite3_prepare_v2(db, ("SELECT quote(value) FROM settings WHERE key = '" + inKey + "'").c_str(), -1, &st, nullptr) == SQLITE_OK &&
-            sqlite3_step(st) == SQLITE_ROW)
+        if (sqlite3_open_v2(mFile.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK
+            && sqlite3_prepare_v2(db, ("SELECT quote(value) FROM settings WHERE key = '" + inKey + "'").c_str(), -1, &st, nullptr)
+                == SQLITE_OK
+            && sqlite3_step(st) == SQLITE_ROW)
             out = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
         sqlite3_finalize(st);
         sqlite3_close(db);
@@ -103,8 +107,9 @@ TEST_F(ProfileTest, FirstRunWritesTheDefaultsWithTheMarkerLast)
     GameManager* gm = world.MakeProfile();
 
     // The marker goes last: a run cut short before it simply writes the defaults again.
-    EXPECT_EQ(store.writes, (std::vector<std::string>{"TutorialComplete=0", "totalCoins=100", "bestDistance=0", "PlayerPref=-1",
-                                                      "TRAINS=\"1#0#0#0#0#0#0#0\""}));
+    EXPECT_EQ(store.writes,
+        (std::vector<std::string>{
+            "TutorialComplete=0", "totalCoins=100", "bestDistance=0", "PlayerPref=-1", "TRAINS=\"1#0#0#0#0#0#0#0\""}));
     EXPECT_EQ(store.Entries().size(), 5u);
     EXPECT_EQ(store.GetInt("PlayerPref"), -1);
     EXPECT_EQ(store.GetInt("totalCoins"), 100);
@@ -154,10 +159,10 @@ TEST_F(ProfileTest, StoredValuesAreTakenAsTheyAre)
     };
     const Case cases[] = {
         {"marker alone removed: coins reset, ownership kept", std::nullopt, 4000, 12, "1#0#1#0#0#0#0#0", 100, 0,
-         {"1", "0", "1", "0", "0", "0", "0", "0"}, "1#0#1#0#0#0#0#0"},
+            {"1", "0", "1", "0", "0", "0", "0", "0"}, "1#0#1#0#0#0#0#0"},
         {"fewer than eight boats", -1, 5, 0, "1#1#1", 5, 0, {"1", "1", "1"}, "1#1#1"},
         {"more than eight boats", -1, 9, 0, "1#0#0#0#0#0#0#0#1#1", 9, 0, {"1", "0", "0", "0", "0", "0", "0", "0", "1", "1"},
-         "1#0#0#0#0#0#0#0#1#1"},
+            "1#0#0#0#0#0#0#0#1#1"},
         {"ownership lost: rebuilt, coins kept", -1, 321, 77, std::nullopt, 321, 77, cFreshOwnership, "1#0#0#0#0#0#0#0"},
     };
     for (const Case& c : cases) {
@@ -241,7 +246,7 @@ TEST_F(ProfileTest, StoredValuesOfUnexpectedTypesNeverCostTheProgress)
     const std::vector<std::string> owned3 = {"1", "0", "0", "1", "0", "0", "0", "0"};
     struct Case {
         const char* what;
-        const char* marker, *coins, *ownership; // as SQL; nullptr: absent
+        const char *marker, *coins, *ownership; // as SQL; nullptr: absent
         int expectCoins;
         std::vector<std::string> expectTrains;
         bool defaultsWritten;
@@ -314,7 +319,7 @@ TEST_F(ProfileTest, OwnershipListsOfAnotherLengthOrFormAreUsedAsTheyAre)
     struct Case {
         const char* what;
         std::optional<std::string> stored; // nullptr: an integer under the key
-        int buy;                           // boat bought for 10 coins
+        int buy; // boat bought for 10 coins
         std::vector<std::string> expectTrains;
         int expectCoins;
         std::string expectStored;

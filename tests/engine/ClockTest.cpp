@@ -66,11 +66,11 @@ TEST_F(GameClock, NegativeTimeScaleIsTreatedAsZero)
 
 struct StepCase {
     double frameTime;
-    int steps;        // fixed steps run by the first frame
-    double gameTime;  // game time after it
+    int steps; // fixed steps run by the first frame
+    double gameTime; // game time after it
 };
 
-class FixedSteps : public EngineTest, public ::testing::WithParamInterface<StepCase> {};
+class FixedSteps : public EngineTest, public ::testing::WithParamInterface<StepCase> { };
 
 TEST_P(FixedSteps, FirstFrameRunsStepsForItsCappedGameTime)
 {
@@ -83,10 +83,9 @@ TEST_P(FixedSteps, FirstFrameRunsStepsForItsCappedGameTime)
 }
 
 INSTANTIATE_TEST_SUITE_P(GameClock, FixedSteps,
-                         ::testing::Values(StepCase{0.0, 0, 0.0}, StepCase{0.01, 0, 0.01}, StepCase{0.019, 0, 0.019},
-                                           StepCase{0.02, 1, 0.02}, StepCase{0.03, 1, 0.03}, StepCase{0.04, 2, 0.04},
-                                           StepCase{0.1, 5, 0.1}, StepCase{0.333, 16, 0.333}, StepCase{0.5, 16, 0.333},
-                                           StepCase{30.0, 16, 0.333}));
+    ::testing::Values(StepCase{0.0, 0, 0.0}, StepCase{0.01, 0, 0.01}, StepCase{0.019, 0, 0.019}, StepCase{0.02, 1, 0.02},
+        StepCase{0.03, 1, 0.03}, StepCase{0.04, 2, 0.04}, StepCase{0.1, 5, 0.1}, StepCase{0.333, 16, 0.333},
+        StepCase{0.5, 16, 0.333}, StepCase{30.0, 16, 0.333}));
 
 TEST_F(GameClock, StepsPerFrameFollowTheFrameTime)
 {

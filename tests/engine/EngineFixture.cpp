@@ -30,7 +30,7 @@ ENG_REFLECT(Recorder, eng::Behaviour)
 
 ENG_REFLECT(Marker, eng::Behaviour) { r.Field("id", &Marker::id); }
 
-ENG_REFLECT(Counter, eng::Behaviour) {}
+ENG_REFLECT(Counter, eng::Behaviour) { }
 
 std::vector<std::string>& Journal::Lines()
 {
@@ -46,7 +46,7 @@ std::vector<std::string> Journal::Take()
 }
 
 std::vector<std::string> Journal::Only(const std::vector<std::string>& inLines, std::initializer_list<const char*> inObjects,
-                                       std::initializer_list<const char*> inHooks)
+    std::initializer_list<const char*> inHooks)
 {
     std::vector<std::string> out;
     for (const std::string& line : inLines) {
@@ -95,7 +95,8 @@ void Recorder::Note(const char* inHook)
 
 // ---- fixture ----
 
-EngineTest::EngineTest() : dir(FreshTestFolder("engtest"))
+EngineTest::EngineTest()
+    : dir(FreshTestFolder("engtest"))
 {
     Journal::Clear();
     eng::EngineSettings settings;
@@ -139,8 +140,14 @@ void EngineTest::WriteFile(const std::filesystem::path& inRelative, const std::s
     ASSERT_TRUE(out.good()) << p;
 }
 
-void EngineTest::WriteScene(const std::string& inName, const std::string& inJson) { WriteFile("scenes/" + inName + ".json", inJson); }
-void EngineTest::WritePrefab(const std::string& inName, const std::string& inJson) { WriteFile("prefabs/" + inName + ".json", inJson); }
+void EngineTest::WriteScene(const std::string& inName, const std::string& inJson)
+{
+    WriteFile("scenes/" + inName + ".json", inJson);
+}
+void EngineTest::WritePrefab(const std::string& inName, const std::string& inJson)
+{
+    WriteFile("prefabs/" + inName + ".json", inJson);
+}
 
 Recorder* EngineTest::MakeRecorder(const std::string& inName, eng::Transform* inParent)
 {

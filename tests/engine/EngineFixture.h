@@ -28,7 +28,7 @@ struct Journal {
     static std::vector<std::string> Take();
     // Lines of the given objects and/or hooks only; an empty list keeps everything on that side.
     static std::vector<std::string> Only(const std::vector<std::string>& inLines, std::initializer_list<const char*> inObjects,
-                                         std::initializer_list<const char*> inHooks = {});
+        std::initializer_list<const char*> inHooks = {});
     // Lines without the given hooks (fixed steps are often beside the point).
     static std::vector<std::string> Skip(const std::vector<std::string>& inLines, std::initializer_list<const char*> inHooks);
 };
@@ -66,8 +66,16 @@ public:
     void OnDisable() override { Note("OnDisable"); }
     void OnDestroy() override { Note("OnDestroy"); }
 
-    void Ping() { ++pings; Note("Ping"); }
-    void Pong() { ++pongs; Note("Pong"); }
+    void Ping()
+    {
+        ++pings;
+        Note("Ping");
+    }
+    void Pong()
+    {
+        ++pongs;
+        Note("Pong");
+    }
     void Say(std::string inWords) { said.push_back(std::move(inWords)); }
     void Add(int inAmount) { count += inAmount; }
 

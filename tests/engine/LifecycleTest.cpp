@@ -69,7 +69,8 @@ TEST_F(HookOrder, ObjectCreatedDuringUpdateStartsAtTheNextStartPoint)
     };
     Journal::Clear();
     Frames(1, 0.005);
-    EXPECT_EQ(Journal::Only(Journal::Take(), {"B"}), (Lines{"B.Awake", "B.OnEnable"})) << "no Update or LateUpdate in its first frame";
+    EXPECT_EQ(Journal::Only(Journal::Take(), {"B"}), (Lines{"B.Awake", "B.OnEnable"}))
+        << "no Update or LateUpdate in its first frame";
 
     Frames(1, 0.01); // 0.025 s: the first fixed step
     EXPECT_EQ(Journal::Only(Journal::Take(), {"B"}), (Lines{"B.Start", "B.FixedUpdate", "B.Update", "B.LateUpdate"}));
@@ -100,8 +101,9 @@ TEST_F(HookOrder, ObjectCreatedDuringFixedUpdateStartsBeforeTheNextStepOfTheSame
     };
     Journal::Clear();
     Frames(1, 0.03); // two fixed steps: 0.02 and 0.04
-    EXPECT_EQ(Journal::Take(), (Lines{"A.FixedUpdate", "B.Awake", "B.OnEnable", "B.Start", "A.FixedUpdate", "B.FixedUpdate", "A.Update",
-                                      "B.Update", "A.LateUpdate", "B.LateUpdate"}));
+    EXPECT_EQ(Journal::Take(),
+        (Lines{"A.FixedUpdate", "B.Awake", "B.OnEnable", "B.Start", "A.FixedUpdate", "B.FixedUpdate", "A.Update", "B.Update",
+            "A.LateUpdate", "B.LateUpdate"}));
 }
 
 TEST_F(HookOrder, DisabledBehaviourIsAwakeButWaitsForEnablingToStart)
@@ -122,7 +124,8 @@ TEST_F(HookOrder, DisabledBehaviourIsAwakeButWaitsForEnablingToStart)
     cam->set_enabled(false);
     cam->set_enabled(true);
     Frames(1, 0.03);
-    EXPECT_EQ(Journal::Skip(Journal::Take(), {"FixedUpdate"}), (Lines{"Cam.OnDisable", "Cam.OnEnable", "Cam.Update", "Cam.LateUpdate"}))
+    EXPECT_EQ(
+        Journal::Skip(Journal::Take(), {"FixedUpdate"}), (Lines{"Cam.OnDisable", "Cam.OnEnable", "Cam.Update", "Cam.LateUpdate"}))
         << "no second Start";
 }
 
@@ -164,7 +167,7 @@ TEST_F(HookOrder, DeactivatedBeforeItsStartRunsStartsOnReactivation)
     a->gameObject()->SetActive(true);
     Frames(1);
     EXPECT_EQ(Journal::Skip(Journal::Take(), {"FixedUpdate"}),
-              (Lines{"A.Awake", "A.OnEnable", "A.OnDisable", "A.OnEnable", "A.Start", "A.Update", "A.LateUpdate"}));
+        (Lines{"A.Awake", "A.OnEnable", "A.OnDisable", "A.OnEnable", "A.Start", "A.Update", "A.LateUpdate"}));
 }
 
 // Writes each subsystem phase into the journal and runs a test action there.
@@ -216,17 +219,16 @@ TEST_F(HookOrder, PhasesOfOneFrame)
     };
     Journal::Clear();
     Frames(1, 0.02);
-    const Lines expected = {
-        "A.Start", "C.Start",                                  // starts
+    const Lines expected = {"A.Start", "C.Start", // starts
         "sys.BeforeFixedStep", "Early.Awake", "Early.OnEnable", // the fixed step
-        "Early.Start", "A.FixedUpdate", "C.FixedUpdate", "Early.FixedUpdate", "sys.FixedStep",
-        "sys.BeforeUpdate", "Input.Awake", "Input.OnEnable",   // input
-        "Input.Start",                                          // starts
+        "Early.Start", "A.FixedUpdate", "C.FixedUpdate", "Early.FixedUpdate", "sys.FixedStep", "sys.BeforeUpdate", "Input.Awake",
+        "Input.OnEnable", // input
+        "Input.Start", // starts
         "A.Update", "C.Update", "Early.Update", "Input.Update", // Update
-        "A.Ping", "co.Resume",                                  // delayed calls, then coroutines
+        "A.Ping", "co.Resume", // delayed calls, then coroutines
         "A.LateUpdate", "Early.LateUpdate", "Input.LateUpdate", // LateUpdate (C is being destroyed)
-        "sys.AfterLateUpdate", "sys.Render",                    // tweens, render
-        "C.OnDisable", "C.OnDestroy",                           // end of frame
+        "sys.AfterLateUpdate", "sys.Render", // tweens, render
+        "C.OnDisable", "C.OnDestroy", // end of frame
         "sys.EndOfFrame"};
     EXPECT_EQ(Journal::Take(), expected);
     engine->RemoveSubsystem(&probe);
@@ -250,7 +252,7 @@ TEST_F(HookOrder, SceneReplacementComesAfterDestructionAndBeforeEndOfFrame)
     Journal::Clear();
     Frames(1, 0.01);
     EXPECT_EQ(Journal::Only(Journal::Take(), {}, {"Render", "OnDestroy", "Awake", "SceneChanged", "EndOfFrame"}),
-              (Lines{"sys.Render", "D.OnDestroy", "A.OnDestroy", "B.Awake", "sys.SceneChanged", "sys.EndOfFrame"}));
+        (Lines{"sys.Render", "D.OnDestroy", "A.OnDestroy", "B.Awake", "sys.SceneChanged", "sys.EndOfFrame"}));
     engine->RemoveSubsystem(&probe);
 }
 

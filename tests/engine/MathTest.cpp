@@ -19,7 +19,7 @@ struct TurnCase {
     Vec3 expected;
 };
 
-class EulerTurns : public ::testing::TestWithParam<TurnCase> {};
+class EulerTurns : public ::testing::TestWithParam<TurnCase> { };
 
 TEST_P(EulerTurns, FollowTheWorldAxesAndTheZThenXThenYOrder)
 {
@@ -27,18 +27,15 @@ TEST_P(EulerTurns, FollowTheWorldAxesAndTheZThenXThenYOrder)
 }
 
 INSTANTIATE_TEST_SUITE_P(Math, EulerTurns,
-                         ::testing::Values(TurnCase{{0, 90, 0}, {0, 0, 1}, {1, 0, 0}},    // heading 90 faces +x
-                                           TurnCase{{0, 180, 0}, {0, 0, 1}, {0, 0, -1}},
-                                           TurnCase{{0, 90, 0}, {1, 0, 0}, {0, 0, -1}},
-                                           TurnCase{{90, 0, 0}, {0, 0, 1}, {0, -1, 0}},   // positive pitch looks down
-                                           TurnCase{{0, 0, 90}, {1, 0, 0}, {0, 1, 0}},
-                                           TurnCase{{90, 90, 0}, {0, 0, 1}, {0, -1, 0}},  // x before y
-                                           TurnCase{{90, 0, 90}, {1, 0, 0}, {0, 0, 1}},   // z before x
-                                           TurnCase{{0, 90, 90}, {1, 0, 0}, {0, 1, 0}},   // z before y
-                                           TurnCase{{0, -90, 0}, {0, 0, 1}, {-1, 0, 0}},
-                                           TurnCase{{0, 450, 0}, {0, 0, 1}, {1, 0, 0}}));
+    ::testing::Values(TurnCase{{0, 90, 0}, {0, 0, 1}, {1, 0, 0}}, // heading 90 faces +x
+        TurnCase{{0, 180, 0}, {0, 0, 1}, {0, 0, -1}}, TurnCase{{0, 90, 0}, {1, 0, 0}, {0, 0, -1}},
+        TurnCase{{90, 0, 0}, {0, 0, 1}, {0, -1, 0}}, // positive pitch looks down
+        TurnCase{{0, 0, 90}, {1, 0, 0}, {0, 1, 0}}, TurnCase{{90, 90, 0}, {0, 0, 1}, {0, -1, 0}}, // x before y
+        TurnCase{{90, 0, 90}, {1, 0, 0}, {0, 0, 1}}, // z before x
+        TurnCase{{0, 90, 90}, {1, 0, 0}, {0, 1, 0}}, // z before y
+        TurnCase{{0, -90, 0}, {0, 0, 1}, {-1, 0, 0}}, TurnCase{{0, 450, 0}, {0, 0, 1}, {1, 0, 0}}));
 
-class EulerRoundTrip : public ::testing::TestWithParam<Vec3> {};
+class EulerRoundTrip : public ::testing::TestWithParam<Vec3> { };
 
 TEST_P(EulerRoundTrip, ReadsBackTheSameAnglesInZeroTo360)
 {
@@ -54,10 +51,9 @@ TEST_P(EulerRoundTrip, ReadsBackTheSameAnglesInZeroTo360)
 }
 
 INSTANTIATE_TEST_SUITE_P(Math, EulerRoundTrip,
-                         ::testing::Values(Vec3(0, 0, 0), Vec3(10, 20, 30), Vec3(0, 90, 0), Vec3(0, 270, 0), Vec3(0, -90, 0),
-                                           Vec3(0, 360, 0), Vec3(0, 450, 0), Vec3(350, 10, 5), Vec3(45, 180, 90), Vec3(300, 359, 1),
-                                           Vec3(-30, -45, -60), Vec3(89, 0, 0), Vec3(271, 12, 0), Vec3(0, 359.99f, 0),
-                                           Vec3(0, 0.001f, 0)));
+    ::testing::Values(Vec3(0, 0, 0), Vec3(10, 20, 30), Vec3(0, 90, 0), Vec3(0, 270, 0), Vec3(0, -90, 0), Vec3(0, 360, 0),
+        Vec3(0, 450, 0), Vec3(350, 10, 5), Vec3(45, 180, 90), Vec3(300, 359, 1), Vec3(-30, -45, -60), Vec3(89, 0, 0),
+        Vec3(271, 12, 0), Vec3(0, 359.99f, 0), Vec3(0, 0.001f, 0)));
 
 TEST(Math, EulerAnglesStayInRangeAndRebuildTheRotationForAnyRotation)
 {
@@ -91,7 +87,7 @@ TEST(Math, LookRotationPointsPlusZAlongTheForward)
         Vec3 euler;
     };
     const Case cases[] = {{{0, 0, 1}, {0, 0, 0}}, {{1, 0, 0}, {0, 90, 0}}, {{0, 0, -1}, {0, 180, 0}}, {{-3, 0, 0}, {0, 270, 0}},
-                          {{0, -1, 1}, {45, 0, 0}}};
+        {{0, -1, 1}, {45, 0, 0}}};
     for (const Case& c : cases) {
         Quat q = math::LookRotation(c.forward);
         EXPECT_TRUE(Near(q * Vec3(0, 0, 1), glm::normalize(c.forward), 1e-5f));
@@ -110,7 +106,7 @@ struct AngleCase {
     float a, b, t, lerped;
 };
 
-class AngleLerp : public ::testing::TestWithParam<AngleCase> {};
+class AngleLerp : public ::testing::TestWithParam<AngleCase> { };
 
 TEST_P(AngleLerp, GoesTheShorterWayAndClampsT)
 {
@@ -121,18 +117,17 @@ TEST_P(AngleLerp, GoesTheShorterWayAndClampsT)
 }
 
 INSTANTIATE_TEST_SUITE_P(Math, AngleLerp,
-                         ::testing::Values(AngleCase{10, 350, 0.5f, 0}, AngleCase{350, 10, 0.5f, 0}, AngleCase{10, 350, 0.25f, 5},
-                                           AngleCase{0, 90, 0.5f, 45}, AngleCase{0, 180, 0.5f, 90}, AngleCase{170, -170, 0.5f, 180},
-                                           AngleCase{10, 350, 2.0f, 350}, AngleCase{10, 350, -1.0f, 10}, AngleCase{0, 720, 0.5f, 0},
-                                           AngleCase{30, 30, 0.7f, 30}));
+    ::testing::Values(AngleCase{10, 350, 0.5f, 0}, AngleCase{350, 10, 0.5f, 0}, AngleCase{10, 350, 0.25f, 5},
+        AngleCase{0, 90, 0.5f, 45}, AngleCase{0, 180, 0.5f, 90}, AngleCase{170, -170, 0.5f, 180}, AngleCase{10, 350, 2.0f, 350},
+        AngleCase{10, 350, -1.0f, 10}, AngleCase{0, 720, 0.5f, 0}, AngleCase{30, 30, 0.7f, 30}));
 
 TEST(Math, DeltaAngleIsBroughtIntoMinus180To180)
 {
     struct Case {
         float from, to, delta;
     };
-    const Case cases[] = {{10, 350, -20}, {350, 10, 20}, {0, 180, 180}, {180, 0, 180}, {0, 540, 180}, {0, -190, 170},
-                          {720, 0, 0},    {0, 181, -179}, {90, -90, 180}, {-45, 45, 90}};
+    const Case cases[] = {{10, 350, -20}, {350, 10, 20}, {0, 180, 180}, {180, 0, 180}, {0, 540, 180}, {0, -190, 170}, {720, 0, 0},
+        {0, 181, -179}, {90, -90, 180}, {-45, 45, 90}};
     for (const Case& c : cases)
         EXPECT_NEAR(math::DeltaAngle(c.from, c.to), c.delta, 1e-4f) << c.from << " -> " << c.to;
 }

@@ -46,9 +46,8 @@ TEST_F(Lookups, ByNameAndPathFindActiveObjectsDepthFirst)
         const char* query;
         int markerId; // 0: nothing found
     };
-    const Case cases[] = {{"Root1", 1},        {"Child2", 4},      {"/Child2", 6},    {"Root1/Child2", 4}, {"/Root1/Child2", 4},
-                          {"Child1", 0},       {"GrandChild", 0},  {"Root2", 0},      {"/Root1/Child1/GrandChild", 0},
-                          {"Nothing", 0},      {"", 0},            {"/Root1/Nope", 0}};
+    const Case cases[] = {{"Root1", 1}, {"Child2", 4}, {"/Child2", 6}, {"Root1/Child2", 4}, {"/Root1/Child2", 4}, {"Child1", 0},
+        {"GrandChild", 0}, {"Root2", 0}, {"/Root1/Child1/GrandChild", 0}, {"Nothing", 0}, {"", 0}, {"/Root1/Nope", 0}};
     for (const Case& c : cases) {
         GameObject* o = GameObject::Find(c.query);
         int id = o ? o->GetComponent<Marker>()->id : 0;
@@ -69,7 +68,8 @@ TEST_F(Lookups, ByTagAndTypeInSceneOrderActiveOnly)
     EXPECT_EQ(eng::FindObjectOfType<Counter>(), nullptr);
 
     engine->Roots()[0]->transform()->GetChild(0)->gameObject()->SetActive(true);
-    EXPECT_EQ(Paths(GameObject::FindGameObjectsWithTag("T")), (Lines{"Root1", "Root1/Child1", "Root1/Child1/GrandChild", "Root1/Child2"}));
+    EXPECT_EQ(Paths(GameObject::FindGameObjectsWithTag("T")),
+        (Lines{"Root1", "Root1/Child1", "Root1/Child1/GrandChild", "Root1/Child2"}));
     EXPECT_EQ(MarkerIds(eng::FindObjectsOfType<Marker>()), (std::vector<int>{1, 2, 3, 4, 6}));
 
     GameObject* late = GameObject::Create("Late");
@@ -177,7 +177,8 @@ TEST_F(Copying, ReferencesInsideTheCopyPointAtTheCopiesOutsideOnesStay)
 TEST_F(Copying, CopyIsAwakeAtOnceAndStartsLater)
 {
     GameObject* copy = eng::Instantiate(*boat);
-    EXPECT_EQ(Journal::Take(), (Lines{"Boat.Awake", "Boat.OnEnable", "Hull.Awake", "Hull.OnEnable"})) << "the inactive seat waits";
+    EXPECT_EQ(Journal::Take(), (Lines{"Boat.Awake", "Boat.OnEnable", "Hull.Awake", "Hull.OnEnable"}))
+        << "the inactive seat waits";
     auto* r = copy->GetComponent<Recorder>();
     EXPECT_FALSE(r->HasStarted());
     Frames();
@@ -198,10 +199,10 @@ TEST_F(Copying, CopyMadeDuringUpdateGetsNoUpdateThatFrame)
     EXPECT_TRUE(Near(made->transform()->localPosition, {0, 0, 2})) << "under a parent the local pose is kept";
     // The original hull updates as usual; the copy only wakes.
     EXPECT_EQ(Journal::Skip(Journal::Only(Journal::Take(), {"Hull"}), {"FixedUpdate"}),
-              (Lines{"Hull.Awake", "Hull.OnEnable", "Hull.Update", "Hull.LateUpdate"}));
+        (Lines{"Hull.Awake", "Hull.OnEnable", "Hull.Update", "Hull.LateUpdate"}));
     Frames();
     EXPECT_EQ(Journal::Skip(Journal::Only(Journal::Take(), {"Hull"}), {"FixedUpdate"}),
-              (Lines{"Hull.Start", "Hull.Update", "Hull.Update", "Hull.LateUpdate", "Hull.LateUpdate"}));
+        (Lines{"Hull.Start", "Hull.Update", "Hull.Update", "Hull.LateUpdate", "Hull.LateUpdate"}));
 }
 
 TEST_F(Copying, CopyOfAnInactiveObjectStaysAsleep)

@@ -108,8 +108,8 @@ TEST_F(DelayedCalls, CancelInvokeByNameAndAll)
 
 TEST_F(DelayedCalls, CancelFromInsideADelayedCallStopsCallsDueInTheSameFrame)
 {
-    const std::function<void(Recorder&)> cancels[] = {[](Recorder& self) { self.CancelInvoke("Pong"); },
-                                                      [](Recorder& self) { self.CancelInvoke(); }};
+    const std::function<void(Recorder&)> cancels[]
+        = {[](Recorder& self) { self.CancelInvoke("Pong"); }, [](Recorder& self) { self.CancelInvoke(); }};
     for (const auto& cancel : cancels) {
         Recorder* r = MakeRecorder("R");
         r->actions["Ping"] = cancel;
@@ -171,7 +171,11 @@ TEST_F(DelayedCalls, CallScheduledInsideAFixedStepCountsFromTheStepsTime)
 
 struct AliveFlag {
     bool* alive;
-    explicit AliveFlag(bool* inAlive) : alive(inAlive) { *alive = true; }
+    explicit AliveFlag(bool* inAlive)
+        : alive(inAlive)
+    {
+        *alive = true;
+    }
     ~AliveFlag() { *alive = false; }
 };
 

@@ -147,7 +147,6 @@ TEST_F(Transforms, LookAtAndRotate)
     EXPECT_TRUE(Near(r->forward(), {0, -1, 0}, 1e-4f));
 }
 
-
 // What an uncached walk up the chain gives, to hold the cache to the same bits.
 struct Uncached {
     Vec3 position;
@@ -160,8 +159,7 @@ Uncached WalkUp(const Transform* inT)
     if (!p)
         return {inT->localPosition, inT->localRotation, inT->localScale};
     const Uncached up = WalkUp(p);
-    return {p->TransformPoint(inT->localPosition), glm::normalize(up.rotation * inT->localRotation),
-            up.scale * inT->localScale};
+    return {p->TransformPoint(inT->localPosition), glm::normalize(up.rotation * inT->localRotation), up.scale * inT->localScale};
 }
 
 bool SameBits(const Uncached& inA, const Transform* inT)
@@ -169,8 +167,8 @@ bool SameBits(const Uncached& inA, const Transform* inT)
     const Vec3 p = inT->position();
     const Quat r = inT->rotation();
     const Vec3 s = inT->lossyScale();
-    return std::memcmp(&inA.position, &p, sizeof(p)) == 0 && std::memcmp(&inA.rotation, &r, sizeof(r)) == 0 &&
-           std::memcmp(&inA.scale, &s, sizeof(s)) == 0;
+    return std::memcmp(&inA.position, &p, sizeof(p)) == 0 && std::memcmp(&inA.rotation, &r, sizeof(r)) == 0
+        && std::memcmp(&inA.scale, &s, sizeof(s)) == 0;
 }
 
 // Cached world values follow every kind of change up the chain: a plain field written on the object
@@ -190,20 +188,36 @@ TEST_F(Transforms, CachedWorldValuesFollowEveryChangeUpTheChain)
     struct Change {
         const char* what;
         std::function<void()> apply;
-        bool moves;  // whether the grandchild's world values can change
+        bool moves; // whether the grandchild's world values can change
     };
     const std::vector<Change> changes = {
         {"nothing", [] {}, false},
         {"parent's field", [&] { parent->localPosition.x += 0.25f; }, true},
-        {"parent's rotation field", [&] { parent->localRotation = math::FromEuler({5, 90, 0}); }, true},
+        {"parent's rotation field",
+            [&] {
+                parent->localRotation = math::FromEuler({5, 90, 0});
+            },
+            true},
         {"parent's scale field", [&] { parent->localScale.y = 3.0f; }, true},
-        {"child's field", [&] { child->localRotation = math::FromEuler({0, 0, 45}); }, true},
+        {"child's field",
+            [&] {
+                child->localRotation = math::FromEuler({0, 0, 45});
+            },
+            true},
         {"own field", [&] { grandChild->localPosition.z = -1.0f; }, true},
-        {"own setter", [&] { grandChild->SetRotation(math::FromEuler({0, 10, 0})); }, true},
+        {"own setter",
+            [&] {
+                grandChild->SetRotation(math::FromEuler({0, 10, 0}));
+            },
+            true},
         {"an unrelated object", [&] { other->localPosition.y = 9.0f; }, false},
         {"the same value again", [&] { parent->localScale.y = 3.0f; }, false},
         {"new parent, world pose kept", [&] { child->SetParent(other); }, true},
-        {"new parent's field", [&] { other->localRotation = math::FromEuler({0, 45, 0}); }, true},
+        {"new parent's field",
+            [&] {
+                other->localRotation = math::FromEuler({0, 45, 0});
+            },
+            true},
         {"old parent's field", [&] { parent->localPosition.x = 50.0f; }, false},
         {"no parent, local pose kept", [&] { child->SetParent(nullptr, false); }, true},
         {"negative zero", [&] { grandChild->localPosition.x = 0.0f; }, true},
@@ -235,4 +249,4 @@ TEST_F(Transforms, ChildOfANewParentNeverReadsTheOldParentsCache)
     }
 }
 
-}  // namespace
+} // namespace

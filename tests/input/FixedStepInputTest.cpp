@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-ENG_REFLECT(FixedProbe, eng::Behaviour) {}
+ENG_REFLECT(FixedProbe, eng::Behaviour) { }
 
 using eng::Input;
 using eng::Key;
@@ -33,7 +33,7 @@ protected:
             for (int i = 0; i < Input::touchCount(); ++i)
                 phases += std::to_string(int(Input::GetTouch(i).phase));
             steps.push_back({eng::Time::frameCount(), Input::GetKeyUp(Key::Space), Input::GetKeyDown(Key::Space),
-                             Input::GetKey(Key::Space), Input::touchCount(), phases});
+                Input::GetKey(Key::Space), Input::touchCount(), phases});
         };
     }
     // Runs frames until at least inSteps more fixed steps have run.

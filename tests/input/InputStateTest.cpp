@@ -23,8 +23,13 @@ TEST_F(InputTest, TouchGoesThroughBeganMovedStationaryEndedAndEndedLastsOneFrame
     const std::vector<Row> rows = {
         {[](InputTest& t) { t.world.PointerDown(100, 50); }, 1, TouchPhase::Began, {100, 50}, {0, 0}},
         {[](InputTest&) {}, 1, TouchPhase::Stationary, {100, 50}, {0, 0}},
-        {[](InputTest& t) { t.world.PointerMove(110, 50); t.world.PointerMove(120, 60); }, 1, TouchPhase::Moved, {120, 60}, {20, 10}},
-        {[](InputTest& t) { t.world.PointerMove(120, 60); }, 1, TouchPhase::Stationary, {120, 60}, {0, 0}}, // no change of position
+        {[](InputTest& t) {
+             t.world.PointerMove(110, 50);
+             t.world.PointerMove(120, 60);
+         },
+            1, TouchPhase::Moved, {120, 60}, {20, 10}},
+        {[](InputTest& t) { t.world.PointerMove(120, 60); }, 1, TouchPhase::Stationary, {120, 60},
+            {0, 0}}, // no change of position
         {[](InputTest& t) { t.world.PointerUp(125, 60); }, 1, TouchPhase::Ended, {125, 60}, {5, 0}},
         {[](InputTest&) {}, 0, TouchPhase::Began, {}, {}},
     };
@@ -96,8 +101,7 @@ TEST_F(InputTest, KeyEdgesLastOneFrameAndHeldLastsUntilRelease)
     const std::vector<Row> rows = {
         {[](InputTest& t) { t.world.KeyDown(Key::W); }, true, true, false},
         {[](InputTest& t) { t.world.KeyDown(Key::W); }, true, false, false}, // a repeat is no new press
-        {[](InputTest&) {}, true, false, false},
-        {[](InputTest& t) { t.world.KeyUp(Key::W); }, false, false, true},
+        {[](InputTest&) {}, true, false, false}, {[](InputTest& t) { t.world.KeyUp(Key::W); }, false, false, true},
         {[](InputTest&) {}, false, false, false},
         {[](InputTest& t) { t.world.KeyUp(Key::W); }, false, false, false}, // releasing a key not held
     };
@@ -173,8 +177,8 @@ TEST_F(InputTest, ListenersGetTheAppliedPointerEventsInOrderWithTheFrameStateRea
         std::vector<std::string> seen;
         void OnPointerEvent(const eng::InputEvent& inEvent) override
         {
-            seen.push_back(std::to_string(int(inEvent.type)) + "@" + std::to_string(int(inEvent.position.x)) + " touches=" +
-                           std::to_string(Input::touchCount()));
+            seen.push_back(std::to_string(int(inEvent.type)) + "@" + std::to_string(int(inEvent.position.x))
+                + " touches=" + std::to_string(Input::touchCount()));
         }
     } l;
     world.Input().AddPointerListener(&l);

@@ -108,7 +108,8 @@ TEST_F(SpawnTest, ACountBeyondTheMostMakesTheMostAndSaysSo)
 {
     spwan_enemy_shark* spawner = MakeSpawner(std::numeric_limits<int>::max());
     Frames();
-    EXPECT_EQ(spawner->enemy_sharks.size(), size_t(spwan_enemy_shark::cMaxSharks) + 1) << "the most, and the shark placed by hand";
+    EXPECT_EQ(spawner->enemy_sharks.size(), size_t(spwan_enemy_shark::cMaxSharks) + 1)
+        << "the most, and the shark placed by hand";
     EXPECT_EQ(world->CountContaining("SharksToGenerate 2147483647 is more than the 1000 a level can hold"), 1);
 }
 

@@ -16,9 +16,10 @@ namespace {
 
 using BodiesTest = PhysicsTest;
 
-TEST_F(BodiesTest, FallingBoxLandsOnStaticBoxWithOneContact) {
+TEST_F(BodiesTest, FallingBoxLandsOnStaticBoxWithOneContact)
+{
     GameObject* ground = Make("Ground", Vec3(0.0f));
-    AddBox(ground, Vec3(10.0f, 1.0f, 10.0f));  // top face at y = 0.5
+    AddBox(ground, Vec3(10.0f, 1.0f, 10.0f)); // top face at y = 0.5
     auto* groundProbe = ground->AddComponent<Probe>();
     GameObject* crate = Make("Crate", Vec3(1.0f, 3.0f, -2.0f));
     AddBox(crate, Vec3(1.0f));
@@ -60,7 +61,8 @@ TEST_F(BodiesTest, FallingBoxLandsOnStaticBoxWithOneContact) {
     EXPECT_TRUE(Near(seen.relativeVelocity, -hit.relativeVelocity)) << "the crate comes down at the ground";
 }
 
-TEST_F(BodiesTest, ColliderBelongsToNearestRigidbody) {
+TEST_F(BodiesTest, ColliderBelongsToNearestRigidbody)
+{
     GameObject* boat = Make("Boat", Vec3(0.0f, 10.0f, 0.0f));
     Rigidbody* boatBody = boat->AddComponent<Rigidbody>();
     BoxCollider* hull = AddBox(boat, Vec3(3.0f, 3.0f, 6.0f));
@@ -93,7 +95,8 @@ TEST_F(BodiesTest, ColliderBelongsToNearestRigidbody) {
     EXPECT_NEAR(rockBox->bounds().center.y, 0.0f, 1e-6f);
 }
 
-TEST_F(BodiesTest, AddingOrRemovingARigidbodyRecomposesBodies) {
+TEST_F(BodiesTest, AddingOrRemovingARigidbodyRecomposesBodies)
+{
     GameObject* crate = Make("Crate", Vec3(0.0f, 5.0f, 0.0f));
     BoxCollider* box = AddBox(crate, Vec3(1.0f));
     world->FixedSteps(3);
@@ -115,18 +118,19 @@ TEST_F(BodiesTest, AddingOrRemovingARigidbodyRecomposesBodies) {
 }
 
 // How each way of switching a component off or on changes the bodies in the world.
-TEST_F(BodiesTest, BodiesExistWhileActiveAndEnabled) {
+TEST_F(BodiesTest, BodiesExistWhileActiveAndEnabled)
+{
     struct Case {
         const char* name;
         std::function<void(GameObject*)> off;
-        std::function<void(GameObject*)> on;  // empty: the change cannot be undone
+        std::function<void(GameObject*)> on; // empty: the change cannot be undone
     };
     const std::vector<Case> cases = {
         {"deactivate object", [](GameObject* o) { o->SetActive(false); }, [](GameObject* o) { o->SetActive(true); }},
         {"deactivate parent", [](GameObject* o) { o->Parent()->SetActive(false); },
-         [](GameObject* o) { o->Parent()->SetActive(true); }},
+            [](GameObject* o) { o->Parent()->SetActive(true); }},
         {"disable collider", [](GameObject* o) { o->GetComponent<BoxCollider>()->SetEnabled(false); },
-         [](GameObject* o) { o->GetComponent<BoxCollider>()->SetEnabled(true); }},
+            [](GameObject* o) { o->GetComponent<BoxCollider>()->SetEnabled(true); }},
         {"destroy collider", [](GameObject* o) { eng::Destroy(o->GetComponent<BoxCollider>()); }, nullptr},
         {"destroy object", [](GameObject* o) { eng::Destroy(o); }, nullptr},
     };
@@ -152,7 +156,8 @@ TEST_F(BodiesTest, BodiesExistWhileActiveAndEnabled) {
     }
 }
 
-TEST_F(BodiesTest, SceneChangeLeavesOnlySurvivors) {
+TEST_F(BodiesTest, SceneChangeLeavesOnlySurvivors)
+{
     WriteScene("Harbour", R"({"objects": [
         {"name": "Boat", "position": [0, 2, 0], "components": [{"type": "Rigidbody", "mass": 3000},
                                                                  {"type": "BoxCollider", "size": [3, 3, 6]}],
@@ -174,7 +179,8 @@ TEST_F(BodiesTest, SceneChangeLeavesOnlySurvivors) {
     EXPECT_EQ(world->Physics().RigidbodyCount(), 0u);
 }
 
-TEST_F(BodiesTest, SceneFileFieldsLoad) {
+TEST_F(BodiesTest, SceneFileFieldsLoad)
+{
     WriteScene("Dock", R"({"objects": [
         {"name": "Boat", "position": [0, 20, 0], "components": [
             {"type": "Rigidbody", "mass": 3000, "drag": 0.1, "angularDrag": 0.8, "interpolate": true},
@@ -223,14 +229,16 @@ TEST_F(BodiesTest, SceneFileFieldsLoad) {
     EXPECT_EQ(crane->transform()->position(), Vec3(-10, 5, 0));
 }
 
-TEST_F(BodiesTest, SceneFileWithBadFieldFailsClearly) {
+TEST_F(BodiesTest, SceneFileWithBadFieldFailsClearly)
+{
     WriteScene("Broken", R"({"objects": [{"name": "Boat", "components": [{"type": "BoxCollider", "size": [3, 3]}]}]})");
     EXPECT_FALSE(world->Engine().GetScenes().LoadSceneNow("Broken"));
     EXPECT_EQ(BodyCount(), 0u);
 }
 
 // Sizes grow with the object's lossy scale; bounds agree whether the world or the shape gives them.
-TEST_F(BodiesTest, ScaleMultipliesSizesAndBoundsAgree) {
+TEST_F(BodiesTest, ScaleMultipliesSizesAndBoundsAgree)
+{
     struct Case {
         const char* name;
         std::function<eng::Collider*(GameObject*)> add;
@@ -240,29 +248,29 @@ TEST_F(BodiesTest, ScaleMultipliesSizesAndBoundsAgree) {
     const std::vector<Case> cases = {
         {"box", [](GameObject* o) { return AddBox(o, Vec3(1, 2, 3)); }, Vec3(2, 1, 0.5f), Vec3(4, 4, 3)},
         {"sphere",
-         [](GameObject* o) {
-             auto* s = o->AddComponent<eng::SphereCollider>();
-             s->radius = 0.5f;
-             return s;
-         },
-         Vec3(1, 3, 0.5f), Vec3(6)},
+            [](GameObject* o) {
+                auto* s = o->AddComponent<eng::SphereCollider>();
+                s->radius = 0.5f;
+                return s;
+            },
+            Vec3(1, 3, 0.5f), Vec3(6)},
         {"capsule along x",
-         [](GameObject* o) {
-             auto* c = o->AddComponent<eng::CapsuleCollider>();
-             c->radius = 0.5f;
-             c->height = 3.0f;
-             c->direction = 0;
-             return c;
-         },
-         Vec3(2, 1, 1), Vec3(12, 2, 2)},
+            [](GameObject* o) {
+                auto* c = o->AddComponent<eng::CapsuleCollider>();
+                c->radius = 0.5f;
+                c->height = 3.0f;
+                c->direction = 0;
+                return c;
+            },
+            Vec3(2, 1, 1), Vec3(12, 2, 2)},
         {"mesh",
-         [](GameObject* o) {
-             auto* m = o->AddComponent<eng::MeshCollider>();
-             m->vertices = {Vec3(-1, 0, 0), Vec3(1, 0, 0), Vec3(0, 1, 0), Vec3(0, 0, 1)};
-             m->indices = {0, 1, 2, 0, 2, 3};
-             return m;
-         },
-         Vec3(1, 2, 1), Vec3(4, 4, 2)},
+            [](GameObject* o) {
+                auto* m = o->AddComponent<eng::MeshCollider>();
+                m->vertices = {Vec3(-1, 0, 0), Vec3(1, 0, 0), Vec3(0, 1, 0), Vec3(0, 0, 1)};
+                m->indices = {0, 1, 2, 0, 2, 3};
+                return m;
+            },
+            Vec3(1, 2, 1), Vec3(4, 4, 2)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -289,11 +297,12 @@ TEST_F(BodiesTest, ScaleMultipliesSizesAndBoundsAgree) {
     }
 }
 
-TEST_F(BodiesTest, BoundsOfRotatedBoxAndUnregisteredCollider) {
+TEST_F(BodiesTest, BoundsOfRotatedBoxAndUnregisteredCollider)
+{
     GameObject* post = Make("Post", Vec3(4, 0, 0));
     post->transform()->SetEulerAngles(Vec3(0, 90, 0));
     BoxCollider* box = AddBox(post, Vec3(1, 2, 6));
-    box->center = Vec3(0, 0, 1);  // turned with the object: +z becomes +x
+    box->center = Vec3(0, 0, 1); // turned with the object: +z becomes +x
     const eng::Bounds b = box->bounds();
     EXPECT_TRUE(Near(b.center, Vec3(5, 0, 0), 1e-3f));
     EXPECT_TRUE(Near(b.extents, Vec3(3, 1, 0.5f), 1e-3f));
@@ -304,7 +313,8 @@ TEST_F(BodiesTest, BoundsOfRotatedBoxAndUnregisteredCollider) {
 
 // Colliders without a moving body of their own and kinematic bodies go where their world pose is,
 // also when only a parent moved, and a move made in FixedUpdate counts in that same step.
-TEST_F(BodiesTest, MovedTransformsCountInTheNextStep) {
+TEST_F(BodiesTest, MovedTransformsCountInTheNextStep)
+{
     class MovesInFixedUpdate : public eng::Behaviour {
     public:
         void FixedUpdate() override { transform()->localPosition = Vec3(5, 0, 0); }
@@ -347,7 +357,8 @@ TEST_F(BodiesTest, MovedTransformsCountInTheNextStep) {
 
 // Poses go to the world once per step, but what a component is asked between steps counts where
 // its transform is now: a moved rock's bounds, a moved crate's centre of mass, a moved parent's net.
-TEST_F(BodiesTest, AskedBetweenStepsAComponentCountsItsMove) {
+TEST_F(BodiesTest, AskedBetweenStepsAComponentCountsItsMove)
+{
     GameObject* rock = Make("Rock", Vec3(0.0f));
     BoxCollider* rockBox = AddBox(rock, Vec3(1.0f));
     GameObject* crate = Make("Crate", Vec3(10.0f, 0.0f, 0.0f));
@@ -372,10 +383,11 @@ TEST_F(BodiesTest, AskedBetweenStepsAComponentCountsItsMove) {
 
 // Drawing between steps: the pose between the last two steps by how far the frame has run past
 // the last one; a teleport is not smeared; only interpolated moving bodies have one.
-TEST_F(BodiesTest, RenderPoseInterpolatesBetweenTheLastTwoSteps) {
+TEST_F(BodiesTest, RenderPoseInterpolatesBetweenTheLastTwoSteps)
+{
     GameObject* buoy = Make("Buoy", Vec3(0.0f));
     AddBox(buoy, Vec3(1.0f));
-    Rigidbody* body = AddFloatingBody(buoy, Vec3(10.0f, 0.0f, 0.0f));  // 0.2 per step
+    Rigidbody* body = AddFloatingBody(buoy, Vec3(10.0f, 0.0f, 0.0f)); // 0.2 per step
     body->interpolate = true;
     auto renderX = [body] {
         Vec3 position(NAN);
@@ -385,13 +397,13 @@ TEST_F(BodiesTest, RenderPoseInterpolatesBetweenTheLastTwoSteps) {
     };
     struct Frame {
         double seconds;
-        float renderX;  // the transform is where the last step left the body
+        float renderX; // the transform is where the last step left the body
     };
     const std::vector<Frame> frames = {
-        {0.01, 0.0f},    // no step yet
-        {0.01, 0.0f},    // step 1 just ran: the pose before it
-        {0.01, 0.1f},    // half a step past it
-        {0.005, 0.15f},  // three quarters
+        {0.01, 0.0f}, // no step yet
+        {0.01, 0.0f}, // step 1 just ran: the pose before it
+        {0.01, 0.1f}, // half a step past it
+        {0.005, 0.15f}, // three quarters
     };
     for (const Frame& f : frames) {
         world->Engine().Frame(f.seconds);
@@ -405,12 +417,12 @@ TEST_F(BodiesTest, RenderPoseInterpolatesBetweenTheLastTwoSteps) {
         void FixedUpdate() override { x = transform()->position().x; }
     };
     auto* reader = buoy->AddComponent<ReadsInFixedUpdate>();
-    world->Engine().Frame(0.005);  // step 2 runs
+    world->Engine().Frame(0.005); // step 2 runs
     EXPECT_NEAR(reader->x, 0.2f, 1e-4f);
     EXPECT_NEAR(buoy->transform()->position().x, 0.2f, 1e-4f) << "step 2 just ran: the pose before it";
 
     buoy->transform()->localPosition = Vec3(5.0f, 0.0f, 0.0f);
-    world->Engine().Frame(0.025);  // step 3 starts at 5: a quarter past it
+    world->Engine().Frame(0.025); // step 3 starts at 5: a quarter past it
     EXPECT_NEAR(renderX(), 5.05f, 1e-4f) << "the jump is not smeared";
     EXPECT_NEAR(buoy->transform()->position().x, 5.05f, 1e-4f);
 
@@ -424,7 +436,8 @@ TEST_F(BodiesTest, RenderPoseInterpolatesBetweenTheLastTwoSteps) {
 }
 
 // Game code changes collider fields after the body exists (water volumes become triggers in Awake).
-TEST_F(BodiesTest, ChangedColliderFieldsApplyBeforeTheNextStep) {
+TEST_F(BodiesTest, ChangedColliderFieldsApplyBeforeTheNextStep)
+{
     class MakesTrigger : public eng::Behaviour {
     public:
         void Awake() override { gameObject()->GetComponent<eng::Collider>()->isTrigger = true; }
@@ -452,4 +465,4 @@ TEST_F(BodiesTest, ChangedColliderFieldsApplyBeforeTheNextStep) {
     EXPECT_TRUE(Near(box->bounds().size(), Vec3(6.0f), 1e-3f));
 }
 
-}  // namespace
+} // namespace

@@ -16,7 +16,8 @@ namespace {
 using CallbacksTest = PhysicsTest;
 
 // The lines one object gets over an overlap from step inFirst to step inLast.
-Lines Overlap(const std::string& inSelf, const std::string& inOther, int inFirst, int inLast) {
+Lines Overlap(const std::string& inSelf, const std::string& inOther, int inFirst, int inLast)
+{
     const std::string tail = "(" + inOther + ")@";
     Lines out{inSelf + ".Enter" + tail + std::to_string(inFirst)};
     for (int step = inFirst; step <= inLast; ++step)
@@ -25,7 +26,8 @@ Lines Overlap(const std::string& inSelf, const std::string& inOther, int inFirst
     return out;
 }
 
-TEST_F(CallbacksTest, DynamicBodyPassesThroughStaticTrigger) {
+TEST_F(CallbacksTest, DynamicBodyPassesThroughStaticTrigger)
+{
     GameObject* zone = Make("Zone", Vec3(0.0f));
     AddBox(zone, Vec3(2.0f), true);
     zone->AddComponent<Probe>();
@@ -43,12 +45,13 @@ TEST_F(CallbacksTest, DynamicBodyPassesThroughStaticTrigger) {
 
 // The boat's catch net: a trigger under a moving rigid body meets a kinematic shark moved by its
 // transform. Both the net and the boat hear of it; nothing is heard between the net and its own boat.
-TEST_F(CallbacksTest, KinematicTriggerMeetsTriggerUnderMovingBody) {
+TEST_F(CallbacksTest, KinematicTriggerMeetsTriggerUnderMovingBody)
+{
     GameObject* boat = Make("Boat", Vec3(0.0f));
     AddBox(boat, Vec3(1.0f));
-    AddFloatingBody(boat, Vec3(5.0f, 0.0f, 0.0f));  // 0.1 per step along +x
+    AddFloatingBody(boat, Vec3(5.0f, 0.0f, 0.0f)); // 0.1 per step along +x
     boat->AddComponent<Probe>();
-    GameObject* net = Make("Net", Vec3(0.0f, -1.0f, 0.0f), boat->transform());  // overlaps its own hull
+    GameObject* net = Make("Net", Vec3(0.0f, -1.0f, 0.0f), boat->transform()); // overlaps its own hull
     AddBox(net, Vec3(2.0f), true);
     net->AddComponent<Probe>();
     // Below the hull (a gap of 0.25), inside the net's depth: it meets the net only.
@@ -73,10 +76,11 @@ TEST_F(CallbacksTest, KinematicTriggerMeetsTriggerUnderMovingBody) {
 // A body of several colliders names the one that touched: a boat with a hull and a bow ahead of it
 // (its own object) runs its bow into a trigger zone and then into a rock. The zone and the rock hear
 // of the bow, the boat hears its bow touched, and the bow's own object hears its events.
-TEST_F(CallbacksTest, EventsOfABodyWithSeveralCollidersNameTheColliderThatTouched) {
+TEST_F(CallbacksTest, EventsOfABodyWithSeveralCollidersNameTheColliderThatTouched)
+{
     GameObject* boat = Make("Boat", Vec3(0.0f));
     BoxCollider* hull = AddBox(boat, Vec3(1.0f));
-    Rigidbody* body = AddFloatingBody(boat, Vec3(5.0f, 0.0f, 0.0f));  // 0.1 per step along +x
+    Rigidbody* body = AddFloatingBody(boat, Vec3(5.0f, 0.0f, 0.0f)); // 0.1 per step along +x
     auto* boatProbe = boat->AddComponent<Probe>();
     GameObject* bow = Make("Bow", Vec3(2.0f, 0.0f, 0.0f), boat->transform());
     BoxCollider* bowBox = AddBox(bow, Vec3(1.0f));
@@ -117,7 +121,8 @@ TEST_F(CallbacksTest, EventsOfABodyWithSeveralCollidersNameTheColliderThatTouche
 
 // Who hears an object's events follows its components: a behaviour added during an overlap hears the
 // rest of it, one switched off hears nothing more, one destroyed is never called again.
-TEST_F(CallbacksTest, ReceiversFollowTheObjectsComponents) {
+TEST_F(CallbacksTest, ReceiversFollowTheObjectsComponents)
+{
     GameObject* zone = Make("Zone", Vec3(0.0f));
     AddBox(zone, Vec3(2.0f), true);
     GameObject* crate = Make("Crate", Vec3(0.0f));
@@ -134,24 +139,25 @@ TEST_F(CallbacksTest, ReceiversFollowTheObjectsComponents) {
     world->FixedSteps(1);
     EXPECT_EQ(CallbackJournal::Of("Crate").size(), 6u) << "only the second hears the fourth";
     eng::Destroy(crate->GetComponents<Probe>().back());
-    world->FixedSteps(1);  // destroyed at the end of this frame
+    world->FixedSteps(1); // destroyed at the end of this frame
     const size_t afterDestroy = CallbackJournal::Of("Crate").size();
     first->SetEnabled(true);
     world->FixedSteps(2);
     EXPECT_EQ(CallbackJournal::Of("Crate").size(), afterDestroy + 2) << "the first alone again";
 }
 
-TEST_F(CallbacksTest, SwitchingAnObjectOffEndsItsOverlapsAndItsEvents) {
+TEST_F(CallbacksTest, SwitchingAnObjectOffEndsItsOverlapsAndItsEvents)
+{
     struct Case {
         const char* name;
         std::function<void(GameObject*)> off;
         std::function<void(GameObject*)> on;
-        bool moverHearsExit;  // its behaviours are still running
+        bool moverHearsExit; // its behaviours are still running
     };
     const std::vector<Case> cases = {
         {"deactivate", [](GameObject* o) { o->SetActive(false); }, [](GameObject* o) { o->SetActive(true); }, false},
         {"disable collider", [](GameObject* o) { o->GetComponent<BoxCollider>()->SetEnabled(false); },
-         [](GameObject* o) { o->GetComponent<BoxCollider>()->SetEnabled(true); }, true},
+            [](GameObject* o) { o->GetComponent<BoxCollider>()->SetEnabled(true); }, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -179,7 +185,7 @@ TEST_F(CallbacksTest, SwitchingAnObjectOffEndsItsOverlapsAndItsEvents) {
         c.on(crate);
         world->FixedSteps(1);
         EXPECT_EQ(CallbackJournal::Of("Zone"),
-                  (Lines{"Zone.Enter(Crate)@" + std::to_string(start + 7), "Zone.Stay(Crate)@" + std::to_string(start + 7)}))
+            (Lines{"Zone.Enter(Crate)@" + std::to_string(start + 7), "Zone.Stay(Crate)@" + std::to_string(start + 7)}))
             << "entered anew";
         eng::Destroy(zone);
         eng::Destroy(crate);
@@ -187,7 +193,8 @@ TEST_F(CallbacksTest, SwitchingAnObjectOffEndsItsOverlapsAndItsEvents) {
     }
 }
 
-TEST_F(CallbacksTest, DestroyingObjectsInsideCallbacksIsSafe) {
+TEST_F(CallbacksTest, DestroyingObjectsInsideCallbacksIsSafe)
+{
     // A fishing-spot pattern: the zone removes whatever enters it, and each removal spawns a new
     // object with its own collider inside the zone (created, activated and given components mid-callback).
     // The new ones carry rigid bodies: two colliders without one never meet.
@@ -219,13 +226,25 @@ TEST_F(CallbacksTest, DestroyingObjectsInsideCallbacksIsSafe) {
 
     world->FixedSteps(3);
     const Lines expected = {
-        "Zone.Enter(Fish0)@1", "Fish0.Enter(Zone)@1", "Zone.Stay(Fish0)@1",  // destroyed: no Stay of its own
-        "Zone.Enter(Fish1)@1", "Fish1.Enter(Zone)@1", "Zone.Stay(Fish1)@1",
-        "Zone.Enter(Fish2)@1", "Fish2.Enter(Zone)@1", "Zone.Stay(Fish2)@1",
-        "Zone.Exit(Fish0)@1",  "Zone.Exit(Fish1)@1",  "Zone.Exit(Fish2)@1",   // told while still readable
-        "Zone.Enter(Fresh)@2", "Fresh.Enter(Zone)@2", "Zone.Stay(Fresh)@2",
-        "Zone.Enter(Spare)@2", "Zone.Stay(Spare)@2",
-        "Zone.Exit(Fresh)@2",  "Zone.Exit(Spare)@2",
+        "Zone.Enter(Fish0)@1",
+        "Fish0.Enter(Zone)@1",
+        "Zone.Stay(Fish0)@1", // destroyed: no Stay of its own
+        "Zone.Enter(Fish1)@1",
+        "Fish1.Enter(Zone)@1",
+        "Zone.Stay(Fish1)@1",
+        "Zone.Enter(Fish2)@1",
+        "Fish2.Enter(Zone)@1",
+        "Zone.Stay(Fish2)@1",
+        "Zone.Exit(Fish0)@1",
+        "Zone.Exit(Fish1)@1",
+        "Zone.Exit(Fish2)@1", // told while still readable
+        "Zone.Enter(Fresh)@2",
+        "Fresh.Enter(Zone)@2",
+        "Zone.Stay(Fresh)@2",
+        "Zone.Enter(Spare)@2",
+        "Zone.Stay(Spare)@2",
+        "Zone.Exit(Fresh)@2",
+        "Zone.Exit(Spare)@2",
     };
     EXPECT_EQ(CallbackJournal::Lines(), expected);
     EXPECT_EQ(GameObject::Find("Fish0"), nullptr);
@@ -236,20 +255,20 @@ TEST_F(CallbacksTest, DestroyingObjectsInsideCallbacksIsSafe) {
 // The zone destroys itself from its own callback: nothing more is heard of it, and whoever was
 // told of the overlap hears it end while the zone is still readable. An exit never comes without
 // its enter.
-TEST_F(CallbacksTest, DestroyingTheTriggerInItsOwnCallbackStopsItsEvents) {
+TEST_F(CallbacksTest, DestroyingTheTriggerInItsOwnCallbackStopsItsEvents)
+{
     struct Case {
         const char* name;
-        bool onEnter;  // else on its stay of step 3
+        bool onEnter; // else on its stay of step 3
         Lines expected;
     };
     const std::vector<Case> cases = {
         {"in its first enter", true, {"Zone.Enter(A)@1"}},
-        {"in a later stay",
-         false,
-         {"Zone.Enter(A)@1", "A.Enter(Zone)@1", "Zone.Stay(A)@1", "A.Stay(Zone)@1",  //
-          "Zone.Enter(B)@1", "B.Enter(Zone)@1", "Zone.Stay(B)@1", "B.Stay(Zone)@1",  //
-          "Zone.Stay(A)@2", "A.Stay(Zone)@2", "Zone.Stay(B)@2", "B.Stay(Zone)@2",    //
-          "Zone.Stay(A)@3", "A.Exit(Zone)@3", "B.Exit(Zone)@3"}},
+        {"in a later stay", false,
+            {"Zone.Enter(A)@1", "A.Enter(Zone)@1", "Zone.Stay(A)@1", "A.Stay(Zone)@1", //
+                "Zone.Enter(B)@1", "B.Enter(Zone)@1", "Zone.Stay(B)@1", "B.Stay(Zone)@1", //
+                "Zone.Stay(A)@2", "A.Stay(Zone)@2", "Zone.Stay(B)@2", "B.Stay(Zone)@2", //
+                "Zone.Stay(A)@3", "A.Exit(Zone)@3", "B.Exit(Zone)@3"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -278,7 +297,8 @@ TEST_F(CallbacksTest, DestroyingTheTriggerInItsOwnCallbackStopsItsEvents) {
     }
 }
 
-TEST_F(CallbacksTest, ObjectDestroyedDuringUpdateStillEndsItsOverlap) {
+TEST_F(CallbacksTest, ObjectDestroyedDuringUpdateStillEndsItsOverlap)
+{
     GameObject* zone = Make("Zone", Vec3(0.0f));
     AddBox(zone, Vec3(2.0f), true);
     zone->AddComponent<Probe>();
@@ -289,7 +309,8 @@ TEST_F(CallbacksTest, ObjectDestroyedDuringUpdateStillEndsItsOverlap) {
     class DestroysSelf : public eng::Behaviour {
     public:
         int frames = 0;
-        void Update() override {
+        void Update() override
+        {
             if (++frames == 2)
                 eng::Destroy(gameObject());
         }
@@ -299,7 +320,8 @@ TEST_F(CallbacksTest, ObjectDestroyedDuringUpdateStillEndsItsOverlap) {
     EXPECT_EQ(CallbackJournal::Of("Zone"), Overlap("Zone", "Crate", 1, 2)) << "exit reported while readable";
 }
 
-TEST_F(CallbacksTest, DeliveryOrderIsRepeatable) {
+TEST_F(CallbacksTest, DeliveryOrderIsRepeatable)
+{
     auto run = [this] {
         CallbackJournal::Lines().clear();
         const int start = int(StepCount());
@@ -332,4 +354,4 @@ TEST_F(CallbacksTest, DeliveryOrderIsRepeatable) {
     EXPECT_EQ(run(), first);
 }
 
-}  // namespace
+} // namespace

@@ -18,7 +18,8 @@ namespace {
 // of mass and a torque.
 class Driver : public eng::Behaviour {
 public:
-    void FixedUpdate() override {
+    void FixedUpdate() override
+    {
         Rigidbody* body = gameObject()->GetComponent<Rigidbody>();
         const eng::Transform* t = transform();
         body->AddForceAtPosition(Vec3(0.0f, 40.0f, 0.0f), t->position() + t->right() * 0.5f);
@@ -39,7 +40,8 @@ protected:
 
 // Crates tumble onto a slab and into each other, a driven body with drag and a low centre of mass
 // crosses a trigger, and a kinematic paddle sweeps through them. Returns every moving pose of every step.
-std::vector<Pose> DeterminismTest::RunScene() {
+std::vector<Pose> DeterminismTest::RunScene()
+{
     GameObject* ground = Make("Ground", Vec3(0.0f));
     AddBox(ground, Vec3(20.0f, 1.0f, 20.0f));
     GameObject* zone = Make("Zone", Vec3(0.0f, 1.0f, 3.0f));
@@ -48,8 +50,8 @@ std::vector<Pose> DeterminismTest::RunScene() {
 
     std::vector<GameObject*> moving;
     for (int i = 0; i < 6; ++i) {
-        GameObject* crate = Make("Crate" + std::to_string(i),
-                                              Vec3(0.3f * float(i % 3), 1.2f + 1.1f * float(i), 0.2f * float(i % 2)));
+        GameObject* crate
+            = Make("Crate" + std::to_string(i), Vec3(0.3f * float(i % 3), 1.2f + 1.1f * float(i), 0.2f * float(i % 2)));
         crate->transform()->SetEulerAngles(Vec3(10.0f * float(i), 25.0f * float(i), 5.0f));
         if (i % 2 == 0)
             AddBox(crate, Vec3(1.0f));
@@ -84,14 +86,15 @@ std::vector<Pose> DeterminismTest::RunScene() {
     return poses;
 }
 
-bool BitIdentical(const std::vector<Pose>& inA, const std::vector<Pose>& inB) {
+bool BitIdentical(const std::vector<Pose>& inA, const std::vector<Pose>& inB)
+{
     if (inA.size() != inB.size())
         return false;
     for (size_t i = 0; i < inA.size(); ++i) {
-        const float a[7] = {inA[i].position.x, inA[i].position.y, inA[i].position.z, inA[i].rotation.x,
-                            inA[i].rotation.y, inA[i].rotation.z, inA[i].rotation.w};
-        const float b[7] = {inB[i].position.x, inB[i].position.y, inB[i].position.z, inB[i].rotation.x,
-                            inB[i].rotation.y, inB[i].rotation.z, inB[i].rotation.w};
+        const float a[7] = {inA[i].position.x, inA[i].position.y, inA[i].position.z, inA[i].rotation.x, inA[i].rotation.y,
+            inA[i].rotation.z, inA[i].rotation.w};
+        const float b[7] = {inB[i].position.x, inB[i].position.y, inB[i].position.z, inB[i].rotation.x, inB[i].rotation.y,
+            inB[i].rotation.z, inB[i].rotation.w};
         if (std::memcmp(a, b, sizeof(a)) != 0)
             return false;
     }
@@ -100,16 +103,16 @@ bool BitIdentical(const std::vector<Pose>& inA, const std::vector<Pose>& inB) {
 
 // A second run from scratch, as in another process, and a retry in the same engine after
 // another scene's bodies have come and gone in their own order.
-TEST_F(DeterminismTest, SameSceneTwiceGivesBitIdenticalPoses) {
+TEST_F(DeterminismTest, SameSceneTwiceGivesBitIdenticalPoses)
+{
     const std::vector<Pose> first = RunScene();
     const std::vector<std::string> firstLines = CallbackJournal::Lines();
     // The scene does what it is meant to: bodies collide, the boat is driven through the zone.
-    const auto collisions = std::count_if(firstLines.begin(), firstLines.end(), [](const std::string& inLine) {
-        return inLine.find(".Collision(") != std::string::npos;
-    });
+    const auto collisions = std::count_if(firstLines.begin(), firstLines.end(),
+        [](const std::string& inLine) { return inLine.find(".Collision(") != std::string::npos; });
     EXPECT_GT(collisions, 6);
     EXPECT_TRUE(std::any_of(firstLines.begin(), firstLines.end(),
-                            [](const std::string& inLine) { return inLine.rfind("Zone.Enter(Boat)@", 0) == 0; }));
+        [](const std::string& inLine) { return inLine.rfind("Zone.Enter(Boat)@", 0) == 0; }));
 
     {
         SCOPED_TRACE("from scratch");
@@ -144,4 +147,4 @@ TEST_F(DeterminismTest, SameSceneTwiceGivesBitIdenticalPoses) {
     }
 }
 
-}  // namespace
+} // namespace

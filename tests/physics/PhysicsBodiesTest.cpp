@@ -11,7 +11,8 @@
 namespace eng::test {
 namespace {
 
-TEST(PhysicsBodies, DestroyedIdsReadAsInvalidEvenWhenTheSlotIsReused) {
+TEST(PhysicsBodies, DestroyedIdsReadAsInvalidEvenWhenTheSlotIsReused)
+{
     PhysicsWorld world;
     EXPECT_TRUE(BodyId{}.IsNull());
     EXPECT_FALSE(world.IsValid(BodyId{}));
@@ -24,7 +25,7 @@ TEST(PhysicsBodies, DestroyedIdsReadAsInvalidEvenWhenTheSlotIsReused) {
     EXPECT_EQ(world.GetBodyCount(), 2u);
 
     world.DestroyBody(first);
-    world.DestroyBody(first);  // twice is harmless
+    world.DestroyBody(first); // twice is harmless
     EXPECT_FALSE(world.IsValid(first));
     EXPECT_EQ(world.GetBodyCount(), 1u);
     const BodyId reused = world.CreateBody(BoxBody(BodyType::Dynamic, glm::vec3(0.0f)));
@@ -44,7 +45,8 @@ TEST(PhysicsBodies, DestroyedIdsReadAsInvalidEvenWhenTheSlotIsReused) {
     EXPECT_NEAR(world.GetPosition(reused).y, -9.81f * 0.02f * 0.02f, 1e-6f);
 }
 
-TEST(PhysicsBodies, ManyBodiesCreatedAndDestroyedInAnyOrderKeepTheRestWorking) {
+TEST(PhysicsBodies, ManyBodiesCreatedAndDestroyedInAnyOrderKeepTheRestWorking)
+{
     PhysicsWorld world;
     std::vector<BodyId> ids;
     for (int i = 0; i < 40; ++i) {
@@ -78,14 +80,16 @@ struct BoundsCase {
 
 void PrintTo(const BoundsCase& inCase, std::ostream* outStream) { *outStream << inCase.name; }
 
-ShapeDesc Sphere(float inRadius) {
+ShapeDesc Sphere(float inRadius)
+{
     ShapeDesc shape;
     shape.type = ShapeType::Sphere;
     shape.radius = inRadius;
     return shape;
 }
 
-ShapeDesc CapsuleX(float inRadius, float inHeight) {
+ShapeDesc CapsuleX(float inRadius, float inHeight)
+{
     ShapeDesc shape;
     shape.type = ShapeType::Capsule;
     shape.radius = inRadius;
@@ -94,7 +98,8 @@ ShapeDesc CapsuleX(float inRadius, float inHeight) {
     return shape;
 }
 
-ShapeDesc Tetrahedron() {
+ShapeDesc Tetrahedron()
+{
     ShapeDesc shape;
     shape.type = ShapeType::Mesh;
     shape.vertices = {{0, 0, 0}, {2, 0, 0}, {0, 3, 0}, {0, 0, 4}};
@@ -103,7 +108,8 @@ ShapeDesc Tetrahedron() {
 }
 
 BodyDesc With(BodyType inType, glm::vec3 inPosition, glm::quat inRotation, std::vector<ShapeDesc> inShapes,
-              glm::vec3 inCenterOfMass = glm::vec3(0.0f)) {
+    glm::vec3 inCenterOfMass = glm::vec3(0.0f))
+{
     BodyDesc desc;
     desc.type = inType;
     desc.position = inPosition;
@@ -113,30 +119,32 @@ BodyDesc With(BodyType inType, glm::vec3 inPosition, glm::quat inRotation, std::
     return desc;
 }
 
-std::vector<BoundsCase> BoundsCases() {
+std::vector<BoundsCase> BoundsCases()
+{
     const glm::quat none(1, 0, 0, 0);
     const glm::quat quarterY = AngleAxis(90.0f, glm::vec3(0, 1, 0));
     return {
         {"TurnedBox", With(BodyType::Static, {10, 0, 0}, quarterY, {Box({1, 2, 3})}), {7, -2, -1}, {13, 2, 1}, 1e-4f},
         {"Sphere", With(BodyType::Dynamic, {0, 5, 0}, none, {Sphere(2)}), {-2, 3, -2}, {2, 7, 2}, 1e-4f},
         {"CapsuleAlongX", With(BodyType::Kinematic, {0, 0, 0}, none, {CapsuleX(0.5f, 3)}), {-1.5f, -0.5f, -0.5f},
-         {1.5f, 0.5f, 0.5f}, 1e-4f},
+            {1.5f, 0.5f, 0.5f}, 1e-4f},
         {"StaticMesh", With(BodyType::Static, {1, 1, 1}, none, {Tetrahedron()}), {1, 1, 1}, {3, 4, 5}, 1e-4f},
         // A hull keeps Bullet's collision margin (0.04) around it.
-        {"DynamicHull", With(BodyType::Dynamic, {1, 1, 1}, none, {Tetrahedron()}), {0.96f, 0.96f, 0.96f},
-         {3.04f, 4.04f, 5.04f}, 1e-4f},
+        {"DynamicHull", With(BodyType::Dynamic, {1, 1, 1}, none, {Tetrahedron()}), {0.96f, 0.96f, 0.96f}, {3.04f, 4.04f, 5.04f},
+            1e-4f},
         {"TwoPlacedBoxes",
-         With(BodyType::Static, {0, 0, 0}, none, {Box({0.5f, 0.5f, 0.5f}, {-2, 0, 0}), Box({0.5f, 1, 0.5f}, {2, 0, 0})}),
-         {-2.5f, -1, -0.5f}, {2.5f, 1, 0.5f}, 1e-4f},
-        {"OffsetCenterOfMass", With(BodyType::Dynamic, {0, 1, 0}, none, {Box({1, 1, 1})}, {0, -0.5f, 0}), {-1, 0, -1},
-         {1, 2, 1}, 1e-4f},
+            With(BodyType::Static, {0, 0, 0}, none, {Box({0.5f, 0.5f, 0.5f}, {-2, 0, 0}), Box({0.5f, 1, 0.5f}, {2, 0, 0})}),
+            {-2.5f, -1, -0.5f}, {2.5f, 1, 0.5f}, 1e-4f},
+        {"OffsetCenterOfMass", With(BodyType::Dynamic, {0, 1, 0}, none, {Box({1, 1, 1})}, {0, -0.5f, 0}), {-1, 0, -1}, {1, 2, 1},
+            1e-4f},
         {"NoShapes", With(BodyType::Dynamic, {3, 4, 5}, none, {}), {3, 4, 5}, {3, 4, 5}, 0.0f},
     };
 }
 
-class Bounds : public ::testing::TestWithParam<BoundsCase> {};
+class Bounds : public ::testing::TestWithParam<BoundsCase> { };
 
-TEST_P(Bounds, CoverTheCollidersInWorldSpace) {
+TEST_P(Bounds, CoverTheCollidersInWorldSpace)
+{
     const BoundsCase& c = GetParam();
     PhysicsWorld world;
     const Aabb bounds = world.GetBounds(world.CreateBody(c.desc));
@@ -146,10 +154,11 @@ TEST_P(Bounds, CoverTheCollidersInWorldSpace) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, Bounds, ::testing::ValuesIn(BoundsCases()),
-                         [](const auto& inInfo) { return std::string(inInfo.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, Bounds, ::testing::ValuesIn(BoundsCases()), [](const auto& inInfo) { return std::string(inInfo.param.name); });
 
-TEST(PhysicsBodies, BoundsFollowAStaticBodyThatIsMoved) {
+TEST(PhysicsBodies, BoundsFollowAStaticBodyThatIsMoved)
+{
     PhysicsWorld world;
     const BodyId body = world.CreateBody(BoxBody(BodyType::Static, glm::vec3(0.0f), glm::vec3(1.0f)));
     world.SetPose(body, glm::vec3(5.0f, 0.0f, 0.0f), glm::quat(1, 0, 0, 0));
@@ -161,7 +170,8 @@ TEST(PhysicsBodies, BoundsFollowAStaticBodyThatIsMoved) {
     EXPECT_NEAR(world.GetPosition(box).y, 1.5f, 0.05f);
 }
 
-TEST(PhysicsBodies, ChangingTheTypeKeepsPoseAndStartsMotion) {
+TEST(PhysicsBodies, ChangingTheTypeKeepsPoseAndStartsMotion)
+{
     PhysicsWorld world;
     const BodyId body = world.CreateBody(BoxBody(BodyType::Static, glm::vec3(0.0f, 3.0f, 0.0f)));
     world.SetMass(body, 5.0f);
@@ -178,7 +188,8 @@ TEST(PhysicsBodies, ChangingTheTypeKeepsPoseAndStartsMotion) {
     EXPECT_EQ(world.GetPosition(body).y, y);
 }
 
-TEST(PhysicsBodies, MassSetsTheResponseToAForce) {
+TEST(PhysicsBodies, MassSetsTheResponseToAForce)
+{
     WorldSettings settings;
     settings.gravity = glm::vec3(0.0f);
     PhysicsWorld world(settings);
@@ -189,7 +200,8 @@ TEST(PhysicsBodies, MassSetsTheResponseToAForce) {
     EXPECT_NEAR(world.GetVelocity(body).x, 2.0f * 0.02f, 1e-6f);
 }
 
-TEST(PhysicsBodies, BadInputIsReportedOnceAndGivesSafeValues) {
+TEST(PhysicsBodies, BadInputIsReportedOnceAndGivesSafeValues)
+{
     std::vector<std::string> messages;
     base::ResetReportOnce();
     base::SetReportSink([&](const std::string& inMessage) { messages.push_back(inMessage); });
@@ -232,14 +244,15 @@ TEST(PhysicsBodies, BadInputIsReportedOnceAndGivesSafeValues) {
         EXPECT_EQ(message.rfind("physics: ", 0), 0u) << message;
 }
 
-TEST(PhysicsBodies, TinyAndFlatBoxesStillCollide) {
+TEST(PhysicsBodies, TinyAndFlatBoxesStillCollide)
+{
     PhysicsWorld world;
-    world.CreateBody(BoxBody(BodyType::Static, glm::vec3(0.0f), glm::vec3(5.0f, 0.0f, 5.0f)));  // a flat floor
+    world.CreateBody(BoxBody(BodyType::Static, glm::vec3(0.0f), glm::vec3(5.0f, 0.0f, 5.0f))); // a flat floor
     const BodyId pebble = world.CreateBody(BoxBody(BodyType::Dynamic, glm::vec3(0.0f, 0.03f, 0.0f), glm::vec3(0.01f)));
     for (int i = 0; i < 100; ++i)
         world.Step();
     EXPECT_NEAR(world.GetPosition(pebble).y, 0.011f, 0.01f);
 }
 
-}  // namespace
-}  // namespace eng::test
+} // namespace
+} // namespace eng::test

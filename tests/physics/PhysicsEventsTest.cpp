@@ -11,13 +11,15 @@
 namespace eng::test {
 namespace {
 
-WorldSettings NoGravity() {
+WorldSettings NoGravity()
+{
     WorldSettings settings;
     settings.gravity = glm::vec3(0.0f);
     return settings;
 }
 
-std::optional<TriggerPair> FindPair(const PhysicsWorld& inWorld, BodyId inA, BodyId inB) {
+std::optional<TriggerPair> FindPair(const PhysicsWorld& inWorld, BodyId inA, BodyId inB)
+{
     for (const TriggerPair& pair : inWorld.TriggerPairs())
         if ((pair.trigger == inA && pair.other == inB) || (pair.trigger == inB && pair.other == inA))
             return pair;
@@ -36,14 +38,14 @@ struct PassCase {
 
 void PrintTo(const PassCase& inCase, std::ostream* outStream) { *outStream << inCase.name; }
 
-class TriggerPass : public ::testing::TestWithParam<PassCase> {};
+class TriggerPass : public ::testing::TestWithParam<PassCase> { };
 
-TEST_P(TriggerPass, EntersOnceStaysEveryStepThenEnds) {
+TEST_P(TriggerPass, EntersOnceStaysEveryStepThenEnds)
+{
     const PassCase c = GetParam();
     PhysicsWorld world(NoGravity());
     const BodyId target = world.CreateBody(BoxBody(c.targetType, glm::vec3(0.0f), glm::vec3(0.5f), c.targetTrigger));
-    const BodyId mover =
-        world.CreateBody(BoxBody(c.moverType, glm::vec3(-5.05f, 0.0f, 0.0f), glm::vec3(0.5f), c.moverTrigger));
+    const BodyId mover = world.CreateBody(BoxBody(c.moverType, glm::vec3(-5.05f, 0.0f, 0.0f), glm::vec3(0.5f), c.moverTrigger));
     if (c.moverType == BodyType::Dynamic)
         world.SetVelocity(mover, glm::vec3(5.0f, 0.0f, 0.0f));
 
@@ -73,10 +75,8 @@ TEST_P(TriggerPass, EntersOnceStaysEveryStepThenEnds) {
     EXPECT_EQ(world.TriggerPairs().size(), 0u) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, TriggerPass,
-    ::testing::Values(
-        PassCase{"DynamicThroughStaticTrigger", BodyType::Dynamic, false, BodyType::Static, true},
+INSTANTIATE_TEST_SUITE_P(Kinds, TriggerPass,
+    ::testing::Values(PassCase{"DynamicThroughStaticTrigger", BodyType::Dynamic, false, BodyType::Static, true},
         PassCase{"KinematicTriggerThroughKinematicTrigger", BodyType::Kinematic, true, BodyType::Kinematic, true},
         PassCase{"KinematicTriggerThroughDynamic", BodyType::Kinematic, true, BodyType::Dynamic, false},
         PassCase{"KinematicTriggerThroughStaticTrigger", BodyType::Kinematic, true, BodyType::Static, true},
@@ -84,7 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
         PassCase{"DynamicTriggerThroughStatic", BodyType::Dynamic, true, BodyType::Static, false}),
     [](const auto& inInfo) { return std::string(inInfo.param.name); });
 
-TEST(PhysicsEvents, StaticAndKinematicSolidsDoNotMeet) {
+TEST(PhysicsEvents, StaticAndKinematicSolidsDoNotMeet)
+{
     PhysicsWorld world(NoGravity());
     world.CreateBody(BoxBody(BodyType::Static, glm::vec3(0.0f)));
     world.CreateBody(BoxBody(BodyType::Static, glm::vec3(0.5f, 0.0f, 0.0f), glm::vec3(0.5f), true));
@@ -98,7 +99,8 @@ TEST(PhysicsEvents, StaticAndKinematicSolidsDoNotMeet) {
     }
 }
 
-TEST(PhysicsEvents, DisabledBodiesGiveNoEventsAndEnterAgainWhenBack) {
+TEST(PhysicsEvents, DisabledBodiesGiveNoEventsAndEnterAgainWhenBack)
+{
     PhysicsWorld world(NoGravity());
     const BodyId zone = world.CreateBody(BoxBody(BodyType::Static, glm::vec3(0.0f), glm::vec3(2.0f), true));
     const BodyId boat = world.CreateBody(BoxBody(BodyType::Dynamic, glm::vec3(0.0f)));
@@ -119,10 +121,10 @@ TEST(PhysicsEvents, DisabledBodiesGiveNoEventsAndEnterAgainWhenBack) {
     auto back = stepAndRead();
     ASSERT_TRUE(back.has_value());
     EXPECT_TRUE(back->entered);
-    EXPECT_EQ(world.GetVelocity(boat), glm::vec3(0.0f));  // the force given while disabled is gone
+    EXPECT_EQ(world.GetVelocity(boat), glm::vec3(0.0f)); // the force given while disabled is gone
 
     world.SetEnabled(zone, false);
-    EXPECT_TRUE(world.TriggerPairs().size() == 1u);  // the last step's events stay readable
+    EXPECT_TRUE(world.TriggerPairs().size() == 1u); // the last step's events stay readable
     EXPECT_FALSE(stepAndRead().has_value());
     // Off and on between two steps still counts as a new overlap.
     world.SetEnabled(zone, true);
@@ -134,7 +136,8 @@ TEST(PhysicsEvents, DisabledBodiesGiveNoEventsAndEnterAgainWhenBack) {
     EXPECT_TRUE(back->entered);
 }
 
-TEST(PhysicsEvents, DisabledDynamicBodyDoesNotFall) {
+TEST(PhysicsEvents, DisabledDynamicBodyDoesNotFall)
+{
     PhysicsWorld world;
     const BodyId body = world.CreateBody(BoxBody(BodyType::Dynamic, glm::vec3(0.0f, 5.0f, 0.0f)));
     world.SetEnabled(body, false);
@@ -148,9 +151,10 @@ TEST(PhysicsEvents, DisabledDynamicBodyDoesNotFall) {
 
 // A box dropped on a slab (top at y = 0.5); a is the body with the lower index, and the
 // normal points from b to a.
-class DroppedBox : public ::testing::TestWithParam<bool> {};
+class DroppedBox : public ::testing::TestWithParam<bool> { };
 
-TEST_P(DroppedBox, BeginsOneContactWithPointAndNormalOnTheSlab) {
+TEST_P(DroppedBox, BeginsOneContactWithPointAndNormalOnTheSlab)
+{
     const bool slabFirst = GetParam();
     PhysicsWorld world;
     const BodyDesc slabDesc = BoxBody(BodyType::Static, glm::vec3(0.0f), glm::vec3(5.0f, 0.5f, 5.0f));
@@ -188,10 +192,11 @@ TEST_P(DroppedBox, BeginsOneContactWithPointAndNormalOnTheSlab) {
     EXPECT_NEAR(world.GetPosition(box).y, 1.0f, 0.05f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Orders, DroppedBox, ::testing::Bool(),
-                         [](const auto& inInfo) { return inInfo.param ? "SlabFirst" : "BoxFirst"; });
+INSTANTIATE_TEST_SUITE_P(
+    Orders, DroppedBox, ::testing::Bool(), [](const auto& inInfo) { return inInfo.param ? "SlabFirst" : "BoxFirst"; });
 
-TEST(PhysicsEvents, CompoundBodyBeginsOneContactPerPair) {
+TEST(PhysicsEvents, CompoundBodyBeginsOneContactPerPair)
+{
     PhysicsWorld world;
     world.CreateBody(BoxBody(BodyType::Static, glm::vec3(0.0f), glm::vec3(5.0f, 0.5f, 5.0f)));
     BodyDesc raft = BoxBody(BodyType::Dynamic, glm::vec3(0.0f, 2.0f, 0.0f));
@@ -208,7 +213,8 @@ TEST(PhysicsEvents, CompoundBodyBeginsOneContactPerPair) {
 // Events name the shape of a several-shape body that touched, by its place in the description
 // (a shape left out for bad data keeps the others' places). A raft tilted onto one float touches a
 // trigger and then the ground with that float only.
-TEST(PhysicsEvents, EventsNameTheShapeThatTouched) {
+TEST(PhysicsEvents, EventsNameTheShapeThatTouched)
+{
     PhysicsWorld world;
     const BodyId ground = world.CreateBody(BoxBody(BodyType::Static, glm::vec3(0.0f), glm::vec3(5.0f, 0.5f, 5.0f)));
     const BodyId mist = world.CreateBody(BoxBody(BodyType::Static, glm::vec3(1.0f, 1.2f, 0.0f), glm::vec3(0.3f), true));
@@ -216,7 +222,8 @@ TEST(PhysicsEvents, EventsNameTheShapeThatTouched) {
     ShapeDesc broken = Box(glm::vec3(0.5f));
     broken.center = glm::vec3(std::numeric_limits<float>::quiet_NaN());
     // Floats at x = -1 (place 1) and x = +1, lower (place 2): the right one touches first.
-    raft.shapes = {broken, Box(glm::vec3(0.5f), glm::vec3(-1.0f, 0.0f, 0.0f)), Box(glm::vec3(0.5f), glm::vec3(1.0f, -0.4f, 0.0f))};
+    raft.shapes
+        = {broken, Box(glm::vec3(0.5f), glm::vec3(-1.0f, 0.0f, 0.0f)), Box(glm::vec3(0.5f), glm::vec3(1.0f, -0.4f, 0.0f))};
     const BodyId body = world.CreateBody(raft);
     std::optional<TriggerPair> inMist;
     std::optional<ContactBegin> landed;
@@ -238,7 +245,8 @@ TEST(PhysicsEvents, EventsNameTheShapeThatTouched) {
     EXPECT_EQ(landed->shapeB, 2);
 }
 
-TEST(PhysicsEvents, SolidMadeTriggerLetsBodiesThroughAndReportsThem) {
+TEST(PhysicsEvents, SolidMadeTriggerLetsBodiesThroughAndReportsThem)
+{
     PhysicsWorld world;
     const BodyId water = world.CreateBody(BoxBody(BodyType::Static, glm::vec3(0.0f), glm::vec3(5.0f, 0.5f, 5.0f)));
     const BodyId box = world.CreateBody(BoxBody(BodyType::Dynamic, glm::vec3(0.0f, 1.5f, 0.0f)));
@@ -255,7 +263,8 @@ TEST(PhysicsEvents, SolidMadeTriggerLetsBodiesThroughAndReportsThem) {
     EXPECT_LT(world.GetPosition(box).y, -2.0f);
 }
 
-TEST(PhysicsEvents, DestroyingABodyInAnOverlapEndsIt) {
+TEST(PhysicsEvents, DestroyingABodyInAnOverlapEndsIt)
+{
     PhysicsWorld world(NoGravity());
     const BodyId zone = world.CreateBody(BoxBody(BodyType::Static, glm::vec3(0.0f), glm::vec3(2.0f), true));
     const BodyId first = world.CreateBody(BoxBody(BodyType::Dynamic, glm::vec3(0.0f)));
@@ -281,7 +290,8 @@ TEST(PhysicsEvents, DestroyingABodyInAnOverlapEndsIt) {
 // step when that step's overlaps are read, not where it began it. The boat moves 0.5 per step
 // from x = 0 with the net 2 ahead; the gate (half size 0.5) at x = 12.25 overlaps the net (half
 // size 0.5) while |x_net - 12.25| < 1: net at 2 + 0.5 n, so steps 19 to 22 (one step behind would be 20 to 23).
-TEST(PhysicsEvents, AttachedTriggerFollowsItsBodyWithinTheStep) {
+TEST(PhysicsEvents, AttachedTriggerFollowsItsBodyWithinTheStep)
+{
     PhysicsWorld world(NoGravity());
     const BodyId gate = world.CreateBody(BoxBody(BodyType::Static, glm::vec3(12.25f, 0.0f, 0.0f), glm::vec3(0.5f), true));
     const BodyId boat = world.CreateBody(BoxBody(BodyType::Dynamic, glm::vec3(0.0f, 5.0f, 0.0f)));
@@ -298,8 +308,7 @@ TEST(PhysicsEvents, AttachedTriggerFollowsItsBodyWithinTheStep) {
     for (int n = 1; n <= 30; ++n) {
         world.Step();
         const glm::vec3 boatAt = world.GetPosition(boat);
-        ASSERT_NEAR(glm::length(world.GetPosition(net) - (boatAt + world.GetRotation(boat) * glm::vec3(0, 0, 2))), 0.0f,
-                    1e-5f)
+        ASSERT_NEAR(glm::length(world.GetPosition(net) - (boatAt + world.GetRotation(boat) * glm::vec3(0, 0, 2))), 0.0f, 1e-5f)
             << "step " << n;
         EXPECT_NEAR(world.GetBounds(net).Center().x, boatAt.x + 2.0f, 1e-4f) << "step " << n;
         if (FindPair(world, gate, net))
@@ -330,5 +339,5 @@ TEST(PhysicsEvents, AttachedTriggerFollowsItsBodyWithinTheStep) {
     EXPECT_EQ(world.GetPosition(net), left);
 }
 
-}  // namespace
-}  // namespace eng::test
+} // namespace
+} // namespace eng::test

@@ -16,7 +16,8 @@ namespace {
 constexpr float cDt = 0.02f;
 constexpr float cG = 9.81f;
 
-WorldSettings NoGravity() {
+WorldSettings NoGravity()
+{
     WorldSettings settings;
     settings.gravity = glm::vec3(0.0f);
     return settings;
@@ -27,16 +28,18 @@ WorldSettings NoGravity() {
 struct FloatCase {
     float mass;
     float volume;
-    float expectedY;  // 1.5 - 3 * mass / volume
+    float expectedY; // 1.5 - 3 * mass / volume
 };
 
-void PrintTo(const FloatCase& inCase, std::ostream* outStream) {
+void PrintTo(const FloatCase& inCase, std::ostream* outStream)
+{
     *outStream << "mass " << inCase.mass << ", volume " << inCase.volume;
 }
 
-class FloatingBox : public ::testing::TestWithParam<FloatCase> {};
+class FloatingBox : public ::testing::TestWithParam<FloatCase> { };
 
-TEST_P(FloatingBox, SettlesWhereBuoyancyCarriesTheWeight) {
+TEST_P(FloatingBox, SettlesWhereBuoyancyCarriesTheWeight)
+{
     const FloatCase c = GetParam();
     PhysicsWorld world;
     BodyDesc desc = BoxBody(BodyType::Dynamic, glm::vec3(0.0f, 2.0f, 0.0f), glm::vec3(1.5f, 1.5f, 3.0f));
@@ -60,8 +63,7 @@ TEST_P(FloatingBox, SettlesWhereBuoyancyCarriesTheWeight) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FloatingBox,
-                         ::testing::Values(FloatCase{3000.0f, 9000.0f, 0.5f}, FloatCase{1500.0f, 9000.0f, 1.0f},
-                                           FloatCase{6000.0f, 9000.0f, -0.5f}));
+    ::testing::Values(FloatCase{3000.0f, 9000.0f, 0.5f}, FloatCase{1500.0f, 9000.0f, 1.0f}, FloatCase{6000.0f, 9000.0f, -0.5f}));
 
 // Under a constant force F on mass m, v(n+1) = (v(n) + a dt)(1 - d dt), so the speed
 // settles at a / d * (1 - d dt); drag of 1 / dt or more stops the body every step.
@@ -71,13 +73,15 @@ struct DragCase {
     float expectedSpeed;
 };
 
-void PrintTo(const DragCase& inCase, std::ostream* outStream) {
+void PrintTo(const DragCase& inCase, std::ostream* outStream)
+{
     *outStream << "drag " << inCase.drag << ", " << inCase.steps << " steps";
 }
 
-class LinearDrag : public ::testing::TestWithParam<DragCase> {};
+class LinearDrag : public ::testing::TestWithParam<DragCase> { };
 
-TEST_P(LinearDrag, ScalesVelocityAfterTheStepsForces) {
+TEST_P(LinearDrag, ScalesVelocityAfterTheStepsForces)
+{
     const DragCase c = GetParam();
     PhysicsWorld world(NoGravity());
     BodyDesc desc = BoxBody(BodyType::Dynamic, glm::vec3(0.0f));
@@ -85,7 +89,7 @@ TEST_P(LinearDrag, ScalesVelocityAfterTheStepsForces) {
     desc.drag = c.drag;
     const BodyId body = world.CreateBody(desc);
     for (int i = 0; i < c.steps; ++i) {
-        world.AddForce(body, glm::vec3(10.0f, 0.0f, 0.0f));  // a = 5
+        world.AddForce(body, glm::vec3(10.0f, 0.0f, 0.0f)); // a = 5
         world.Step();
     }
     EXPECT_NEAR(world.GetVelocity(body).x, c.expectedSpeed, 1e-4f);
@@ -93,13 +97,14 @@ TEST_P(LinearDrag, ScalesVelocityAfterTheStepsForces) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LinearDrag,
-                         ::testing::Values(DragCase{1.0f, 1, 5.0f * cDt * 0.98f},      // first step
-                                           DragCase{1.0f, 1000, 5.0f / 1.0f * 0.98f},  // steady: 4.9
-                                           DragCase{2.0f, 1000, 5.0f / 2.0f * 0.96f},  // steady: 2.4
-                                           DragCase{0.0f, 50, 50 * 5.0f * cDt},        // no drag: grows
-                                           DragCase{60.0f, 10, 0.0f}));                // stopped
+    ::testing::Values(DragCase{1.0f, 1, 5.0f * cDt * 0.98f}, // first step
+        DragCase{1.0f, 1000, 5.0f / 1.0f * 0.98f}, // steady: 4.9
+        DragCase{2.0f, 1000, 5.0f / 2.0f * 0.96f}, // steady: 2.4
+        DragCase{0.0f, 50, 50 * 5.0f * cDt}, // no drag: grows
+        DragCase{60.0f, 10, 0.0f})); // stopped
 
-TEST(PhysicsMotion, DraggedVelocityIsTheOneThatMovesTheBody) {
+TEST(PhysicsMotion, DraggedVelocityIsTheOneThatMovesTheBody)
+{
     PhysicsWorld world(NoGravity());
     BodyDesc desc = BoxBody(BodyType::Dynamic, glm::vec3(0.0f));
     desc.drag = 10.0f;
@@ -110,9 +115,10 @@ TEST(PhysicsMotion, DraggedVelocityIsTheOneThatMovesTheBody) {
     EXPECT_NEAR(world.GetPosition(body).z, 0.8f * cDt, 1e-6f);
 }
 
-TEST(PhysicsMotion, AngularDragSettlesSpinUnderConstantTorque) {
+TEST(PhysicsMotion, AngularDragSettlesSpinUnderConstantTorque)
+{
     PhysicsWorld world(NoGravity());
-    BodyDesc desc = BoxBody(BodyType::Dynamic, glm::vec3(0.0f));  // unit cube, mass 1: inertia 1/6
+    BodyDesc desc = BoxBody(BodyType::Dynamic, glm::vec3(0.0f)); // unit cube, mass 1: inertia 1/6
     desc.angularDrag = 1.0f;
     const BodyId body = world.CreateBody(desc);
     for (int i = 0; i < 1000; ++i) {
@@ -122,7 +128,8 @@ TEST(PhysicsMotion, AngularDragSettlesSpinUnderConstantTorque) {
     EXPECT_NEAR(world.GetAngularVelocity(body).y, 6.0f * 0.98f, 1e-3f);
 }
 
-TEST(PhysicsMotion, CenterOfMassKeepsTheVisiblePose) {
+TEST(PhysicsMotion, CenterOfMassKeepsTheVisiblePose)
+{
     PhysicsWorld world(NoGravity());
     BodyDesc desc = BoxBody(BodyType::Dynamic, glm::vec3(1.0f, 2.0f, 3.0f));
     desc.rotation = AngleAxis(30.0f, glm::vec3(0.3f, 1.0f, 0.2f));
@@ -130,7 +137,7 @@ TEST(PhysicsMotion, CenterOfMassKeepsTheVisiblePose) {
     const Aabb boundsBefore = world.GetBounds(body);
 
     world.SetCenterOfMass(body, glm::vec3(0.0f, -0.5f, 0.2f));
-    world.Step();  // at rest: nothing may move
+    world.Step(); // at rest: nothing may move
     const glm::vec3 p = world.GetPosition(body);
     EXPECT_NEAR(p.x, 1.0f, 1e-6f);
     EXPECT_NEAR(p.y, 2.0f, 1e-6f);
@@ -145,7 +152,8 @@ TEST(PhysicsMotion, CenterOfMassKeepsTheVisiblePose) {
     EXPECT_NEAR(glm::distance(boundsBefore.max, boundsAfter.max), 0.0f, 1e-5f);
 }
 
-TEST(PhysicsMotion, FallingWithAnOffsetCenterMovesTheVisiblePoseLikeTheCenter) {
+TEST(PhysicsMotion, FallingWithAnOffsetCenterMovesTheVisiblePoseLikeTheCenter)
+{
     PhysicsWorld world;
     BodyDesc desc = BoxBody(BodyType::Dynamic, glm::vec3(0.0f, 10.0f, 0.0f));
     desc.centerOfMass = glm::vec3(0.0f, -0.5f, 0.0f);
@@ -158,7 +166,8 @@ TEST(PhysicsMotion, FallingWithAnOffsetCenterMovesTheVisiblePoseLikeTheCenter) {
     EXPECT_NEAR(world.GetVelocity(body).y, -cG * cDt * n, 1e-5f);
 }
 
-TEST(PhysicsMotion, CenterOfMassChangesTheTurnFromAForceAtTheOrigin) {
+TEST(PhysicsMotion, CenterOfMassChangesTheTurnFromAForceAtTheOrigin)
+{
     auto spinAfterPush = [](glm::vec3 inCenterOfMass) {
         PhysicsWorld world(NoGravity());
         BodyDesc desc = BoxBody(BodyType::Dynamic, glm::vec3(0.0f));
@@ -179,17 +188,18 @@ TEST(PhysicsMotion, CenterOfMassChangesTheTurnFromAForceAtTheOrigin) {
 // x right, y up, z forward: a positive turn about +y takes the forward axis toward +x.
 struct TurnCase {
     const char* name;
-    glm::vec3 point;  // where the force acts; torque case when the force is zero
+    glm::vec3 point; // where the force acts; torque case when the force is zero
     glm::vec3 force;
     glm::vec3 torque;
-    float expectedSign;  // of the yaw rate and of forward.x
+    float expectedSign; // of the yaw rate and of forward.x
 };
 
 void PrintTo(const TurnCase& inCase, std::ostream* outStream) { *outStream << inCase.name; }
 
-class TurnDirection : public ::testing::TestWithParam<TurnCase> {};
+class TurnDirection : public ::testing::TestWithParam<TurnCase> { };
 
-TEST_P(TurnDirection, FollowsTheRightHandRule) {
+TEST_P(TurnDirection, FollowsTheRightHandRule)
+{
     const TurnCase c = GetParam();
     PhysicsWorld world(NoGravity());
     const BodyId body = world.CreateBody(BoxBody(BodyType::Dynamic, glm::vec3(0.0f), glm::vec3(0.5f, 0.5f, 1.0f)));
@@ -206,30 +216,31 @@ TEST_P(TurnDirection, FollowsTheRightHandRule) {
     EXPECT_NEAR(world.GetVelocity(body).x, c.force.x * 5 * cDt, 1e-5f) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TurnDirection,
+INSTANTIATE_TEST_SUITE_P(Cases, TurnDirection,
     ::testing::Values(TurnCase{"BowPushedRight", {0, 0, 1}, {1, 0, 0}, {0, 0, 0}, 1.0f},
-                      TurnCase{"BowPushedLeft", {0, 0, 1}, {-1, 0, 0}, {0, 0, 0}, -1.0f},
-                      TurnCase{"SternPushedRight", {0, 0, -1}, {1, 0, 0}, {0, 0, 0}, -1.0f},
-                      TurnCase{"TorqueAboutPlusY", {0, 0, 0}, {0, 0, 0}, {0, 1, 0}, 1.0f},
-                      TurnCase{"TorqueAboutMinusY", {0, 0, 0}, {0, 0, 0}, {0, -1, 0}, -1.0f}),
+        TurnCase{"BowPushedLeft", {0, 0, 1}, {-1, 0, 0}, {0, 0, 0}, -1.0f},
+        TurnCase{"SternPushedRight", {0, 0, -1}, {1, 0, 0}, {0, 0, 0}, -1.0f},
+        TurnCase{"TorqueAboutPlusY", {0, 0, 0}, {0, 0, 0}, {0, 1, 0}, 1.0f},
+        TurnCase{"TorqueAboutMinusY", {0, 0, 0}, {0, 0, 0}, {0, -1, 0}, -1.0f}),
     [](const auto& inInfo) { return std::string(inInfo.param.name); });
 
-TEST(PhysicsMotion, ForcesActForOneStepOnly) {
+TEST(PhysicsMotion, ForcesActForOneStepOnly)
+{
     PhysicsWorld world(NoGravity());
     const BodyId body = world.CreateBody(BoxBody(BodyType::Dynamic, glm::vec3(0.0f)));
     world.AddForce(body, glm::vec3(1.0f, 0.0f, 0.0f));
-    world.AddForce(body, glm::vec3(1.0f, 0.0f, 0.0f));  // forces of one step add up
+    world.AddForce(body, glm::vec3(1.0f, 0.0f, 0.0f)); // forces of one step add up
     world.Step();
     world.Step();
     EXPECT_NEAR(world.GetVelocity(body).x, 2.0f * cDt, 1e-6f);
 }
 
-TEST(PhysicsMotion, BodyAtRestForLongStillAnswersAForce) {
+TEST(PhysicsMotion, BodyAtRestForLongStillAnswersAForce)
+{
     PhysicsWorld world;
     world.CreateBody(BoxBody(BodyType::Static, glm::vec3(0.0f), glm::vec3(5.0f, 0.5f, 5.0f)));
     const BodyId box = world.CreateBody(BoxBody(BodyType::Dynamic, glm::vec3(0.0f, 1.0f, 0.0f)));
-    for (int i = 0; i < 300; ++i)  // 6 s: longer than Bullet waits before putting bodies to sleep
+    for (int i = 0; i < 300; ++i) // 6 s: longer than Bullet waits before putting bodies to sleep
         world.Step();
     const float restY = world.GetPosition(box).y;
     world.AddForce(box, glm::vec3(0.0f, 200.0f, 0.0f));
@@ -237,7 +248,8 @@ TEST(PhysicsMotion, BodyAtRestForLongStillAnswersAForce) {
     EXPECT_GT(world.GetPosition(box).y, restY + 0.01f);
 }
 
-TEST(PhysicsMotion, GravityCanChangeAndBeSwitchedOffPerBody) {
+TEST(PhysicsMotion, GravityCanChangeAndBeSwitchedOffPerBody)
+{
     PhysicsWorld world;
     EXPECT_FLOAT_EQ(world.GetGravity().y, -9.81f);
     const BodyId falling = world.CreateBody(BoxBody(BodyType::Dynamic, glm::vec3(0.0f)));
@@ -251,7 +263,8 @@ TEST(PhysicsMotion, GravityCanChangeAndBeSwitchedOffPerBody) {
     EXPECT_EQ(world.GetPosition(floating).y, 0.0f);
 }
 
-TEST(PhysicsMotion, InterpolatedPoseLiesBetweenTheLastTwoSteps) {
+TEST(PhysicsMotion, InterpolatedPoseLiesBetweenTheLastTwoSteps)
+{
     PhysicsWorld world(NoGravity());
     const BodyId body = world.CreateBody(BoxBody(BodyType::Dynamic, glm::vec3(0.0f)));
     world.SetVelocity(body, glm::vec3(1.0f, 0.0f, 0.0f));
@@ -281,7 +294,8 @@ TEST(PhysicsMotion, InterpolatedPoseLiesBetweenTheLastTwoSteps) {
     EXPECT_EQ(p, glm::vec3(10.0f, 0.0f, 0.0f));
 }
 
-TEST(PhysicsMotion, KinematicBodyFollowsItsPoseAndPushesDynamicOnes) {
+TEST(PhysicsMotion, KinematicBodyFollowsItsPoseAndPushesDynamicOnes)
+{
     PhysicsWorld world(NoGravity());
     const BodyId pusher = world.CreateBody(BoxBody(BodyType::Kinematic, glm::vec3(-2.0f, 0.0f, 0.0f)));
     const BodyId crate = world.CreateBody(BoxBody(BodyType::Dynamic, glm::vec3(0.0f)));
@@ -299,22 +313,23 @@ TEST(PhysicsMotion, KinematicBodyFollowsItsPoseAndPushesDynamicOnes) {
 // steps (a rock moved, a crate put down, a body added) counts in the very next solve. A crate at
 // rest on a slab is pushed up in the step its slab is raised into it; one put into the slab is
 // pushed out in the step it is put there; a slab made under a resting crate holds it at once.
-TEST(PhysicsMotion, WhatIsPlacedBetweenStepsCountsInTheNextSolve) {
+TEST(PhysicsMotion, WhatIsPlacedBetweenStepsCountsInTheNextSolve)
+{
     struct Case {
         const char* name;
         std::function<void(PhysicsWorld&, BodyId inSlab, BodyId inCrate)> place;
     };
     const std::vector<Case> cases = {
         {"slab raised into the crate",
-         [](PhysicsWorld& w, BodyId slab, BodyId) { w.SetPose(slab, glm::vec3(0.0f, 0.2f, 0.0f), glm::quat(1, 0, 0, 0)); }},
+            [](PhysicsWorld& w, BodyId slab, BodyId) { w.SetPose(slab, glm::vec3(0.0f, 0.2f, 0.0f), glm::quat(1, 0, 0, 0)); }},
         {"crate put into the slab",
-         [](PhysicsWorld& w, BodyId, BodyId crate) {
-             w.SetPose(crate, w.GetPosition(crate) - glm::vec3(0.0f, 0.2f, 0.0f), glm::quat(1, 0, 0, 0));
-         }},
+            [](PhysicsWorld& w, BodyId, BodyId crate) {
+                w.SetPose(crate, w.GetPosition(crate) - glm::vec3(0.0f, 0.2f, 0.0f), glm::quat(1, 0, 0, 0));
+            }},
         {"second slab made inside the crate",
-         [](PhysicsWorld& w, BodyId, BodyId) {
-             w.CreateBody(BoxBody(BodyType::Static, glm::vec3(0.0f, 0.2f, 0.0f), glm::vec3(3.0f, 0.5f, 3.0f)));
-         }},
+            [](PhysicsWorld& w, BodyId, BodyId) {
+                w.CreateBody(BoxBody(BodyType::Static, glm::vec3(0.0f, 0.2f, 0.0f), glm::vec3(3.0f, 0.5f, 3.0f)));
+            }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -332,7 +347,8 @@ TEST(PhysicsMotion, WhatIsPlacedBetweenStepsCountsInTheNextSolve) {
     }
 }
 
-TEST(PhysicsMotion, KinematicBodyMovedWhileDisabledArrivesWithoutSpeed) {
+TEST(PhysicsMotion, KinematicBodyMovedWhileDisabledArrivesWithoutSpeed)
+{
     PhysicsWorld world(NoGravity());
     const BodyId mover = world.CreateBody(BoxBody(BodyType::Kinematic, glm::vec3(-20.0f, 0.0f, 0.0f)));
     world.Step();
@@ -350,7 +366,8 @@ struct Recording {
     std::vector<uint32_t> events;
 };
 
-Recording RunScript() {
+Recording RunScript()
+{
     PhysicsWorld world;
     Recording out;
     BodyDesc boatDesc = BoxBody(BodyType::Dynamic, glm::vec3(0.0f, 0.6f, 0.0f), glm::vec3(1.5f, 1.5f, 3.0f));
@@ -361,8 +378,8 @@ Recording RunScript() {
     const BodyId boat = world.CreateBody(boatDesc);
     world.CreateBody(BoxBody(BodyType::Static, glm::vec3(0.0f, -1.0f, 0.0f), glm::vec3(50.0f, 2.0f, 50.0f), true));
     world.CreateBody(BoxBody(BodyType::Static, glm::vec3(4.0f, 0.0f, 12.0f), glm::vec3(1.0f, 2.0f, 1.0f)));
-    const BodyId shark =
-        world.CreateBody(BoxBody(BodyType::Kinematic, glm::vec3(-8.0f, -1.0f, 5.0f), glm::vec3(0.4f, 0.4f, 1.2f), true));
+    const BodyId shark
+        = world.CreateBody(BoxBody(BodyType::Kinematic, glm::vec3(-8.0f, -1.0f, 5.0f), glm::vec3(0.4f, 0.4f, 1.2f), true));
     for (int i = 0; i < 400; ++i) {
         const float t = float(i) * cDt;
         const glm::vec3 p = world.GetPosition(boat);
@@ -384,19 +401,18 @@ Recording RunScript() {
     return out;
 }
 
-TEST(PhysicsMotion, SameScriptGivesBitIdenticalResults) {
+TEST(PhysicsMotion, SameScriptGivesBitIdenticalResults)
+{
     const Recording first = RunScript();
     const Recording second = RunScript();
     ASSERT_EQ(first.positions.size(), second.positions.size());
-    EXPECT_EQ(0, std::memcmp(first.positions.data(), second.positions.data(),
-                             first.positions.size() * sizeof(glm::vec3)));
-    EXPECT_EQ(0, std::memcmp(first.rotations.data(), second.rotations.data(),
-                             first.rotations.size() * sizeof(glm::quat)));
+    EXPECT_EQ(0, std::memcmp(first.positions.data(), second.positions.data(), first.positions.size() * sizeof(glm::vec3)));
+    EXPECT_EQ(0, std::memcmp(first.rotations.data(), second.rotations.data(), first.rotations.size() * sizeof(glm::quat)));
     EXPECT_EQ(first.events, second.events);
     // The script does something: the boat moves and meets the water and the shark.
     EXPECT_GT(glm::distance(first.positions.front(), first.positions.back()), 1.0f);
     EXPECT_FALSE(first.events.empty());
 }
 
-}  // namespace
-}  // namespace eng::test
+} // namespace
+} // namespace eng::test

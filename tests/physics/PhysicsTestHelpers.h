@@ -8,7 +8,8 @@
 
 namespace eng::test {
 
-inline ShapeDesc Box(glm::vec3 inHalfExtents, glm::vec3 inCenter = glm::vec3(0.0f)) {
+inline ShapeDesc Box(glm::vec3 inHalfExtents, glm::vec3 inCenter = glm::vec3(0.0f))
+{
     ShapeDesc shape;
     shape.type = ShapeType::Box;
     shape.halfExtents = inHalfExtents;
@@ -16,8 +17,8 @@ inline ShapeDesc Box(glm::vec3 inHalfExtents, glm::vec3 inCenter = glm::vec3(0.0
     return shape;
 }
 
-inline BodyDesc BoxBody(BodyType inType, glm::vec3 inPosition, glm::vec3 inHalfExtents = glm::vec3(0.5f),
-                        bool inTrigger = false) {
+inline BodyDesc BoxBody(BodyType inType, glm::vec3 inPosition, glm::vec3 inHalfExtents = glm::vec3(0.5f), bool inTrigger = false)
+{
     BodyDesc desc;
     desc.type = inType;
     desc.position = inPosition;
@@ -27,8 +28,9 @@ inline BodyDesc BoxBody(BodyType inType, glm::vec3 inPosition, glm::vec3 inHalfE
     return desc;
 }
 
-inline glm::quat AngleAxis(float inDegrees, glm::vec3 inAxis) {
+inline glm::quat AngleAxis(float inDegrees, glm::vec3 inAxis)
+{
     return glm::angleAxis(glm::radians(inDegrees), glm::normalize(inAxis));
 }
 
-}  // namespace eng::test
+} // namespace eng::test

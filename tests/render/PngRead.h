@@ -17,8 +17,7 @@ struct Picture {
         return {rgb[i], rgb[i + 1], rgb[i + 2]};
     }
     // Pixels of the rect (x, y from the bottom, width, height) for which inTest holds.
-    template <class F>
-    int Count(int inX, int inY, int inW, int inH, F&& inTest) const
+    template <class F> int Count(int inX, int inY, int inW, int inH, F&& inTest) const
     {
         int n = 0;
         for (int y = inY; y < inY + inH; ++y)

@@ -49,8 +49,9 @@ class AppPictureTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        mDir = fs::temp_directory_path() /
-               ("bg_renderscene_app_" + std::to_string(::getpid()) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        mDir = fs::temp_directory_path()
+            / ("bg_renderscene_app_" + std::to_string(::getpid()) + "_"
+                + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(mDir);
         fs::create_directories(mDir);
     }
@@ -62,11 +63,12 @@ protected:
     }
 
     // Runs boatgame with inArgs and a time limit, under env with inEnv (such as "-u DISPLAY") and inWrapper (xvfb-run).
-    RunOutcome Start(const std::string& inEnv, const std::vector<std::string>& inArgs, const std::string& inWrapper = "", int inTimeout = 60)
+    RunOutcome Start(
+        const std::string& inEnv, const std::vector<std::string>& inArgs, const std::string& inWrapper = "", int inTimeout = 60)
     {
         fs::path err = mDir / "stderr.txt";
-        std::string cmd = "env " + inEnv + " HOME=" + Quote((mDir / "home").string()) + " " + inWrapper + " timeout " + std::to_string(inTimeout) + " " + Quote(BOATGAME_BINARY) +
-                          " --data-dir " + Quote((mDir / "data").string());
+        std::string cmd = "env " + inEnv + " HOME=" + Quote((mDir / "home").string()) + " " + inWrapper + " timeout "
+            + std::to_string(inTimeout) + " " + Quote(BOATGAME_BINARY) + " --data-dir " + Quote((mDir / "data").string());
         for (const std::string& a : inArgs)
             cmd += " " + Quote(a);
         cmd += " >/dev/null 2>" + Quote(err.string());
@@ -94,8 +96,10 @@ protected:
         // The play button: 320 x 100 around (640, 260), with its white label in the middle.
         EXPECT_TRUE(Near(inPicture.At(500, 260), cPlayOrange));
         EXPECT_TRUE(Near(inPicture.At(780, 230), cPlayOrange));
-        EXPECT_GT(inPicture.Count(560, 230, 160, 60, [](glm::ivec3 c) { return c.r > 240 && c.g > 240 && c.b > 240; }), 100) << "PLAY";
-        EXPECT_GT(inPicture.Count(400, 520, 480, 120, [](glm::ivec3 c) { return c.r > 240 && c.g > 240 && c.b > 240; }), 300) << "the title";
+        EXPECT_GT(inPicture.Count(560, 230, 160, 60, [](glm::ivec3 c) { return c.r > 240 && c.g > 240 && c.b > 240; }), 100)
+            << "PLAY";
+        EXPECT_GT(inPicture.Count(400, 520, 480, 120, [](glm::ivec3 c) { return c.r > 240 && c.g > 240 && c.b > 240; }), 300)
+            << "the title";
     }
 
     fs::path mDir;
@@ -103,7 +107,8 @@ protected:
 
 TEST_F(AppPictureTest, HeadlessScreenshotOptionDrawsTheMenuAtTheEnd)
 {
-    RunOutcome r = Start("-u DISPLAY -u WAYLAND_DISPLAY", {"--headless", "--scene", "Menu", "--seconds", "1.5", "--screenshot", Path("out.png")});
+    RunOutcome r = Start(
+        "-u DISPLAY -u WAYLAND_DISPLAY", {"--headless", "--scene", "Menu", "--seconds", "1.5", "--screenshot", Path("out.png")});
     ASSERT_EQ(r.status, 0) << r.err;
     Picture p;
     ASSERT_TRUE(ReadPng(Path("out.png"), p));
@@ -112,7 +117,8 @@ TEST_F(AppPictureTest, HeadlessScreenshotOptionDrawsTheMenuAtTheEnd)
 
 TEST_F(AppPictureTest, ScriptScreenshotStepUsesTheScreenSize)
 {
-    std::string script = Write("s.json", R"([ { "at": 0.5, "screenshot": ")" + Path("step.png") + R"(" }, { "at": 0.6, "quit": true } ])");
+    std::string script
+        = Write("s.json", R"([ { "at": 0.5, "screenshot": ")" + Path("step.png") + R"(" }, { "at": 0.6, "quit": true } ])");
     RunOutcome r = Start("-u DISPLAY", {"--headless", "--scene", "Menu", "--size", "640x360", "--script", script});
     ASSERT_EQ(r.status, 0) << r.err;
     Picture p;
@@ -132,7 +138,8 @@ TEST_F(AppPictureTest, RefusalsAreClear)
     RunOutcome headless = Start("-u DISPLAY -u WAYLAND_DISPLAY", {"--headless", "--seconds", "0.2"});
     EXPECT_EQ(headless.status, 0) << headless.err;
 
-    RunOutcome unwritable = Start("-u DISPLAY", {"--headless", "--scene", "Menu", "--frames", "3", "--screenshot", Path("missing/dir/x.png")});
+    RunOutcome unwritable
+        = Start("-u DISPLAY", {"--headless", "--scene", "Menu", "--frames", "3", "--screenshot", Path("missing/dir/x.png")});
     EXPECT_EQ(unwritable.status, 1);
     EXPECT_NE(unwritable.err.find("missing/dir/x.png"), std::string::npos) << unwritable.err;
 
@@ -144,7 +151,8 @@ TEST_F(AppPictureTest, WindowedRunUnderXvfbTakesTheScriptScreenshot)
 {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb, plus xauth)";
-    std::string script = Write("s.json", R"([ { "at": 1.0, "screenshot": ")" + Path("window.png") + R"(" }, { "at": 1.0, "quit": true } ])");
+    std::string script
+        = Write("s.json", R"([ { "at": 1.0, "screenshot": ")" + Path("window.png") + R"(" }, { "at": 1.0, "quit": true } ])");
     RunOutcome r = Start("-u SDL_VIDEODRIVER", {"--scene", "Menu", "--script", script}, "xvfb-run -a -s '-screen 0 1280x720x24'");
     ASSERT_EQ(r.status, 0) << r.err;
     Picture p;
@@ -157,8 +165,9 @@ TEST_F(AppPictureTest, WindowedScriptPausesResumesAndEnds)
 {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb, plus xauth)";
-    std::string script = Write("s.json", R"([ { "at": 0.3, "pause": true }, { "at": 0.6, "pause": false }, { "at": 0.8, "dump": ")" +
-                                             Path("out.json") + R"(" }, { "at": 0.8, "quit": true } ])");
+    std::string script = Write("s.json",
+        R"([ { "at": 0.3, "pause": true }, { "at": 0.6, "pause": false }, { "at": 0.8, "dump": ")" + Path("out.json")
+            + R"(" }, { "at": 0.8, "quit": true } ])");
     RunOutcome r = Start("-u SDL_VIDEODRIVER", {"--script", script}, "xvfb-run -a -s '-screen 0 1280x720x24'", 20);
     ASSERT_EQ(r.status, 0) << r.err;
     std::ifstream in(Path("out.json"));
@@ -210,7 +219,8 @@ TEST_F(AppPictureTest, WindowedGameEndsWhenTheDisplayGoesAway)
     // Xvfb picks a free display and writes its number to fd 3 once it listens.
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
-    pid_t server = Spawn({"Xvfb", "-displayfd", "3", "-screen", "0", "1280x720x24", "-nolisten", "tcp"}, Path("xvfb.txt"), ready[1]);
+    pid_t server
+        = Spawn({"Xvfb", "-displayfd", "3", "-screen", "0", "1280x720x24", "-nolisten", "tcp"}, Path("xvfb.txt"), ready[1]);
     ::close(ready[1]);
     ASSERT_GT(server, 0);
     std::string display;
@@ -222,9 +232,9 @@ TEST_F(AppPictureTest, WindowedGameEndsWhenTheDisplayGoesAway)
 
     // One frame a second: the server goes while the game waits for its next frame.
     std::string script = Write("s.json", R"([ { "at": 30, "quit": true } ])");
-    pid_t game = Spawn({"env", "-u", "SDL_VIDEODRIVER", "DISPLAY=:" + display, "HOME=" + Path("home"), BOATGAME_BINARY, "--data-dir", Path("data"),
-                        "--fps", "1", "--script", script},
-                       Path("game.txt"));
+    pid_t game = Spawn({"env", "-u", "SDL_VIDEODRIVER", "DISPLAY=:" + display, "HOME=" + Path("home"), BOATGAME_BINARY,
+                           "--data-dir", Path("data"), "--fps", "1", "--script", script},
+        Path("game.txt"));
     ASSERT_GT(game, 0);
     bool started = false;
     for (int i = 0; i < 200 && !started; ++i, ::usleep(50000)) {

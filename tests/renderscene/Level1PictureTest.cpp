@@ -36,15 +36,15 @@ struct Region {
 };
 
 // Where the scene puts things at 1280x720 (the canvas's reference size, so canvas units are pixels).
-const Region cSea{380, 40, 520, 210};        // lower middle, below the boat and between the controls
-const Region cSky{300, 545, 680, 70};       // between the horizon and the display's plates at the top
-const Region cBoatArea{440, 220, 400, 180};  // around the centre, below the horizon's sandy islands
+const Region cSea{380, 40, 520, 210}; // lower middle, below the boat and between the controls
+const Region cSky{300, 545, 680, 70}; // between the horizon and the display's plates at the top
+const Region cBoatArea{440, 220, 400, 180}; // around the centre, below the horizon's sandy islands
 const Region cWheel{30, 30, 280, 280};
-const Region cWheelTop{150, 254, 40, 62};    // the marked handle while the wheel is straight
-const Region cTrack{1105, 50, 90, 250};      // the track below the knob at full throttle
+const Region cWheelTop{150, 254, 40, 62}; // the marked handle while the wheel is straight
+const Region cTrack{1105, 50, 90, 250}; // the track below the knob at full throttle
 const Region cZeroLine{1105, 193, 90, 14};
 const Region cKnobAtFull{1090, 335, 120, 50}; // knob centre at the track's top edge (y 360)
-const Region cScenery{0, 380, 1280, 90};     // from the boat to the horizon: rocks, islands, coast
+const Region cScenery{0, 380, 1280, 90}; // from the boat to the horizon: rocks, islands, coast
 
 bool Sea(glm::ivec3 c) { return c.b > c.r + 50 && c.b > 110; }
 bool Sky(glm::ivec3 c) { return c.b > 200 && c.b > c.r + 40 && c.r > 90; }
@@ -55,8 +55,7 @@ bool White(glm::ivec3 c) { return c.r > 235 && c.g > 235 && c.b > 235; }
 bool Dark(glm::ivec3 c) { return std::max({c.r, c.g, c.b}) < 90; }
 bool Yellow(glm::ivec3 c) { return c.r > 200 && c.g > 160 && c.b < 110; }
 
-template <class F>
-double Share(const Picture& inPicture, const Region& inRegion, F&& inTest)
+template <class F> double Share(const Picture& inPicture, const Region& inRegion, F&& inTest)
 {
     return double(inPicture.Count(inRegion.x, inRegion.y, inRegion.w, inRegion.h, inTest)) / double(inRegion.Area());
 }
@@ -108,9 +107,9 @@ protected:
     bool RunInWindow(const std::string& inScript, std::string& outErr)
     {
         std::ofstream(Path("s.json")) << inScript;
-        const std::string cmd = "env -u SDL_VIDEODRIVER HOME=" + Quote(Path("home")) + " xvfb-run -a -s '-screen 0 1280x720x24' timeout 90 " +
-                                Quote(mBinary) + " --data-dir " + Quote(Path("data")) + " --scene Level1 --script " + Quote(Path("s.json")) +
-                                " >/dev/null 2>" + Quote(Path("stderr.txt"));
+        const std::string cmd = "env -u SDL_VIDEODRIVER HOME=" + Quote(Path("home"))
+            + " xvfb-run -a -s '-screen 0 1280x720x24' timeout 90 " + Quote(mBinary) + " --data-dir " + Quote(Path("data"))
+            + " --scene Level1 --script " + Quote(Path("s.json")) + " >/dev/null 2>" + Quote(Path("stderr.txt"));
         const int raw = std::system(cmd.c_str());
         std::stringstream err;
         err << std::ifstream(Path("stderr.txt")).rdbuf();
@@ -130,7 +129,10 @@ protected:
         std::ifstream in(mDir / "game" / "assets" / "scenes" / "Level1.json");
         return nlohmann::json::parse(in, nullptr, false);
     }
-    void WriteOwnLevel(const nlohmann::json& inScene) { std::ofstream(mDir / "game" / "assets" / "scenes" / "Level1.json") << inScene.dump(); }
+    void WriteOwnLevel(const nlohmann::json& inScene)
+    {
+        std::ofstream(mDir / "game" / "assets" / "scenes" / "Level1.json") << inScene.dump();
+    }
 
     fs::path mDir;
     std::string mBinary = BOATGAME_BINARY;
@@ -143,8 +145,8 @@ TEST_F(Level1PictureTest, ThrottleHeldInAWindow)
         GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb, plus xauth)";
     const std::string early = Path("early.png"), late = Path("late.png");
     auto GameScript = [&] {
-        return std::string(R"([ { "at": 0.2, "axis": "Vertical", "value": 1 }, { "at": 1.0, "screenshot": ")") + early +
-               R"(" }, { "at": 3.0, "screenshot": ")" + late + R"(" }, { "at": 3.0, "quit": true } ])";
+        return std::string(R"([ { "at": 0.2, "axis": "Vertical", "value": 1 }, { "at": 1.0, "screenshot": ")") + early
+            + R"(" }, { "at": 3.0, "screenshot": ")" + late + R"(" }, { "at": 3.0, "quit": true } ])";
     };
     std::string err;
     ASSERT_TRUE(RunInWindow(GameScript(), err)) << err;
@@ -172,7 +174,8 @@ TEST_F(Level1PictureTest, ThrottleHeldInAWindow)
 
         EXPECT_GT(Share(p, cTrack, Dark), 0.5) << "the throttle's dark track";
         EXPECT_LT(Share(p, cTrack, White), 0.01);
-        EXPECT_GT(p.Count(cZeroLine.x, cZeroLine.y, cZeroLine.w, cZeroLine.h, Yellow), 200) << "the zero line, uncovered while the knob is up";
+        EXPECT_GT(p.Count(cZeroLine.x, cZeroLine.y, cZeroLine.w, cZeroLine.h, Yellow), 200)
+            << "the zero line, uncovered while the knob is up";
         EXPECT_GT(Share(p, cKnobAtFull, Red), 0.4) << "the knob at full throttle";
     }
     // Rocks and islands between boat and horizon have come closer. The swell alone changes a few per cent of
@@ -186,7 +189,7 @@ bool Orange(glm::ivec3 c) { return c.r > 200 && c.g > 100 && c.g < 200 && c.b < 
 bool Gold(glm::ivec3 c) { return c.r > 200 && c.g > 150 && c.b < 130; }
 bool Grey(glm::ivec3 c) { return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) < 40 && c.r > 110 && c.r < 215; }
 bool Navy(glm::ivec3 c) { return c.b > c.r + 30 && std::max({c.r, c.g, c.b}) < 150; } // the panels' boards and plates
-bool Bright(glm::ivec3 c) { return std::min({c.r, c.g, c.b}) > 215; }                    // white text
+bool Bright(glm::ivec3 c) { return std::min({c.r, c.g, c.b}) > 215; } // white text
 bool Pale(glm::ivec3 c) { return c.r > 100 && c.g > 100 && c.b - c.r < 60; } // a shark's grey against the sea's blue
 
 // A box of inHalf pixels either side of a centre.
@@ -222,7 +225,10 @@ TEST_F(Level1PictureTest, InPlayShowsTheWholeDisplayTheSharksAndTheSpots)
     const std::string shot = Path("play.png"), dump = Path("play.json");
     std::string err;
     ASSERT_TRUE(RunInWindow(R"([ { "at": 0.3, "axis": "Vertical", "value": 0.4 }, { "at": 2.0, "screenshot": ")" + shot + R"(" },
-        { "at": 2.0, "dump": ")" + dump + R"(" }, { "at": 2.0, "quit": true } ])", err)) << err;
+        { "at": 2.0, "dump": ")"
+            + dump + R"(" }, { "at": 2.0, "quit": true } ])",
+        err))
+        << err;
     Picture p;
     ASSERT_TRUE(ReadPng(shot, p));
     std::ifstream in(dump);
@@ -258,7 +264,9 @@ TEST_F(Level1PictureTest, InPlayShowsTheWholeDisplayTheSharksAndTheSpots)
     for (auto& o : d["objects"]) {
         const glm::vec3 pos(o["position"][0], o["position"][1], o["position"][2]);
         glm::ivec2 px;
-        if (o["tag"] == "shark" && o["active"] == true && OnScreen(*camera, pos + glm::vec3(0, 0.3f, 0), px) && glm::distance(glm::vec3((*camera)["position"][0], (*camera)["position"][1], (*camera)["position"][2]), pos) < 90.0f) {
+        if (o["tag"] == "shark" && o["active"] == true && OnScreen(*camera, pos + glm::vec3(0, 0.3f, 0), px)
+            && glm::distance(glm::vec3((*camera)["position"][0], (*camera)["position"][1], (*camera)["position"][2]), pos)
+                < 90.0f) {
             ++sharksInView;
             sharksSeen += p.Count(px.x - 12, px.y - 10, 24, 20, Pale) >= 6 ? 1 : 0;
         }
@@ -280,7 +288,10 @@ TEST_F(Level1PictureTest, PausePanel)
         GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb, plus xauth)";
     const std::string shot = Path("pause.png");
     std::string err;
-    ASSERT_TRUE(RunInWindow(R"([ { "at": 1.0, "click": "Pause" }, { "at": 1.5, "screenshot": ")" + shot + R"(" }, { "at": 1.5, "quit": true } ])", err)) << err;
+    ASSERT_TRUE(RunInWindow(
+        R"([ { "at": 1.0, "click": "Pause" }, { "at": 1.5, "screenshot": ")" + shot + R"(" }, { "at": 1.5, "quit": true } ])",
+        err))
+        << err;
     Picture p;
     ASSERT_TRUE(ReadPng(shot, p));
     EXPECT_GT(Share(p, Around(396, 350, 5, 90), Navy), 0.8) << "the board's face";

@@ -53,30 +53,31 @@ TEST_F(SceneRenderTest, ResolverMeshesComeWithTheirMaterials)
 {
     // Two sub-meshes: a box on the left in the first material, a box on the right in the second.
     int calls = 0;
-    eng::MeshLibrary::SetResolver([&calls](const std::string& inName, eng::MeshData& outMesh, std::vector<eng::MaterialDesc>& outMaterials) {
-        ++calls;
-        if (inName != "Pair")
-            return false;
-        eng::AppendMesh(outMesh, eng::MakeBox(glm::vec3(1)), glm::translate(glm::mat4(1), glm::vec3(-1.5f, 0, 0)));
-        outMesh.subMeshes = {{0, uint32_t(outMesh.indices.size())}};
-        eng::MeshData right;
-        eng::AppendMesh(right, eng::MakeBox(glm::vec3(1)), glm::translate(glm::mat4(1), glm::vec3(1.5f, 0, 0)));
-        uint32_t first = uint32_t(outMesh.indices.size());
-        uint32_t base = uint32_t(outMesh.vertices.size());
-        outMesh.vertices.insert(outMesh.vertices.end(), right.vertices.begin(), right.vertices.end());
-        for (uint32_t i : right.indices)
-            outMesh.indices.push_back(base + i);
-        outMesh.subMeshes.push_back({first, uint32_t(right.indices.size())});
-        eng::MaterialDesc green, blue;
-        green.name = "Green";
-        green.color = {0, 1, 0, 1};
-        green.unlit = true;
-        blue.name = "Blue";
-        blue.color = {0, 0, 1, 1};
-        blue.unlit = true;
-        outMaterials = {green, blue};
-        return true;
-    });
+    eng::MeshLibrary::SetResolver(
+        [&calls](const std::string& inName, eng::MeshData& outMesh, std::vector<eng::MaterialDesc>& outMaterials) {
+            ++calls;
+            if (inName != "Pair")
+                return false;
+            eng::AppendMesh(outMesh, eng::MakeBox(glm::vec3(1)), glm::translate(glm::mat4(1), glm::vec3(-1.5f, 0, 0)));
+            outMesh.subMeshes = {{0, uint32_t(outMesh.indices.size())}};
+            eng::MeshData right;
+            eng::AppendMesh(right, eng::MakeBox(glm::vec3(1)), glm::translate(glm::mat4(1), glm::vec3(1.5f, 0, 0)));
+            uint32_t first = uint32_t(outMesh.indices.size());
+            uint32_t base = uint32_t(outMesh.vertices.size());
+            outMesh.vertices.insert(outMesh.vertices.end(), right.vertices.begin(), right.vertices.end());
+            for (uint32_t i : right.indices)
+                outMesh.indices.push_back(base + i);
+            outMesh.subMeshes.push_back({first, uint32_t(right.indices.size())});
+            eng::MaterialDesc green, blue;
+            green.name = "Green";
+            green.color = {0, 1, 0, 1};
+            green.unlit = true;
+            blue.name = "Blue";
+            blue.color = {0, 0, 1, 1};
+            blue.unlit = true;
+            outMaterials = {green, blue};
+            return true;
+        });
     ASSERT_TRUE(Load("Pair", Scene("Pair")));
     world->Frames();
     Picture library = Shot("library");
@@ -168,7 +169,8 @@ TEST_F(SceneRenderTest, BadRenderFieldsFailTheLoadWithTheirName)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.components);
         world->Engine().GetLog().Clear();
-        EXPECT_FALSE(Load("Bad", std::string(R"({ "objects": [ { "name": "Broken", "components": [ )") + c.components + " ] } ] }"));
+        EXPECT_FALSE(
+            Load("Bad", std::string(R"({ "objects": [ { "name": "Broken", "components": [ )") + c.components + " ] } ] }"));
         EXPECT_GT(world->CountContaining(c.message), 0);
         EXPECT_GT(world->CountContaining("Broken"), 0);
     }

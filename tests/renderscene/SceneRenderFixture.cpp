@@ -74,6 +74,6 @@ Picture SceneRenderTest::Shot(const std::string& inName)
     glm::ivec3 d = glm::abs(inActual - inExpected);
     if (d.x <= inTolerance && d.y <= inTolerance && d.z <= inTolerance)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << inActual.x << ", " << inActual.y << ", " << inActual.z << ") is not near (" << inExpected.x
-                                         << ", " << inExpected.y << ", " << inExpected.z << ")";
+    return ::testing::AssertionFailure() << "(" << inActual.x << ", " << inActual.y << ", " << inActual.z << ") is not near ("
+                                         << inExpected.x << ", " << inExpected.y << ", " << inExpected.z << ")";
 }

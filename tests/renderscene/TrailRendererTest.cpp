@@ -65,14 +65,8 @@ protected:
 };
 
 // One row of vertices across the ribbon, oldest row first; the last row is at the object.
-const eng::Vertex* Row(const eng::MeshData& inMesh, int inRow)
-{
-    return &inMesh.vertices[size_t(inRow) * cColumns];
-}
-int RowCount(const eng::MeshData& inMesh)
-{
-    return int(inMesh.vertices.size()) / cColumns;
-}
+const eng::Vertex* Row(const eng::MeshData& inMesh, int inRow) { return &inMesh.vertices[size_t(inRow) * cColumns]; }
+int RowCount(const eng::MeshData& inMesh) { return int(inMesh.vertices.size()) / cColumns; }
 float Width(const eng::Vertex* inRow)
 {
     glm::vec3 d = inRow[cColumns - 1].position - inRow[0].position;
@@ -91,7 +85,8 @@ float LongestEdge(const eng::MeshData& inMesh)
     float longest = 0.0f;
     for (size_t i = 0; i < inMesh.indices.size(); i += 3)
         for (int e = 0; e < 3; ++e) {
-            glm::vec3 a = inMesh.vertices[inMesh.indices[i + e]].position, b = inMesh.vertices[inMesh.indices[i + (e + 1) % 3]].position;
+            glm::vec3 a = inMesh.vertices[inMesh.indices[i + e]].position,
+                      b = inMesh.vertices[inMesh.indices[i + (e + 1) % 3]].position;
             longest = std::max(longest, glm::length(glm::vec2(a.x - b.x, a.z - b.z)));
         }
     return longest;
@@ -106,9 +101,9 @@ TEST_F(TrailTest, PointsAreLaidEveryMinVertexDistanceAndDroppedAfterTime)
     };
     const Case cases[] = {
         {0.25f, 64, 1.0f}, // 15 m/s: a point every fourth frame
-        {0.4f, 64, 1.2f},  // the step that passes the distance
-        {2.5f, 64, 2.5f},  // faster than one point a frame: one per frame
-        {0.25f, 8, 1.0f},  // capped: the oldest go first
+        {0.4f, 64, 1.2f}, // the step that passes the distance
+        {2.5f, 64, 2.5f}, // faster than one point a frame: one per frame
+        {0.25f, 8, 1.0f}, // capped: the oldest go first
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "step " << c.step << ", maxPoints " << c.maxPoints);
@@ -127,7 +122,8 @@ TEST_F(TrailTest, PointsAreLaidEveryMinVertexDistanceAndDroppedAfterTime)
         }
         for (size_t i = 1; i < points.size(); ++i)
             EXPECT_NEAR(points[i].z - points[i - 1].z, c.spacing, 1e-3f);
-        EXPECT_LT(travelled - points.back().z, std::max(trail->minVertexDistance, c.step)) << "the newest point is just behind the object";
+        EXPECT_LT(travelled - points.back().z, std::max(trail->minVertexDistance, c.step))
+            << "the newest point is just behind the object";
 
         // Three seconds on, every point is younger than `time`, and the oldest nearly that old.
         Drive(180, c.step);
@@ -360,8 +356,10 @@ TEST(WaterDrawnHeight, IsTheGridsTrianglesThroughTheWaveHeights)
             const float hd = eng::WaterHeightAt(water, a + eng::Vec2(0, cell));
             EXPECT_NEAR(eng::WaterDrawnHeightAt(water, a), ha, 1e-5f) << "at a vertex";
             // Each cell is cut from (x, z) to (x + 1, z + 1): below that diagonal one plane, above it the other.
-            EXPECT_NEAR(eng::WaterDrawnHeightAt(water, a + eng::Vec2(0.75f, 0.25f) * cell), ha + 0.75f * (hb - ha) + 0.25f * (hc - hb), 1e-5f);
-            EXPECT_NEAR(eng::WaterDrawnHeightAt(water, a + eng::Vec2(0.25f, 0.75f) * cell), ha + 0.75f * (hd - ha) + 0.25f * (hc - hd), 1e-5f);
+            EXPECT_NEAR(eng::WaterDrawnHeightAt(water, a + eng::Vec2(0.75f, 0.25f) * cell),
+                ha + 0.75f * (hb - ha) + 0.25f * (hc - hb), 1e-5f);
+            EXPECT_NEAR(eng::WaterDrawnHeightAt(water, a + eng::Vec2(0.25f, 0.75f) * cell),
+                ha + 0.75f * (hd - ha) + 0.25f * (hc - hd), 1e-5f);
             EXPECT_NEAR(eng::WaterDrawnHeightAt(water, a + eng::Vec2(0.5f, 0.5f) * cell), 0.5f * (ha + hc), 1e-5f);
         }
 }
@@ -388,7 +386,8 @@ struct ScreenMap {
 ScreenMap MapOf(const eng::Camera& inCamera)
 {
     const eng::CameraDesc d = inCamera.Describe();
-    return {eng::CameraProjectionMatrix(d, float(SceneRenderTest::cWidth) / float(SceneRenderTest::cHeight)) * eng::CameraViewMatrix(d)};
+    return {eng::CameraProjectionMatrix(d, float(SceneRenderTest::cWidth) / float(SceneRenderTest::cHeight))
+        * eng::CameraViewMatrix(d)};
 }
 
 // Small flat white squares (20 cm) centred on the given points.
@@ -425,7 +424,8 @@ TEST_F(SceneRenderTest, DrawnSeaIsWhereTheCpuSaysItIs)
     ] })"));
     world->Frames(40); // the waves under way
     world->Engine().GetClock().timeScale = 0.0; // and held there
-    const eng::WaterDesc sea = eng::GameObject::Find("Water")->GetComponent<eng::SeaRenderer>()->Describe(float(world->Engine().GetClock().time), eng::Vec2(0.0f));
+    const eng::WaterDesc sea = eng::GameObject::Find("Water")->GetComponent<eng::SeaRenderer>()->Describe(
+        float(world->Engine().GetClock().time), eng::Vec2(0.0f));
     const ScreenMap map = MapOf(*eng::GameObject::Find("Cam")->GetComponent<eng::Camera>());
     auto* markers = eng::GameObject::Find("Markers")->GetComponent<eng::MeshFilter>();
 
@@ -438,7 +438,8 @@ TEST_F(SceneRenderTest, DrawnSeaIsWhereTheCpuSaysItIs)
             const glm::ivec2 pixel = map.Pixel(eng::Vec3(x, 0.0f, z));
             pixels.push_back(pixel);
             spots.push_back(map.UnderPixel(pixel));
-            offSmooth += std::abs(eng::WaterDrawnHeightAt(sea, spots.back()) - eng::WaterHeightAt(sea, spots.back())) > 0.03f ? 1 : 0;
+            offSmooth
+                += std::abs(eng::WaterDrawnHeightAt(sea, spots.back()) - eng::WaterHeightAt(sea, spots.back())) > 0.03f ? 1 : 0;
         }
     EXPECT_GT(offSmooth, int(spots.size()) / 3) << "enough spots where the smooth waves would fail the check";
 
@@ -476,7 +477,8 @@ TEST_F(SceneRenderTest, WakeShowsBehindAMovingObject)
     // Light pixels on a line across the path (x from inX0 to inX1 at z), a few pixels thick.
     auto lightAcross = [&](const Picture& inP, float inX0, float inX1, float inZ) {
         const glm::ivec2 a = map.Pixel({inX0, 0, inZ}), b = map.Pixel({inX1, 0, inZ});
-        return inP.Count(std::min(a.x, b.x), a.y - 2, std::abs(b.x - a.x), 5, [](glm::ivec3 px) { return px.r > 60 && px.g > 60; });
+        return inP.Count(
+            std::min(a.x, b.x), a.y - 2, std::abs(b.x - a.x), 5, [](glm::ivec3 px) { return px.r > 60 && px.g > 60; });
     };
     for (int i = 0; i < 42; ++i) { // 1.4 s at 10 m/s, to z = 2, at 30 frames a second
         boat->localPosition.z = -12.0f + 10.0f * float(i + 1) / 30.0f;

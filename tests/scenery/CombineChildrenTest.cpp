@@ -90,8 +90,8 @@ eng::MaterialDesc Material(const std::string& inName, glm::vec4 inColor = glm::v
 {
     if (glm::length(inA - inB) <= inTolerance)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << inA.x << ", " << inA.y << ", " << inA.z << ") vs (" << inB.x << ", "
-                                         << inB.y << ", " << inB.z << ")";
+    return ::testing::AssertionFailure() << "(" << inA.x << ", " << inA.y << ", " << inA.z << ") vs (" << inB.x << ", " << inB.y
+                                         << ", " << inB.z << ")";
 }
 
 // Three rock parts (one a grandchild, two of them with a different colour under the same name) and two sand
@@ -216,9 +216,11 @@ TEST_F(CombineTest, PartsThatAreNotSingleMaterialMeshesAreLeftAlone)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_NO_FATAL_FAILURE(Load(std::string(R"([{"name": "Scenery", "components": [{"type": "CombineChildren"}], "children": [
+        ASSERT_NO_FATAL_FAILURE(
+            Load(std::string(R"([{"name": "Scenery", "components": [{"type": "CombineChildren"}], "children": [
             {"name": "Rock", "components": [{"type": "MeshFilter", "mesh": "box"}, {"type": "MeshRenderer", "materials": [{"name": "Rock"}]}]},
-            )") + c.part + "]}]"));
+            )") + c.part
+                + "]}]"));
         world.Frames();
         GameObject* scenery = Find("Scenery");
         GameObject* part = nullptr;
@@ -314,7 +316,8 @@ TEST_F(CombineTest, PartsDrawnWithTheLibrarysMaterialsAreCombinedByThoseNames)
 // outward, and colours and texture coordinates come through.
 TEST_F(CombineTest, MergedVerticesKeepThePartsPlacementNormalsAndAttributes)
 {
-    ASSERT_NO_FATAL_FAILURE(Load(R"([{"name": "Root", "position": [5, -1, 2], "rotation": [0, 15, 0], "scale": [1, 2, 1], "children": [
+    ASSERT_NO_FATAL_FAILURE(
+        Load(R"([{"name": "Root", "position": [5, -1, 2], "rotation": [0, 15, 0], "scale": [1, 2, 1], "children": [
       {"name": "Scenery", "position": [10, 2, -3], "rotation": [20, 35, 10], "scale": [2, 0.5, 3],
        "components": [{"type": "CombineChildren"}], "children": [
         {"name": "Near", "position": [1, 0, 2], "rotation": [0, 45, 0], "scale": [1, 3, 0.5], "components": [
@@ -326,12 +329,13 @@ TEST_F(CombineTest, MergedVerticesKeepThePartsPlacementNormalsAndAttributes)
             {"type": "MeshFilter"}, {"type": "MeshRenderer", "materials": [{"name": "Rock"}]}]}]}]}]}])"));
     // A code-made piece with colours and texture coordinates of its own.
     auto tri = std::make_shared<MeshData>();
-    tri->vertices = {eng::Vertex{{0, 0, 0}, {0, 1, 0}, {1, 0, 0, 1}, {0, 0}}, eng::Vertex{{1, 0, 0}, {0, 1, 0}, {0, 1, 0, 1}, {1, 0}},
-                     eng::Vertex{{0, 0, 1}, {0, 1, 0}, {0, 0, 1, 0.5f}, {0, 1}}};
+    tri->vertices = {eng::Vertex{{0, 0, 0}, {0, 1, 0}, {1, 0, 0, 1}, {0, 0}},
+        eng::Vertex{{1, 0, 0}, {0, 1, 0}, {0, 1, 0, 1}, {1, 0}}, eng::Vertex{{0, 0, 1}, {0, 1, 0}, {0, 0, 1, 0.5f}, {0, 1}}};
     tri->indices = {0, 2, 1};
     Find("Root/Scenery/Arm/Mirrored")->GetComponent<MeshFilter>()->SetMesh(tri);
 
-    const std::vector<GameObject*> parts = {Find("Root/Scenery/Near"), Find("Root/Scenery/Arm/Deep"), Find("Root/Scenery/Arm/Mirrored")};
+    const std::vector<GameObject*> parts
+        = {Find("Root/Scenery/Near"), Find("Root/Scenery/Arm/Deep"), Find("Root/Scenery/Arm/Mirrored")};
     struct WorldVertex {
         glm::vec3 position, normal;
         glm::vec4 color;
@@ -396,7 +400,8 @@ TEST_F(CombineTest, CombinedObjectsSitAtTheCombinerAndMoveWithIt)
     scenery->transform()->localScale = {2, 2, 2};
     world.Frames();
     // The parts moved with their parent; the merged rock is still exactly over them.
-    const std::vector<glm::vec3> parts = WorldPositions({Find("Scenery/RockA"), Find("Scenery/Group/RockB"), Find("Scenery/RockC")});
+    const std::vector<glm::vec3> parts
+        = WorldPositions({Find("Scenery/RockA"), Find("Scenery/Group/RockB"), Find("Scenery/RockC")});
     const std::vector<glm::vec3> merged = WorldPositions({combined[0]});
     ASSERT_EQ(merged.size(), parts.size());
     for (size_t i = 0; i < merged.size(); ++i)
@@ -420,8 +425,8 @@ TEST_F(CombineTest, PartsFarApartAreKeptInRegionsAsSubMeshes)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_NO_FATAL_FAILURE(Load(R"([{"name": "Scenery", "components": [{"type": "CombineChildren", "cellSize": )" +
-                                     std::to_string(c.cellSize) + R"(}], "children": [
+        ASSERT_NO_FATAL_FAILURE(Load(R"([{"name": "Scenery", "components": [{"type": "CombineChildren", "cellSize": )"
+            + std::to_string(c.cellSize) + R"(}], "children": [
             {"name": "A", "position": [0, 0, 0], "components": [{"type": "MeshFilter", "mesh": "box"}, {"type": "MeshRenderer", "materials": [{"name": "Rock"}]}]},
             {"name": "B", "position": [0, 0, 30], "components": [{"type": "MeshFilter", "mesh": "box"}, {"type": "MeshRenderer", "materials": [{"name": "Rock"}]}]},
             {"name": "SandA", "position": [0, 0, 0], "components": [{"type": "MeshFilter", "mesh": "sphere"}, {"type": "MeshRenderer", "materials": [{"name": "Sand"}]}]},

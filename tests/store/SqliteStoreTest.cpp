@@ -25,10 +25,7 @@ using storetest::ReadBytes;
 using storetest::TempFolder;
 using storetest::WriteBytes;
 
-bool Contains(const std::string& inText, const std::string& inPart)
-{
-    return inText.find(inPart) != std::string::npos;
-}
+bool Contains(const std::string& inText, const std::string& inPart) { return inText.find(inPart) != std::string::npos; }
 
 // Runs SQL on the file with SQLite directly, as another tool editing it would.
 void RawExec(const fs::path& inFile, const char* inSql)
@@ -177,32 +174,34 @@ std::string RandomBytes(size_t inSize)
 const BrokenCase cBrokenCases[] = {
     {"RandomBytes", [](const fs::path& inFile) { WriteBytes(inFile, RandomBytes(8192)); }},
     {"TextFile", [](const fs::path& inFile) { WriteBytes(inFile, "totalCoins=100\nTRAINS=1#0#0\n"); }},
-    {"SqliteHeaderThenNoise", [](const fs::path& inFile) { WriteBytes(inFile, std::string("SQLite format 3\0", 16) + RandomBytes(8192)); }},
+    {"SqliteHeaderThenNoise",
+        [](const fs::path& inFile) { WriteBytes(inFile, std::string("SQLite format 3\0", 16) + RandomBytes(8192)); }},
     {"SettingsTableOfAnotherShape",
-     [](const fs::path& inFile) { RawExec(inFile, "CREATE TABLE settings(id INTEGER PRIMARY KEY, name TEXT, amount INTEGER)"); }},
+        [](const fs::path& inFile) {
+            RawExec(inFile, "CREATE TABLE settings(id INTEGER PRIMARY KEY, name TEXT, amount INTEGER)");
+        }},
     {"SettingsIsAView", [](const fs::path& inFile) { RawExec(inFile, "CREATE VIEW settings AS SELECT 1 AS key, 2 AS value"); }},
     {"DamagedPages",
-     [](const fs::path& inFile) {
-         // A real store with many pages, then everything after the first page overwritten.
-         SqliteStore::Open(inFile, nullptr);
-         RawExec(inFile, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200) "
-                         "INSERT INTO settings SELECT 'key' || i, printf('%.200c', 'x') FROM n");
-         std::string bytes = ReadBytes(inFile);
-         ASSERT_GT(bytes.size(), 8 * 4096u);
-         const std::string noise = RandomBytes(bytes.size());
-         bytes.replace(4096, bytes.size() - 4096, noise, 0, bytes.size() - 4096);
-         WriteBytes(inFile, bytes);
-     }},
+        [](const fs::path& inFile) {
+            // A real store with many pages, then everything after the first page overwritten.
+            SqliteStore::Open(inFile, nullptr);
+            RawExec(inFile,
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200) "
+                "INSERT INTO settings SELECT 'key' || i, printf('%.200c', 'x') FROM n");
+            std::string bytes = ReadBytes(inFile);
+            ASSERT_GT(bytes.size(), 8 * 4096u);
+            const std::string noise = RandomBytes(bytes.size());
+            bytes.replace(4096, bytes.size() - 4096, noise, 0, bytes.size() - 4096);
+            WriteBytes(inFile, bytes);
+        }},
 };
 
-void PrintTo(const BrokenCase& inCase, std::ostream* outStream)
-{
-    *outStream << inCase.name;
-}
+void PrintTo(const BrokenCase& inCase, std::ostream* outStream) { *outStream << inCase.name; }
 
-class BrokenFileTest : public SqliteStoreTest, public ::testing::WithParamInterface<BrokenCase> {};
+class BrokenFileTest : public SqliteStoreTest, public ::testing::WithParamInterface<BrokenCase> { };
 
-INSTANTIATE_TEST_SUITE_P(Cases, BrokenFileTest, ::testing::ValuesIn(cBrokenCases), [](const auto& inInfo) { return inInfo.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BrokenFileTest, ::testing::ValuesIn(cBrokenCases), [](const auto& inInfo) { return inInfo.param.name; });
 
 TEST_P(BrokenFileTest, IsKeptAsideWithAMessageAndAFreshStoreWorks)
 {
@@ -337,8 +336,9 @@ TEST_F(SqliteStoreTest, LinkToAMissingFileIsLeftAloneAndNothingIsCreatedWhereItP
 TEST_F(SqliteStoreTest, OddValuesFromOutsideEditsReadSafely)
 {
     Open()->SetInt("placeholder", 0);
-    RawExec(file, "INSERT INTO settings VALUES('big', 9999999999), ('small', -9999999999), ('real', 2.75), ('null', NULL), "
-                  "('blob', x'610062')");
+    RawExec(file,
+        "INSERT INTO settings VALUES('big', 9999999999), ('small', -9999999999), ('real', 2.75), ('null', NULL), "
+        "('blob', x'610062')");
     auto store = Open();
     ASSERT_NE(store, nullptr);
     EXPECT_EQ(store->GetInt("big"), INT_MAX);

@@ -55,7 +55,7 @@ private:
 };
 
 INSTANTIATE_TEST_SUITE_P(Backends, StoreContractTest, ::testing::Values(Backend::Memory, Backend::Sqlite),
-                         [](const auto& inInfo) { return inInfo.param == Backend::Memory ? "Memory" : "Sqlite"; });
+    [](const auto& inInfo) { return inInfo.param == Backend::Memory ? "Memory" : "Sqlite"; });
 
 TEST_P(StoreContractTest, AbsentKeysAndTypeMismatchesReadAsDefaults)
 {
@@ -84,9 +84,18 @@ TEST_P(StoreContractTest, TextReadsAsAnIntegerOnlyWhenItIsAPlainWholeNumber)
         int value;
     };
     const Case cases[] = {
-        {"5000", State::Int, 5000}, {"-1", State::Int, -1}, {"0", State::Int, 0}, {"2147483647", State::Int, INT_MAX},
-        {"2147483648", State::NotInt, 0}, {"abc", State::NotInt, 0}, {"", State::NotInt, 0}, {" 5", State::NotInt, 0},
-        {"5 ", State::NotInt, 0}, {"+5", State::NotInt, 0}, {"0x10", State::NotInt, 0}, {"1.5", State::NotInt, 0},
+        {"5000", State::Int, 5000},
+        {"-1", State::Int, -1},
+        {"0", State::Int, 0},
+        {"2147483647", State::Int, INT_MAX},
+        {"2147483648", State::NotInt, 0},
+        {"abc", State::NotInt, 0},
+        {"", State::NotInt, 0},
+        {" 5", State::NotInt, 0},
+        {"5 ", State::NotInt, 0},
+        {"+5", State::NotInt, 0},
+        {"0x10", State::NotInt, 0},
+        {"1.5", State::NotInt, 0},
         {"1#0#0#0#0#0#0#0", State::NotInt, 0},
     };
     for (const Case& c : cases)
@@ -185,7 +194,10 @@ TEST_P(StoreContractTest, TrickyKeysAndValuesRoundTrip)
         {"injection", "x'); DROP TABLE settings; --", "'); DELETE FROM settings; --"},
         {"parameter marks", "?1 :key @k $k", "?2"},
         {"percent formats", "%s%n%d", "%s%n"},
-        {"unicode", "\xc3\xbcnic\xc3\xb8" "de \xe9\x8d\xb5 \xf0\x9f\x90\x9f", "\xf0\x9f\x90\x9f \xe9\xad\x9a"},
+        {"unicode",
+            "\xc3\xbcnic\xc3\xb8"
+            "de \xe9\x8d\xb5 \xf0\x9f\x90\x9f",
+            "\xf0\x9f\x90\x9f \xe9\xad\x9a"},
         {"zero bytes", std::string("a\0b", 3), std::string("\0\0x", 3)},
         {"newlines", "line1\nline2", "a\r\nb"},
         {"long", std::string(10000, 'k'), std::string(1 << 20, 'v')},

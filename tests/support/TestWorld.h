@@ -88,4 +88,5 @@ private:
 
 // A fresh, empty folder in the temp dir for the running test, named after inPrefix, the process and the test,
 // with inSubfolders made in it (by default what an assets folder holds).
-std::filesystem::path FreshTestFolder(const std::string& inPrefix, std::initializer_list<const char*> inSubfolders = {"scenes", "prefabs"});
+std::filesystem::path FreshTestFolder(
+    const std::string& inPrefix, std::initializer_list<const char*> inSubfolders = {"scenes", "prefabs"});

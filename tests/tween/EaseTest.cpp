@@ -17,9 +17,14 @@ struct EaseCase {
 };
 
 const EaseCase cMonotonicEases[] = {
-    {Ease::Linear, "Linear"},       {Ease::QuadIn, "QuadIn"}, {Ease::QuadOut, "QuadOut"},
-    {Ease::QuadInOut, "QuadInOut"}, {Ease::SineInOut, "SineInOut"}, {Ease::ExpoIn, "ExpoIn"},
-    {Ease::ExpoOut, "ExpoOut"},     {Ease::ExpoInOut, "ExpoInOut"},
+    {Ease::Linear, "Linear"},
+    {Ease::QuadIn, "QuadIn"},
+    {Ease::QuadOut, "QuadOut"},
+    {Ease::QuadInOut, "QuadInOut"},
+    {Ease::SineInOut, "SineInOut"},
+    {Ease::ExpoIn, "ExpoIn"},
+    {Ease::ExpoOut, "ExpoOut"},
+    {Ease::ExpoInOut, "ExpoInOut"},
 };
 
 TEST(Ease, EveryCurveStartsAtZeroEndsAtOneAndNeverTurnsBack)

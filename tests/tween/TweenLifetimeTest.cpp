@@ -143,15 +143,19 @@ TEST_F(TweenLifetime, AStepCallbackMayCancelItsOwnTweenAndStartMany)
     int steps = 0;
     bool done = false;
     Tween self;
-    self = tweener.Value(o, 0.0f, 1.0f, 1.0, [&](float v) {
-        ++steps;
-        if (v > 0.5f) {
-            self.Cancel();
-            // Enough new tweens that the tweener's own lists must grow while the pass runs.
-            for (int i = 0; i < 200; ++i)
-                tweener.MoveLocalY(o, float(i), 0.5);
-        }
-    }).SetEase(Ease::Linear).OnComplete([&] { done = true; });
+    self = tweener
+               .Value(o, 0.0f, 1.0f, 1.0,
+                   [&](float v) {
+                       ++steps;
+                       if (v > 0.5f) {
+                           self.Cancel();
+                           // Enough new tweens that the tweener's own lists must grow while the pass runs.
+                           for (int i = 0; i < 200; ++i)
+                               tweener.MoveLocalY(o, float(i), 0.5);
+                       }
+                   })
+               .SetEase(Ease::Linear)
+               .OnComplete([&] { done = true; });
     RunTo(0.6);
     EXPECT_EQ(steps, 31) << "frames 1 to 31; the step that passed halfway was the last";
     EXPECT_FALSE(self.IsActive());
@@ -166,10 +170,13 @@ TEST_F(TweenLifetime, CancelledOnItsLastStepItDoesNotComplete)
 {
     bool done = false;
     Tween self;
-    self = tweener.Value(nullptr, 0.0f, 1.0f, 0.5, [&](float v) {
-        if (v == 1.0f)
-            self.Cancel();
-    }).OnComplete([&] { done = true; });
+    self = tweener
+               .Value(nullptr, 0.0f, 1.0f, 0.5,
+                   [&](float v) {
+                       if (v == 1.0f)
+                           self.Cancel();
+                   })
+               .OnComplete([&] { done = true; });
     RunTo(1.0);
     EXPECT_FALSE(done);
     EXPECT_EQ(tweener.ActiveCount(), 0u);

@@ -146,7 +146,10 @@ TEST_F(TweenShape, ValueStepsFromStartToEndOnlyAfterTheDelay)
     };
     std::vector<Step> steps;
     int done = 0;
-    tweener.Value(nullptr, 1.0f, 0.5f, 1.0, [&](float v) { steps.push_back({FramesRun(), v}); })
+    tweener.Value(nullptr, 1.0f, 0.5f, 1.0,
+               [&](float v) {
+                   steps.push_back({FramesRun(), v});
+               })
         .SetDelay(0.5)
         .SetEase(Ease::Linear)
         .OnComplete([&] { ++done; });

@@ -25,8 +25,8 @@ RunResult RunMenu(const std::string& inScript, const std::string& inTag)
     fs::remove_all(dir);
     fs::create_directories(dir);
     std::ofstream(dir / "script.json") << inScript;
-    std::string cmd = std::string("'") + BOATGAME_BIN + "' --headless --scene Menu --data-dir '" + dir.string() + "/data' --script '" +
-                      dir.string() + "/script.json' --dump '" + dir.string() + "/dump.json' 2>/dev/null";
+    std::string cmd = std::string("'") + BOATGAME_BIN + "' --headless --scene Menu --data-dir '" + dir.string()
+        + "/data' --script '" + dir.string() + "/script.json' --dump '" + dir.string() + "/dump.json' 2>/dev/null";
     RunResult r;
     int raw = std::system(cmd.c_str());
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -56,10 +56,13 @@ TEST(MenuTouch, TouchOnThePlayButtonByPositionPressesItOnce)
         int presses;
     };
     const Row rows[] = {
-        {"tap on the button", R"([{"at": 0.2, "touch": "down", "x": 640, "y": 260}, {"at": 0.3, "touch": "up", "x": 650, "y": 270}])", 1},
-        {"tap on the background", R"([{"at": 0.2, "touch": "down", "x": 100, "y": 600}, {"at": 0.3, "touch": "up", "x": 100, "y": 600}])", 0},
+        {"tap on the button",
+            R"([{"at": 0.2, "touch": "down", "x": 640, "y": 260}, {"at": 0.3, "touch": "up", "x": 650, "y": 270}])", 1},
+        {"tap on the background",
+            R"([{"at": 0.2, "touch": "down", "x": 100, "y": 600}, {"at": 0.3, "touch": "up", "x": 100, "y": 600}])", 0},
         {"slide off before lifting", R"([{"at": 0.2, "touch": "down", "x": 640, "y": 260},
-            {"at": 0.25, "touch": "move", "x": 640, "y": 500}, {"at": 0.3, "touch": "up", "x": 640, "y": 500}])", 0},
+            {"at": 0.25, "touch": "move", "x": 640, "y": 500}, {"at": 0.3, "touch": "up", "x": 640, "y": 500}])",
+            0},
     };
     int i = 0;
     for (auto& r : rows) {
@@ -73,7 +76,8 @@ TEST(MenuTouch, TouchOnThePlayButtonByPositionPressesItOnce)
 TEST(MenuTouch, KeyAndAxisStepsAreAcceptedAndAnAxisOutOfRangeIsABadScript)
 {
     RunResult ok = RunMenu(R"([{"at": 0.1, "key": "down", "name": "Escape"}, {"at": 0.2, "key": "up", "name": "Escape"},
-        {"at": 0.1, "axis": "Vertical", "value": -0.5}, {"at": 0.2, "axis": "Vertical", "value": null}])", "keys");
+        {"at": 0.1, "axis": "Vertical", "value": -0.5}, {"at": 0.2, "axis": "Vertical", "value": null}])",
+        "keys");
     EXPECT_EQ(ok.status, 0);
     RunResult bad = RunMenu(R"([{"at": 0.1, "axis": "Vertical", "value": 2}])", "axis");
     EXPECT_EQ(bad.status, 2);

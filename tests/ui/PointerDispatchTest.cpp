@@ -39,21 +39,32 @@ TEST_F(UiTest, TopmostRaycastTargetTakesThePress)
         {"the later sibling is on top", [](GameObject*, GameObject*) {}, {"B.down@640,360"}},
         {"an inactive element is not hit", [](GameObject*, GameObject* b) { b->SetActive(false); }, {"A.down@640,360"}},
         {"an image that is no raycast target lets the press through",
-         [](GameObject*, GameObject* b) { b->GetComponent<eng::Image>()->raycastTarget = false; }, {"A.down@640,360"}},
-        {"a disabled image lets the press through", [](GameObject*, GameObject* b) { b->GetComponent<eng::Image>()->SetEnabled(false); },
-         {"A.down@640,360"}},
+            [](GameObject*, GameObject* b) { b->GetComponent<eng::Image>()->raycastTarget = false; }, {"A.down@640,360"}},
+        {"a disabled image lets the press through",
+            [](GameObject*, GameObject* b) { b->GetComponent<eng::Image>()->SetEnabled(false); }, {"A.down@640,360"}},
         {"a disabled handler hears nothing, and the graphic still covers what is below",
-         [](GameObject*, GameObject* b) { b->GetComponent<PointerLog>()->SetEnabled(false); }, {}},
+            [](GameObject*, GameObject* b) { b->GetComponent<PointerLog>()->SetEnabled(false); }, {}},
         {"a plain image on top covers what lies below",
-         [this](GameObject*, GameObject*) { Element("Cover", {.size = {50, 50}}); }, {}},
+            [this](GameObject*, GameObject*) {
+                Element("Cover", {.size = {50, 50}});
+            },
+            {}},
         {"a later sibling also covers the children of the earlier one",
-         [this](GameObject* a, GameObject*) { Element("C", {.size = {50, 50}}, a)->AddComponent<PointerLog>(); }, {"B.down@640,360"}},
+            [this](GameObject* a, GameObject*) {
+                Element("C", {.size = {50, 50}}, a)->AddComponent<PointerLog>();
+            },
+            {"B.down@640,360"}},
         {"a child's press without a handler goes to the parent's handler",
-         [this](GameObject*, GameObject* b) { Element("Label", {.size = {50, 50}}, b); }, {"B.down@640,360"}},
-        {"a point outside both hits nothing", [](GameObject* a, GameObject* b) {
-             a->GetComponent<eng::RectTransform>()->anchoredPosition = Vec2(300, 0);
-             b->GetComponent<eng::RectTransform>()->anchoredPosition = Vec2(-300, 0);
-         }, {}},
+            [this](GameObject*, GameObject* b) {
+                Element("Label", {.size = {50, 50}}, b);
+            },
+            {"B.down@640,360"}},
+        {"a point outside both hits nothing",
+            [](GameObject* a, GameObject* b) {
+                a->GetComponent<eng::RectTransform>()->anchoredPosition = Vec2(300, 0);
+                b->GetComponent<eng::RectTransform>()->anchoredPosition = Vec2(-300, 0);
+            },
+            {}},
     };
     for (auto& r : rows) {
         SCOPED_TRACE(r.what);
@@ -86,7 +97,8 @@ TEST_F(UiTest, DragsAndReleaseGoToThePressedElementEvenOutsideIt)
     world.Frames();
     world.PointerUp(940, 350);
     world.Frames();
-    EXPECT_EQ(TakeLog(), (std::vector<std::string>{"Wheel.down@340,360", "Wheel.drag@700,300", "Wheel.drag@950,360", "Wheel.up@940,350"}));
+    EXPECT_EQ(TakeLog(),
+        (std::vector<std::string>{"Wheel.down@340,360", "Wheel.drag@700,300", "Wheel.drag@950,360", "Wheel.up@940,350"}));
     world.PointerMove(340, 360); // nothing is pressed any more
     world.Frames();
     EXPECT_TRUE(TakeLog().empty());
@@ -103,8 +115,9 @@ TEST_F(UiTest, EachFingerPressesItsOwnElement)
     world.PointerMove(945, 370, 1);
     world.PointerUp(345, 365, 0);
     world.Frames();
-    EXPECT_EQ(TakeLog(), (std::vector<std::string>{"Wheel.down@340,360", "Throttle.down@940,360", "Wheel.drag@345,365",
-                                                   "Throttle.drag@945,370", "Wheel.up@345,365"}));
+    EXPECT_EQ(TakeLog(),
+        (std::vector<std::string>{
+            "Wheel.down@340,360", "Throttle.down@940,360", "Wheel.drag@345,365", "Throttle.drag@945,370", "Wheel.up@345,365"}));
     EXPECT_NE(dispatcher->Pressed(1), nullptr);
     EXPECT_EQ(dispatcher->Pressed(0), nullptr);
 }
@@ -118,11 +131,47 @@ TEST_F(UiTest, ButtonIsPressedOnReleaseInsideItsRectOnly)
     };
     const std::vector<Row> rows = {
         {"tap inside", [](UiTest& t) { t.Tap(640, 360); }, 1},
-        {"release outside", [](UiTest& t) { t.world.PointerDown(640, 360); t.world.Frames(); t.world.PointerUp(900, 360); t.world.Frames(); }, 0},
-        {"out and back in", [](UiTest& t) { t.world.PointerDown(640, 360); t.world.PointerMove(900, 360); t.world.Frames(); t.world.PointerUp(650, 350); t.world.Frames(); }, 1},
-        {"press outside, release inside", [](UiTest& t) { t.world.PointerDown(900, 360); t.world.Frames(); t.world.PointerUp(640, 360); t.world.Frames(); }, 0},
-        {"cancelled", [](UiTest& t) { t.world.PointerDown(640, 360); t.world.Frames(); t.world.Input().ReleaseAll(); t.world.Frames(); }, 0},
-        {"press and release in one frame", [](UiTest& t) { t.world.PointerDown(640, 360); t.world.PointerUp(640, 360); t.world.Frames(); t.world.Frames(); }, 1},
+        {"release outside",
+            [](UiTest& t) {
+                t.world.PointerDown(640, 360);
+                t.world.Frames();
+                t.world.PointerUp(900, 360);
+                t.world.Frames();
+            },
+            0},
+        {"out and back in",
+            [](UiTest& t) {
+                t.world.PointerDown(640, 360);
+                t.world.PointerMove(900, 360);
+                t.world.Frames();
+                t.world.PointerUp(650, 350);
+                t.world.Frames();
+            },
+            1},
+        {"press outside, release inside",
+            [](UiTest& t) {
+                t.world.PointerDown(900, 360);
+                t.world.Frames();
+                t.world.PointerUp(640, 360);
+                t.world.Frames();
+            },
+            0},
+        {"cancelled",
+            [](UiTest& t) {
+                t.world.PointerDown(640, 360);
+                t.world.Frames();
+                t.world.Input().ReleaseAll();
+                t.world.Frames();
+            },
+            0},
+        {"press and release in one frame",
+            [](UiTest& t) {
+                t.world.PointerDown(640, 360);
+                t.world.PointerUp(640, 360);
+                t.world.Frames();
+                t.world.Frames();
+            },
+            1},
     };
     GameObject* target = GameObject::Create("Target");
     auto* counter = target->AddComponent<ClickCounter>();
@@ -163,8 +212,8 @@ TEST_F(UiTest, PointerEventEntriesCallCodeWithThePointerPositionAndSceneBindings
     std::vector<std::string> calls;
     auto note = [&](const char* inWhat) {
         return [&calls, inWhat](const eng::PointerEventData& d) {
-            calls.push_back(std::string(inWhat) + "@" + std::to_string(int(d.position.x)) + "," + std::to_string(int(d.position.y)) +
-                            " from " + std::to_string(int(d.pressPosition.x)));
+            calls.push_back(std::string(inWhat) + "@" + std::to_string(int(d.position.x)) + ","
+                + std::to_string(int(d.position.y)) + " from " + std::to_string(int(d.pressPosition.x)));
         };
     };
     events->Add(eng::PointerEventType::PointerDown, note("press"));
@@ -200,7 +249,8 @@ TEST_F(UiTest, PointerEventEntriesFromSceneDataAndCopies)
             ok = ok && d(ctx);
         return ok;
     };
-    EXPECT_TRUE(read(R"({"eventID": "Drag", "bindings": [{"target": "/Target", "component": "ClickCounter", "method": "Hit"}]})"));
+    EXPECT_TRUE(
+        read(R"({"eventID": "Drag", "bindings": [{"target": "/Target", "component": "ClickCounter", "method": "Hit"}]})"));
     EXPECT_EQ(e.eventID, eng::PointerEventType::Drag);
     ASSERT_EQ(e.bindings.size(), 1u);
     EXPECT_EQ(e.bindings[0].target.Get(), target);

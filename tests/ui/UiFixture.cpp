@@ -3,7 +3,7 @@
 
 #include "platform/engine/Reflection.h"
 
-ENG_REFLECT(PointerLog, eng::Component) {}
+ENG_REFLECT(PointerLog, eng::Component) { }
 
 std::vector<std::string>& PointerLog::Lines()
 {
@@ -13,7 +13,8 @@ std::vector<std::string>& PointerLog::Lines()
 
 void PointerLog::Note(const char* inWhat, const eng::PointerEventData& inData)
 {
-    Lines().push_back(gameObject()->name + "." + inWhat + "@" + std::to_string(int(inData.position.x)) + "," + std::to_string(int(inData.position.y)));
+    Lines().push_back(gameObject()->name + "." + inWhat + "@" + std::to_string(int(inData.position.x)) + ","
+        + std::to_string(int(inData.position.y)));
 }
 
 namespace {
@@ -62,5 +63,6 @@ void UiTest::Tap(float inX, float inY)
 {
     if (glm::all(glm::lessThanEqual(glm::abs(inActual - inExpected), eng::Vec2(inTolerance))))
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << inActual.x << ", " << inActual.y << ") is not near (" << inExpected.x << ", " << inExpected.y << ")";
+    return ::testing::AssertionFailure() << "(" << inActual.x << ", " << inActual.y << ") is not near (" << inExpected.x << ", "
+                                         << inExpected.y << ")";
 }

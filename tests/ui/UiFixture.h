@@ -42,7 +42,8 @@ public:
     explicit UiTest(int inWidth = 1280, int inHeight = 720);
 
     // A UI element under inParent (the canvas when null) with a rect transform and, when asked, a raycast image.
-    eng::GameObject* Element(const std::string& inName, const Layout& inLayout, eng::GameObject* inParent = nullptr, bool inImage = true);
+    eng::GameObject* Element(
+        const std::string& inName, const Layout& inLayout, eng::GameObject* inParent = nullptr, bool inImage = true);
     // Down, frame, up, frame.
     void Tap(float inX, float inY);
 

@@ -47,7 +47,8 @@ TEST_F(UiTest, CornersFollowAnchorsPivotAndSizeUnderAParentAtTheCanvasScale)
 {
     world.Engine().SetScreenSize(2560, 1440); // scale 2
     eng::GameObject* parent = Element("Panel", {.size = {400, 200}, .position = {100, 50}});
-    eng::GameObject* bar = Element("Bar", {.anchorMin = {0, 0}, .anchorMax = {1, 0}, .pivot = {0, 0}, .size = {-20, 50}, .position = {10, 5}}, parent);
+    eng::GameObject* bar = Element(
+        "Bar", {.anchorMin = {0, 0}, .anchorMax = {1, 0}, .pivot = {0, 0}, .size = {-20, 50}, .position = {10, 5}}, parent);
 
     // The panel's pivot sits at the screen centre plus 2 x (100, 50); it is 800 x 400 pixels.
     EXPECT_TRUE(Near(parent->GetComponent<RectTransform>()->ScreenRect().min, Vec2(1080, 620)));
@@ -89,7 +90,8 @@ TEST_F(UiTest, RotationTurnsTheCornersAboutThePivotButNotTheHitRect)
 TEST_F(UiTest, ParentScaleShrinksChildrenAboutTheParentPivot)
 {
     eng::GameObject* panel = Element("Panel", {.size = {400, 400}});
-    eng::GameObject* child = Element("Child", {.anchorMin = {1, 1}, .anchorMax = {1, 1}, .pivot = {1, 1}, .size = {100, 100}}, panel);
+    eng::GameObject* child
+        = Element("Child", {.anchorMin = {1, 1}, .anchorMax = {1, 1}, .pivot = {1, 1}, .size = {100, 100}}, panel);
     panel->transform()->localScale = Vec3(0.5f, 0.5f, 1.0f);
     eng::Rect r = child->GetComponent<RectTransform>()->ScreenRect();
     EXPECT_TRUE(Near(r.max(), Vec2(740, 460)));

@@ -40,10 +40,11 @@ TEST_F(UiTest, DrawListFollowsSceneOrderAndSkipsWhatIsHidden)
         {"depth first, an image before its own text", [](GameObject*, GameObject*) {}, {"Q:A", "Q:Child", "T:child", "Q:B"}},
         {"an inactive object hides its children", [](GameObject* a, GameObject*) { a->SetActive(false); }, {"Q:B"}},
         {"a disabled image leaves its text", [](GameObject*, GameObject* c) { c->GetComponent<eng::Image>()->SetEnabled(false); },
-         {"Q:A", "T:child", "Q:B"}},
+            {"Q:A", "T:child", "Q:B"}},
         {"an empty text draws nothing", [](GameObject*, GameObject* c) { c->GetComponent<eng::Text>()->text.clear(); },
-         {"Q:A", "Q:Child", "Q:B"}},
-        {"a disabled canvas shows nothing", [this](GameObject*, GameObject*) { canvas->GetComponent<eng::Canvas>()->SetEnabled(false); }, {}},
+            {"Q:A", "Q:Child", "Q:B"}},
+        {"a disabled canvas shows nothing",
+            [this](GameObject*, GameObject*) { canvas->GetComponent<eng::Canvas>()->SetEnabled(false); }, {}},
     };
     eng::UiPresenter presenter;
     for (const Row& r : rows) {

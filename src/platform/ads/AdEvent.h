@@ -21,14 +21,16 @@ inline AdSubscription NextAdSubscription()
     return sNext.fetch_add(1);
 }
 
-template <class... Args>
-class AdEvent {
+template <class... Args> class AdEvent {
 public:
     using Handler = std::function<void(Args...)>;
     // Receives one line per handler that threw.
     using ErrorSink = std::function<void(const std::string& inLine)>;
 
-    explicit AdEvent(std::string inName) : mName(std::move(inName)) {}
+    explicit AdEvent(std::string inName)
+        : mName(std::move(inName))
+    {
+    }
     AdEvent(const AdEvent&) = delete;
     AdEvent& operator=(const AdEvent&) = delete;
 

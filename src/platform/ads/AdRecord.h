@@ -6,8 +6,8 @@
 namespace eng {
 
 struct AdRecord {
-    std::string call;   // the SDK call, e.g. "LoadInterstitial"
-    double time = 0.0;  // unscaled time of the last Update before the call
+    std::string call; // the SDK call, e.g. "LoadInterstitial"
+    double time = 0.0; // unscaled time of the last Update before the call
     std::string detail; // what came of it or its arguments ("shown", "skipped", "Standard Top"); may be empty
 };
 

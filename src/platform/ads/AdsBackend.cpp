@@ -7,27 +7,19 @@
 
 namespace eng {
 
-AdsBackend::AdsBackend(std::string inName, AdsLogFn inLog) : mName(std::move(inName)), mLog(std::move(inLog)) {}
-
-void AdsBackend::SetClientSideCallbacks(bool inOn)
+AdsBackend::AdsBackend(std::string inName, AdsLogFn inLog)
+    : mName(std::move(inName))
+    , mLog(std::move(inLog))
 {
-    Record("SetClientSideCallbacks", inOn ? "on" : "off");
 }
 
-std::string AdsBackend::GetAdvertiserId()
-{
-    return cAdvertiserId;
-}
+void AdsBackend::SetClientSideCallbacks(bool inOn) { Record("SetClientSideCallbacks", inOn ? "on" : "off"); }
 
-void AdsBackend::ValidateIntegration()
-{
-    Record("ValidateIntegration");
-}
+std::string AdsBackend::GetAdvertiserId() { return cAdvertiserId; }
 
-std::string AdsBackend::GetPluginVersion()
-{
-    return "bg_ads 1.0 (" + mName + ")";
-}
+void AdsBackend::ValidateIntegration() { Record("ValidateIntegration"); }
+
+std::string AdsBackend::GetPluginVersion() { return "bg_ads 1.0 (" + mName + ")"; }
 
 void AdsBackend::Init(const std::string& inAppKey)
 {
@@ -40,15 +32,9 @@ void AdsBackend::Init(const std::string& inAppKey)
         Log("Init called (app key: " + length + ")");
 }
 
-void AdsBackend::OnApplicationPause(bool inPaused)
-{
-    Record("OnApplicationPause", inPaused ? "paused" : "resumed");
-}
+void AdsBackend::OnApplicationPause(bool inPaused) { Record("OnApplicationPause", inPaused ? "paused" : "resumed"); }
 
-void AdsBackend::HideBanner()
-{
-    Record("HideBanner");
-}
+void AdsBackend::HideBanner() { Record("HideBanner"); }
 
 void AdsBackend::DestroyBanner()
 {
@@ -75,10 +61,7 @@ void AdsBackend::Update(double inUnscaledNow)
     mDelivering = false;
 }
 
-std::vector<AdRecord> AdsBackend::Records() const
-{
-    return mRecords;
-}
+std::vector<AdRecord> AdsBackend::Records() const { return mRecords; }
 
 void AdsBackend::Record(std::string inCall, std::string inDetail)
 {

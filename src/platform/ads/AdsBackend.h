@@ -43,8 +43,7 @@ protected:
     // Like Post with no delay, but dropped if the banner is destroyed before it is delivered.
     void PostBannerEvent(std::function<void()> inDeliver);
 
-    template <class... A, class... P>
-    void Deliver(AdEvent<A...>& ioEvent, P&&... inArgs)
+    template <class... A, class... P> void Deliver(AdEvent<A...>& ioEvent, P&&... inArgs)
     {
         ioEvent.Invoke([this](const std::string& inLine) { Log(inLine); }, std::forward<P>(inArgs)...);
     }

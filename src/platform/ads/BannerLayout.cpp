@@ -6,8 +6,10 @@ namespace eng {
 const char* ToString(BannerPosition inPosition)
 {
     switch (inPosition) {
-    case BannerPosition::Top: return "Top";
-    case BannerPosition::Bottom: return "Bottom";
+    case BannerPosition::Top:
+        return "Top";
+    case BannerPosition::Bottom:
+        return "Bottom";
     }
     return "Unknown";
 }
@@ -15,7 +17,8 @@ const char* ToString(BannerPosition inPosition)
 const char* ToString(BannerSize inSize)
 {
     switch (inSize) {
-    case BannerSize::Standard: return "Standard";
+    case BannerSize::Standard:
+        return "Standard";
     }
     return "Unknown";
 }

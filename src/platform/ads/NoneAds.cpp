@@ -4,16 +4,10 @@
 namespace eng {
 
 namespace {
-AdError NoBackend()
-{
-    return AdError{cAdErrorNoBackend, "no ad backend"};
-}
+AdError NoBackend() { return AdError{cAdErrorNoBackend, "no ad backend"}; }
 } // namespace
 
-void NoneAds::LoadInterstitial()
-{
-    Record("LoadInterstitial");
-}
+void NoneAds::LoadInterstitial() { Record("LoadInterstitial"); }
 
 void NoneAds::ShowInterstitial()
 {

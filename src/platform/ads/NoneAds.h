@@ -7,7 +7,10 @@ namespace eng {
 
 class NoneAds final : public AdsBackend {
 public:
-    explicit NoneAds(AdsLogFn inLog) : AdsBackend("none", std::move(inLog)) {}
+    explicit NoneAds(AdsLogFn inLog)
+        : AdsBackend("none", std::move(inLog))
+    {
+    }
 
     void LoadInterstitial() override;
     bool IsInterstitialReady() override { return false; }

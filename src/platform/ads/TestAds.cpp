@@ -31,7 +31,9 @@ void TestAds::ShowRewardedVideo()
     if (mVideoShowing) {
         Record("ShowRewardedVideo", "skipped");
         Log("ShowRewardedVideo skipped: a rewarded video is already showing");
-        Post(0.0, [this] { Deliver(RewardedVideoShowFailed(), AdError{cAdErrorAlreadyShowing, "a rewarded video is already showing"}); });
+        Post(0.0, [this] {
+            Deliver(RewardedVideoShowFailed(), AdError{cAdErrorAlreadyShowing, "a rewarded video is already showing"});
+        });
         return;
     }
     mVideoShowing = true;

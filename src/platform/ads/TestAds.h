@@ -10,7 +10,10 @@ public:
     // Unscaled seconds from a rewarded video's show to its reward and close.
     static constexpr double cRewardedVideoLength = 1.0;
 
-    explicit TestAds(AdsLogFn inLog) : AdsBackend("test", std::move(inLog)) {}
+    explicit TestAds(AdsLogFn inLog)
+        : AdsBackend("test", std::move(inLog))
+    {
+    }
 
     // Ready as soon as LoadInterstitial returns; a show uses it up until the next load.
     void LoadInterstitial() override;

@@ -20,7 +20,7 @@ public:
     bool playOnAwake = false;
     bool mute = false;
     float volume = 1.0f; // the mixer clamps it to 0..1
-    float pitch = 1.0f;  // playback rate; the mixer clamps it to a sane range
+    float pitch = 1.0f; // playback rate; the mixer clamps it to a sane range
 
     // Play while playing starts the clip again from its beginning.
     void Play()

@@ -39,7 +39,6 @@ bool SoundOutputLikely()
     return false;
 }
 
-
 AudioSystem* sInstance = nullptr;
 
 constexpr float cMinPitch = 0.01f;
@@ -63,10 +62,7 @@ float SourcePitch(const AudioSource& inSource)
     return std::clamp(p, cMinPitch, cMaxPitch);
 }
 
-std::string OwnerName(const AudioSource& inSource)
-{
-    return inSource.gameObject() ? inSource.gameObject()->name : std::string();
-}
+std::string OwnerName(const AudioSource& inSource) { return inSource.gameObject() ? inSource.gameObject()->name : std::string(); }
 
 } // namespace
 
@@ -74,7 +70,7 @@ struct AudioSystem::Impl {
     struct ClipEntry {
         AudioClip clip;
         std::function<AudioClip()> make; // pending until the clip is first played
-        ALuint buffer = 0;               // made on first use
+        ALuint buffer = 0; // made on first use
     };
     struct Voice {
         Ref<AudioSource> owner;
@@ -140,20 +136,22 @@ struct AudioSystem::Impl {
             Debug::Log("sound: OpenAL has no loopback rendering; the recording is silent");
             return;
         }
-        auto openLoopback = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
-        auto formatSupported = reinterpret_cast<LPALCISRENDERFORMATSUPPORTEDSOFT>(alcGetProcAddress(nullptr, "alcIsRenderFormatSupportedSOFT"));
+        auto openLoopback
+            = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+        auto formatSupported
+            = reinterpret_cast<LPALCISRENDERFORMATSUPPORTEDSOFT>(alcGetProcAddress(nullptr, "alcIsRenderFormatSupportedSOFT"));
         renderSamples = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
         if (openLoopback)
             device = openLoopback(nullptr);
-        if (!device || !formatSupported || !renderSamples ||
-            !formatSupported(device, settings.sampleRate, ALC_STEREO_SOFT, ALC_SHORT_SOFT)) {
-            Debug::Log("sound: loopback rendering of 16-bit stereo at " + std::to_string(settings.sampleRate) +
-                       " Hz is not available; the recording is silent");
+        if (!device || !formatSupported || !renderSamples
+            || !formatSupported(device, settings.sampleRate, ALC_STEREO_SOFT, ALC_SHORT_SOFT)) {
+            Debug::Log("sound: loopback rendering of 16-bit stereo at " + std::to_string(settings.sampleRate)
+                + " Hz is not available; the recording is silent");
             CloseAll();
             return;
         }
-        std::vector<ALCint> attrs = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT,
-                                     ALC_FREQUENCY, settings.sampleRate};
+        std::vector<ALCint> attrs = {
+            ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT, ALC_FREQUENCY, settings.sampleRate};
         // Plain stereo panning: a recording must not depend on the machine's HRTF settings.
         if (alcIsExtensionPresent(device, "ALC_SOFT_HRTF"))
             attrs.insert(attrs.end(), {ALC_HRTF_SOFT, ALC_FALSE});
@@ -207,7 +205,8 @@ struct AudioSystem::Impl {
         auto it = clips.find(inName);
         if (it == clips.end()) {
             if (unknownLogged.insert(inName).second)
-                Debug::Log("AudioSource on '" + OwnerName(inSource) + "': no sound clip named \"" + inName + "\"; it plays nothing");
+                Debug::Log(
+                    "AudioSource on '" + OwnerName(inSource) + "': no sound clip named \"" + inName + "\"; it plays nothing");
             return 0;
         }
         ClipEntry& c = it->second;
@@ -225,7 +224,7 @@ struct AudioSystem::Impl {
             alGetError();
             alGenBuffers(1, &c.buffer);
             alBufferData(c.buffer, AL_FORMAT_MONO16, c.clip.samples.data(), ALsizei(c.clip.samples.size() * sizeof(int16_t)),
-                         c.clip.sampleRate);
+                c.clip.sampleRate);
             if (alGetError() != AL_NO_ERROR) {
                 Debug::Log("sound: the clip \"" + inName + "\" could not be loaded; it plays nothing");
                 alDeleteBuffers(1, &c.buffer);
@@ -338,8 +337,8 @@ struct AudioSystem::Impl {
             bool ended = State(v.source) == AL_STOPPED;
             if (ended && src)
                 src->ClipEnded(v.playCount);
-            bool keep = src && !ended && src->IsActiveAndEnabled() && src->isPlaying() && src->clip == v.clip &&
-                        src->PlayCount() == v.playCount;
+            bool keep = src && !ended && src->IsActiveAndEnabled() && src->isPlaying() && src->clip == v.clip
+                && src->PlayCount() == v.playCount;
             if (keep) {
                 ++it;
                 continue;
@@ -410,7 +409,8 @@ struct AudioSystem::Impl {
     }
 };
 
-AudioSystem::AudioSystem(const AudioSettings& inSettings) : m(std::make_unique<Impl>())
+AudioSystem::AudioSystem(const AudioSettings& inSettings)
+    : m(std::make_unique<Impl>())
 {
     assert(!sInstance && "only one audio system at a time: OpenAL has one current context");
     sInstance = this;

@@ -15,15 +15,15 @@
 namespace eng {
 
 enum class AudioOutput {
-    None,     // silent: sources keep their state, nothing is opened
-    Device,   // the default sound device; none there → silent, logged once
+    None, // silent: sources keep their state, nothing is opened
+    Device, // the default sound device; none there → silent, logged once
     Loopback, // rendered on demand, each frame exactly the samples of its unscaled time
 };
 
 struct AudioSettings {
     AudioOutput output = AudioOutput::None;
-    int sampleRate = 44100;  // of the loopback mix
-    int maxOneShots = 32;    // sounding at once; a further one stops the oldest
+    int sampleRate = 44100; // of the loopback mix
+    int maxOneShots = 32; // sounding at once; a further one stops the oldest
     // Loopback: every frame's mix, interleaved 16-bit stereo, inFrames sample pairs.
     std::function<void(const int16_t* inSamples, size_t inFrames)> onRender;
 };

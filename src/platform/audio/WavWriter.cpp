@@ -94,9 +94,9 @@ void WavWriter::WriteSizes()
     std::vector<uint8_t> riff, size;
     Put32(riff, uint32_t(data + cHeaderBytes - 8));
     Put32(size, uint32_t(data));
-    bool ok = std::fseek(mFile, cRiffSizeAt, SEEK_SET) == 0 && std::fwrite(riff.data(), 1, 4, mFile) == 4 &&
-              std::fseek(mFile, cDataSizeAt, SEEK_SET) == 0 && std::fwrite(size.data(), 1, 4, mFile) == 4 &&
-              std::fseek(mFile, 0, SEEK_END) == 0 && std::fflush(mFile) == 0;
+    bool ok = std::fseek(mFile, cRiffSizeAt, SEEK_SET) == 0 && std::fwrite(riff.data(), 1, 4, mFile) == 4
+        && std::fseek(mFile, cDataSizeAt, SEEK_SET) == 0 && std::fwrite(size.data(), 1, 4, mFile) == 4
+        && std::fseek(mFile, 0, SEEK_END) == 0 && std::fflush(mFile) == 0;
     if (!ok)
         mFailed = true;
 }

@@ -44,7 +44,7 @@ void ClearNonBlocking(int inFd)
 int OpenChecked(const fs::path& inPath, int inFlags, std::string& outError)
 {
     // A pipe opened for writing without a reader fails with ENXIO: name what it is instead of that code.
-    struct stat before {};
+    struct stat before { };
     if (::stat(inPath.c_str(), &before) == 0 && !S_ISREG(before.st_mode)) {
         outError = NotRegular(before.st_mode);
         return -1;
@@ -54,7 +54,7 @@ int OpenChecked(const fs::path& inPath, int inFlags, std::string& outError)
         outError = Errno();
         return -1;
     }
-    struct stat st {};
+    struct stat st { };
     const bool known = ::fstat(fd, &st) == 0;
     if (!known || !S_ISREG(st.st_mode)) {
         outError = known ? NotRegular(st.st_mode) : Errno();
@@ -95,7 +95,7 @@ bool ReadRegularFile(const fs::path& inPath, size_t inMaxBytes, std::string& out
         ::close(fd);
         return false;
     };
-    struct stat st {};
+    struct stat st { };
     if (::fstat(fd, &st) == 0 && st.st_size > 0 && uint64_t(st.st_size) > inMaxBytes)
         return tooLarge();
     // The size said by stat is only a hint (files under /proc say 0; a file may grow): read to the end, and
@@ -149,7 +149,7 @@ bool WriteFileAtomically(const fs::path& inPath, std::string_view inBytes, std::
         return false;
     }
     fs::path target = inPath;
-    struct stat st {};
+    struct stat st { };
     if (::lstat(inPath.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
         std::error_code ec;
         target = fs::canonical(inPath, ec);
@@ -169,7 +169,8 @@ bool WriteFileAtomically(const fs::path& inPath, std::string_view inBytes, std::
     fs::path temp;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = folder / ("." + target.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(sCounter++));
+        temp = folder
+            / ("." + target.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(sCounter++));
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
         if (fd < 0 && errno != EEXIST)
             break;

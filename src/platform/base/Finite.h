@@ -10,7 +10,11 @@ inline bool IsFinite(double inV) { return std::isfinite(inV); }
 
 // Any glm vector or quaternion: every component finite.
 template <class TVec>
-    requires requires(const TVec& v) { v.length(); v[0]; }
+requires requires(const TVec& v)
+{
+    v.length();
+    v[0];
+}
 bool IsFinite(const TVec& inV)
 {
     for (int i = 0; i < int(TVec::length()); ++i)

@@ -9,8 +9,7 @@
 
 namespace base {
 
-template <class TTag>
-struct Id {
+template <class TTag> struct Id {
     uint32_t index = 0;
     uint32_t generation = 0; // 0: empty
 
@@ -23,8 +22,7 @@ struct Id {
     static Id Unpack(uint64_t inPacked) { return Id{uint32_t(inPacked & 0xffffffffu), uint32_t(inPacked >> 32)}; }
 };
 
-template <class TValue, class TTag = TValue>
-class Pool {
+template <class TValue, class TTag = TValue> class Pool {
 public:
     using IdType = Id<TTag>;
 
@@ -73,8 +71,7 @@ public:
     }
 
     // Visits live values in slot order. The visitor must not add or remove.
-    template <class TFn>
-    void ForEach(TFn&& inFn)
+    template <class TFn> void ForEach(TFn&& inFn)
     {
         for (uint32_t i = 0; i < mSlots.size(); ++i)
             if (mSlots[i].alive)

@@ -35,19 +35,19 @@ void ResetReportOnce();
 #define BASE_REPORT_ONCE(inMessage) ::base::ReportOnce(BASE_SITE, (inMessage))
 
 // When inCond holds: log inMessage once per call site and return (from a void function).
-#define BASE_FAIL_COND(inCond, inMessage)                                                                  \
-    do {                                                                                                   \
-        if (inCond) {                                                                                      \
-            ::base::ReportOnce(BASE_SITE, (inMessage));                                                    \
-            return;                                                                                        \
-        }                                                                                                  \
+#define BASE_FAIL_COND(inCond, inMessage)               \
+    do {                                                \
+        if (inCond) {                                   \
+            ::base::ReportOnce(BASE_SITE, (inMessage)); \
+            return;                                     \
+        }                                               \
     } while (false)
 
 // When inCond holds: log inMessage once per call site and return inValue.
-#define BASE_FAIL_COND_V(inCond, inValue, inMessage)                                                       \
-    do {                                                                                                   \
-        if (inCond) {                                                                                      \
-            ::base::ReportOnce(BASE_SITE, (inMessage));                                                    \
-            return inValue;                                                                                \
-        }                                                                                                  \
+#define BASE_FAIL_COND_V(inCond, inValue, inMessage)    \
+    do {                                                \
+        if (inCond) {                                   \
+            ::base::ReportOnce(BASE_SITE, (inMessage)); \
+            return inValue;                             \
+        }                                               \
     } while (false)

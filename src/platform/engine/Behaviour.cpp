@@ -6,7 +6,10 @@
 
 namespace eng {
 
-void Behaviour::Invoke(const std::string& inMethod, double inSeconds) { Engine::Get().GetScheduler().Invoke(*this, inMethod, inSeconds); }
+void Behaviour::Invoke(const std::string& inMethod, double inSeconds)
+{
+    Engine::Get().GetScheduler().Invoke(*this, inMethod, inSeconds);
+}
 void Behaviour::CancelInvoke(const std::string& inMethod) { Engine::Get().GetScheduler().CancelInvoke(*this, &inMethod); }
 void Behaviour::CancelInvoke() { Engine::Get().GetScheduler().CancelInvoke(*this, nullptr); }
 bool Behaviour::IsInvoking(const std::string& inMethod) const { return Engine::Get().GetScheduler().IsInvoking(*this, inMethod); }
@@ -19,8 +22,8 @@ ENG_REFLECT(Component, eng::Object)
         "enabled", [](const Component& c) { return c.IsEnabled(); }, [](Component& c, const bool& v) { c.SetEnabled(v); });
 }
 
-ENG_REFLECT(Behaviour, eng::Component) {}
+ENG_REFLECT(Behaviour, eng::Component) { }
 
-ENG_REFLECT(Transform, eng::Component) {}
+ENG_REFLECT(Transform, eng::Component) { }
 
 } // namespace eng

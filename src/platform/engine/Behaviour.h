@@ -16,15 +16,15 @@ public:
     bool enabled() const { return IsEnabled(); }
     void set_enabled(bool inEnabled) { SetEnabled(inEnabled); }
 
-    virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
-    virtual void OnTriggerEnter(Collider* inOther) {}
-    virtual void OnTriggerStay(Collider* inOther) {}
-    virtual void OnTriggerExit(Collider* inOther) {}
-    virtual void OnCollisionEnter(const Collision& inCollision) {}
-    virtual void OnApplicationPause(bool inPaused) {}
+    virtual void Start() { }
+    virtual void FixedUpdate() { }
+    virtual void Update() { }
+    virtual void LateUpdate() { }
+    virtual void OnTriggerEnter(Collider* inOther) { }
+    virtual void OnTriggerStay(Collider* inOther) { }
+    virtual void OnTriggerExit(Collider* inOther) { }
+    virtual void OnCollisionEnter(const Collision& inCollision) { }
+    virtual void OnApplicationPause(bool inPaused) { }
 
     // Calls the reflected method inMethod of this behaviour after inSeconds of game time (on a later frame).
     void Invoke(const std::string& inMethod, double inSeconds);

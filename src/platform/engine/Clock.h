@@ -10,8 +10,8 @@ public:
     static constexpr double cFixedStep = 0.02;
     static constexpr double cMaxFrameTime = 0.333; // a stall never runs hundreds of fixed steps
 
-    double time = 0.0;          // game time of the frame, or of the fixed step while one runs
-    double frameTime = 0.0;     // scaled frame time (cFixedStep inside fixed steps)
+    double time = 0.0; // game time of the frame, or of the fixed step while one runs
+    double frameTime = 0.0; // scaled frame time (cFixedStep inside fixed steps)
     double unscaledTime = 0.0;
     double unscaledFrameTime = 0.0;
     double timeScale = 1.0;

@@ -26,9 +26,6 @@ void Component::SetEnabled(bool inEnabled)
         Engine::Get().RefreshComponent(*this);
 }
 
-bool Component::IsActiveAndEnabled() const
-{
-    return mEnableCalled && !mDestroyPending && mOwner && !mOwner->IsDestroyPending();
-}
+bool Component::IsActiveAndEnabled() const { return mEnableCalled && !mDestroyPending && mOwner && !mOwner->IsDestroyPending(); }
 
 } // namespace eng

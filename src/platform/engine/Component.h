@@ -28,13 +28,13 @@ public:
     bool IsDestroyPending() const { return mDestroyPending; }
 
     // Lifecycle hooks (see the engine rules). Default: nothing.
-    virtual void Awake() {}
-    virtual void OnEnable() {}
-    virtual void OnDisable() {}
-    virtual void OnDestroy() {}
+    virtual void Awake() { }
+    virtual void OnEnable() { }
+    virtual void OnDisable() { }
+    virtual void OnDestroy() { }
 
     // Extra state the automation dump shows (texts, fills, visibility).
-    virtual void DumpState(nlohmann::json& ioOut) const {}
+    virtual void DumpState(nlohmann::json& ioOut) const { }
 
 private:
     friend class GameObject;

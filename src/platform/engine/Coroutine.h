@@ -17,21 +17,21 @@ struct WaitForSeconds {
 struct WaitUntil {
     std::function<bool()> condition;
 };
-struct NextFrame {};
+struct NextFrame { };
 
 class Coroutine {
 public:
     struct promise_type {
         enum class Wait { None, Seconds, Until, Frame };
         Wait wait = Wait::None;
-        double due = 0.0;        // game time for Wait::Seconds
+        double due = 0.0; // game time for Wait::Seconds
         std::function<bool()> until;
-        uint64_t waitFrame = 0;  // frame in which the wait began; waits resume on a later frame
+        uint64_t waitFrame = 0; // frame in which the wait began; waits resume on a later frame
 
         Coroutine get_return_object() { return Coroutine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
-        void return_void() {}
+        void return_void() { }
         void unhandled_exception() { std::terminate(); }
 
         std::suspend_always await_transform(const WaitForSeconds& inWait);
@@ -42,8 +42,14 @@ public:
     using Handle = std::coroutine_handle<promise_type>;
 
     Coroutine() = default;
-    explicit Coroutine(Handle inHandle) : mHandle(inHandle) {}
-    Coroutine(Coroutine&& inOther) noexcept : mHandle(std::exchange(inOther.mHandle, {})) {}
+    explicit Coroutine(Handle inHandle)
+        : mHandle(inHandle)
+    {
+    }
+    Coroutine(Coroutine&& inOther) noexcept
+        : mHandle(std::exchange(inOther.mHandle, {}))
+    {
+    }
     Coroutine& operator=(Coroutine&& inOther) noexcept
     {
         if (this != &inOther) {

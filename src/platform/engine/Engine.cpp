@@ -15,7 +15,9 @@ namespace eng {
 static Engine* sEngine = nullptr;
 
 Engine::Engine(const EngineSettings& inSettings)
-    : mSettings(inSettings), mScheduler(mClock), mRandom(uint32_t(inSettings.seed))
+    : mSettings(inSettings)
+    , mScheduler(mClock)
+    , mRandom(uint32_t(inSettings.seed))
 {
     assert(!sEngine && "only one engine at a time");
     sEngine = this;
@@ -72,8 +74,7 @@ size_t Engine::BehaviourCount() const { return mBehaviours.size() - mBehaviourHo
 
 // ---- frame loop ----
 
-template <class F>
-void Engine::ForEachLiveBehaviour(F&& inF)
+template <class F> void Engine::ForEachLiveBehaviour(F&& inF)
 {
     // Hooks may create or destroy objects: walk a copy. Pointers stay valid until the end of the frame.
     // The copies are kept per nesting depth, so a frame allocates nothing once they have grown.

@@ -29,9 +29,9 @@ class SceneManager;
 struct ClassInfo;
 
 struct EngineSettings {
-    std::filesystem::path assetsRoot;   // holds scenes/ and prefabs/
+    std::filesystem::path assetsRoot; // holds scenes/ and prefabs/
     bool logToStderr = true;
-    std::filesystem::path logFile;      // empty: no file
+    std::filesystem::path logFile; // empty: no file
     uint64_t seed = 0;
     int screenWidth = 1280;
     int screenHeight = 720;
@@ -44,12 +44,12 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    static Engine& Get();      // asserts that an engine exists
+    static Engine& Get(); // asserts that an engine exists
     static Engine* TryGet();
 
     // One frame of the loop with the given real frame time.
     void Frame(double inUnscaledFrameTime);
-    void AddSubsystem(Subsystem* inSubsystem);   // not owned; called in the order added
+    void AddSubsystem(Subsystem* inSubsystem); // not owned; called in the order added
     void RemoveSubsystem(Subsystem* inSubsystem);
 
     Clock& GetClock() { return mClock; }
@@ -59,7 +59,7 @@ public:
     const EngineSettings& Settings() const { return mSettings; }
     std::mt19937& Random() { return mRandom; }
 
-    void SetStore(Store* inStore) { mStore = inStore; }   // not owned
+    void SetStore(Store* inStore) { mStore = inStore; } // not owned
     Store* GetStore() const { return mStore; }
 
     // Screen and device.
@@ -69,7 +69,7 @@ public:
     bool screenNeverSleeps = false;
     void OpenURL(const std::string& inUrl);
     const std::vector<std::string>& OpenedUrls() const { return mOpenedUrls; }
-    std::function<void(const std::string&)> urlOpener;   // set by the app; empty: only recorded
+    std::function<void(const std::string&)> urlOpener; // set by the app; empty: only recorded
     void Quit() { mQuitRequested = true; }
     bool QuitRequested() const { return mQuitRequested; }
 
@@ -114,8 +114,7 @@ private:
     void NotifyDisableAndDestroy(GameObject& inObject);
     void RegisterBehaviours(GameObject& inObject);
     void UnregisterBehaviour(Behaviour& inBehaviour);
-    template <class F>
-    void ForEachLiveBehaviour(F&& inF);
+    template <class F> void ForEachLiveBehaviour(F&& inF);
 
     EngineSettings mSettings;
     Clock mClock;
@@ -148,8 +147,7 @@ inline GameObject* Instantiate(const GameObject& inOriginal, Transform* inParent
     return Engine::Get().Instantiate(inOriginal, inParent);
 }
 
-template <class T>
-T* FindObjectOfType()
+template <class T> T* FindObjectOfType()
 {
     T* found = nullptr;
     Engine::Get().ForEachObject([&](GameObject& o) {
@@ -163,8 +161,7 @@ T* FindObjectOfType()
     return found;
 }
 
-template <class T>
-std::vector<T*> FindObjectsOfType()
+template <class T> std::vector<T*> FindObjectsOfType()
 {
     std::vector<T*> out;
     Engine::Get().ForEachObject([&](GameObject& o) {

@@ -27,8 +27,7 @@ public:
     bool IsDestroyPending() const { return mDestroyPending; }
     bool IsLive() const { return mLive; }
 
-    template <class T>
-    T* AddComponent()
+    template <class T> T* AddComponent()
     {
         auto c = std::make_unique<T>();
         T* raw = c.get();
@@ -37,16 +36,14 @@ public:
     }
     Component* AddComponent(const ClassInfo& inClass);
 
-    template <class T>
-    T* GetComponent() const
+    template <class T> T* GetComponent() const
     {
         for (auto& c : mComponents)
             if (auto* t = dynamic_cast<T*>(c.get()); t && !c->mDestroyPending)
                 return t;
         return nullptr;
     }
-    template <class T>
-    std::vector<T*> GetComponents() const
+    template <class T> std::vector<T*> GetComponents() const
     {
         std::vector<T*> out;
         for (auto& c : mComponents)
@@ -55,8 +52,7 @@ public:
         return out;
     }
     // Depth first through this object and its children; inactive ones only when asked.
-    template <class T>
-    T* GetComponentInChildren(bool inIncludeInactive = false) const
+    template <class T> T* GetComponentInChildren(bool inIncludeInactive = false) const
     {
         if (!inIncludeInactive && !activeInHierarchy())
             return nullptr;
@@ -67,8 +63,7 @@ public:
                 return t;
         return nullptr;
     }
-    template <class T>
-    T* GetComponentInParent() const
+    template <class T> T* GetComponentInParent() const
     {
         for (const GameObject* o = this; o; o = o->mParent)
             if (T* t = o->GetComponent<T>())
@@ -101,7 +96,7 @@ private:
     std::vector<std::unique_ptr<Component>> mComponents;
     std::vector<std::unique_ptr<GameObject>> mChildren;
     bool mActiveSelf = true;
-    bool mLive = false;       // part of the running world (not a scene still being built)
+    bool mLive = false; // part of the running world (not a scene still being built)
     bool mPersistent = false; // survives scene loads (top-level objects only)
     bool mDestroyPending = false;
 };

@@ -12,7 +12,7 @@
 namespace eng {
 
 static std::unique_ptr<GameObject> CloneTree(Engine& ioEngine, const GameObject& inSource, RemapTable& ioMap,
-                                             std::vector<std::pair<const Component*, Component*>>& ioPairs);
+    std::vector<std::pair<const Component*, Component*>>& ioPairs);
 
 GameObject* Engine::Instantiate(const GameObject& inOriginal, Transform* inParent)
 {
@@ -41,7 +41,7 @@ GameObject* Engine::Instantiate(const GameObject& inOriginal, Transform* inParen
 }
 
 static std::unique_ptr<GameObject> CloneTree(Engine& ioEngine, const GameObject& inSource, RemapTable& ioMap,
-                                             std::vector<std::pair<const Component*, Component*>>& ioPairs)
+    std::vector<std::pair<const Component*, Component*>>& ioPairs)
 {
     std::unique_ptr<GameObject> dst = ioEngine.NewDetachedObject(inSource.name);
     dst->tag = inSource.tag;

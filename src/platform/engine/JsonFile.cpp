@@ -56,8 +56,8 @@ private:
 
 } // namespace
 
-bool ParseJsonText(std::string_view inText, nlohmann::json& outDoc, std::string& outError, const JsonLimits& inLimits,
-    bool* outTooDeep)
+bool ParseJsonText(
+    std::string_view inText, nlohmann::json& outDoc, std::string& outError, const JsonLimits& inLimits, bool* outTooDeep)
 {
     if (outTooDeep)
         *outTooDeep = false;

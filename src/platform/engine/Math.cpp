@@ -99,8 +99,7 @@ float MoveTowards(float inCurrent, float inTarget, float inMaxDelta)
     return inCurrent + (inTarget > inCurrent ? inMaxDelta : -inMaxDelta);
 }
 
-template <class V>
-static float AngleImpl(const V& inA, const V& inB)
+template <class V> static float AngleImpl(const V& inA, const V& inB)
 {
     float la = glm::length(inA), lb = glm::length(inB);
     if (la < 1e-12f || lb < 1e-12f)

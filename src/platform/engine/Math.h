@@ -30,7 +30,7 @@ Quat LookRotation(const Vec3& inForward, const Vec3& inUp = Vec3(0, 1, 0));
 
 float Clamp01(float inT);
 float Clamp(float inV, float inMin, float inMax);
-float Lerp(float inA, float inB, float inT);            // t clamped to [0, 1]
+float Lerp(float inA, float inB, float inT); // t clamped to [0, 1]
 Vec3 Lerp(const Vec3& inA, const Vec3& inB, float inT); // t clamped to [0, 1]
 // Shortest signed difference from inCurrent to inTarget, in (-180, 180].
 float DeltaAngle(float inCurrent, float inTarget);

@@ -10,7 +10,10 @@ namespace eng {
 
 class Object {
 public:
-    Object() : mHandle(HandleTable::Add(this)) {}
+    Object()
+        : mHandle(HandleTable::Add(this))
+    {
+    }
     virtual ~Object() { HandleTable::Remove(mHandle); }
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
@@ -22,14 +25,19 @@ private:
 };
 
 // A reference that reads as empty once its target has been destroyed.
-template <class T>
-class Ref {
+template <class T> class Ref {
 public:
     Ref() = default;
-    Ref(std::nullptr_t) {}
-    Ref(T* inTarget) : mHandle(inTarget ? static_cast<const Object*>(inTarget)->GetHandle() : Handle{}) {}
+    Ref(std::nullptr_t) { }
+    Ref(T* inTarget)
+        : mHandle(inTarget ? static_cast<const Object*>(inTarget)->GetHandle() : Handle{})
+    {
+    }
     template <class U, class = std::enable_if_t<std::is_base_of_v<T, U>>>
-    Ref(const Ref<U>& inOther) : Ref(inOther.Get()) {}
+    Ref(const Ref<U>& inOther)
+        : Ref(inOther.Get())
+    {
+    }
 
     T* Get() const { return static_cast<T*>(HandleTable::Resolve(mHandle)); }
     T* operator->() const { return Get(); }

@@ -6,7 +6,6 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneBuilder.h"
 
-
 namespace eng {
 
 struct SceneManager::AsyncLoad {
@@ -28,7 +27,10 @@ static bool IsPlainName(const std::string& inName)
     return true;
 }
 
-SceneManager::SceneManager(Engine& inEngine) : mEngine(inEngine) {}
+SceneManager::SceneManager(Engine& inEngine)
+    : mEngine(inEngine)
+{
+}
 SceneManager::~SceneManager() = default;
 
 std::filesystem::path SceneManager::ScenePath(const std::string& inName) const
@@ -85,8 +87,8 @@ static std::string Label(const SceneManager& inScenes, const std::string& inName
     return "scene \"" + inName + "\" (" + inScenes.ScenePath(inName).string() + ")";
 }
 
-bool SceneManager::BuildFromJson(const Json& inDoc, const std::string& inSourceName, std::vector<std::unique_ptr<GameObject>>& outRoots,
-                                 std::string& outError)
+bool SceneManager::BuildFromJson(
+    const Json& inDoc, const std::string& inSourceName, std::vector<std::unique_ptr<GameObject>>& outRoots, std::string& outError)
 {
     SceneBuilder b(mEngine, inSourceName, MakePrefabLoader(*this));
     if (!b.Prepare(inDoc) || !b.BuildSome(SIZE_MAX) || !b.Finish()) {
@@ -97,7 +99,8 @@ bool SceneManager::BuildFromJson(const Json& inDoc, const std::string& inSourceN
     return true;
 }
 
-bool SceneManager::BuildScene(const std::string& inName, std::vector<std::unique_ptr<GameObject>>& outRoots, std::string& outError)
+bool SceneManager::BuildScene(
+    const std::string& inName, std::vector<std::unique_ptr<GameObject>>& outRoots, std::string& outError)
 {
     Json doc;
     if (!ReadJsonFile(ScenePath(inName), doc, outError)) {
@@ -208,7 +211,10 @@ void SceneManager::EndOfFrame()
 
 namespace SceneManagement {
 void LoadScene(const std::string& inName) { Engine::Get().GetScenes().LoadScene(inName); }
-std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& inName) { return Engine::Get().GetScenes().LoadSceneAsync(inName); }
+std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& inName)
+{
+    return Engine::Get().GetScenes().LoadSceneAsync(inName);
+}
 std::string GetActiveSceneName() { return Engine::Get().GetScenes().GetActiveSceneName(); }
 } // namespace SceneManagement
 

@@ -60,7 +60,7 @@ public:
 
     // Builds objects (not live) from a scene document; false with a message naming file, object and field.
     bool BuildFromJson(const nlohmann::json& inDoc, const std::string& inSourceName,
-                       std::vector<std::unique_ptr<GameObject>>& outRoots, std::string& outError);
+        std::vector<std::unique_ptr<GameObject>>& outRoots, std::string& outError);
 
 private:
     struct AsyncLoad;

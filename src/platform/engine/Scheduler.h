@@ -16,7 +16,10 @@ class Clock;
 
 class Scheduler {
 public:
-    explicit Scheduler(Clock& inClock) : mClock(inClock) {}
+    explicit Scheduler(Clock& inClock)
+        : mClock(inClock)
+    {
+    }
     ~Scheduler();
 
     void Invoke(Behaviour& inTarget, const std::string& inMethod, double inSeconds);

@@ -90,11 +90,7 @@ namespace {
 uint64_t sNextVersion = 1;
 
 // Bit for bit: a cached value is reused only for exactly the inputs it came from (-0 and NaN included).
-template <class T>
-bool SameBits(const T& inA, const T& inB)
-{
-    return std::memcmp(&inA, &inB, sizeof(T)) == 0;
-}
+template <class T> bool SameBits(const T& inA, const T& inB) { return std::memcmp(&inA, &inB, sizeof(T)) == 0; }
 
 } // namespace
 
@@ -106,9 +102,8 @@ const Transform::WorldCache& Transform::World() const
     const uint64_t parentVersion = p ? p->World().version : 0;
     WorldCache& w = mWorld;
     // Versions are unique across transforms, so the parent's version also tells a new parent apart.
-    if (w.version != 0 && w.parentVersion == parentVersion &&
-        SameBits(w.localPosition, localPosition) && SameBits(w.localRotation, localRotation) &&
-        SameBits(w.localScale, localScale))
+    if (w.version != 0 && w.parentVersion == parentVersion && SameBits(w.localPosition, localPosition)
+        && SameBits(w.localRotation, localRotation) && SameBits(w.localScale, localScale))
         return w;
     // The same formulas as an uncached walk up the chain, so the bits do not depend on the cache.
     if (p) {
@@ -161,7 +156,7 @@ Vec3 Transform::InverseTransformPoint(const Vec3& inWorld) const
     Vec3 v = p ? p->InverseTransformPoint(inWorld) : inWorld;
     v = glm::inverse(localRotation) * (v - localPosition);
     return Vec3(localScale.x != 0 ? v.x / localScale.x : v.x, localScale.y != 0 ? v.y / localScale.y : v.y,
-                localScale.z != 0 ? v.z / localScale.z : v.z);
+        localScale.z != 0 ? v.z / localScale.z : v.z);
 }
 
 Vec3 Transform::TransformDirection(const Vec3& inLocal) const { return rotation() * inLocal; }

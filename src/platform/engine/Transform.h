@@ -43,7 +43,7 @@ public:
     Mat4 worldToLocalMatrix() const;
     Vec3 TransformPoint(const Vec3& inLocal) const;
     Vec3 InverseTransformPoint(const Vec3& inWorld) const;
-    Vec3 TransformDirection(const Vec3& inLocal) const;   // rotation only
+    Vec3 TransformDirection(const Vec3& inLocal) const; // rotation only
     Vec3 InverseTransformDirection(const Vec3& inWorld) const;
 
     void Rotate(const Vec3& inEulerDegrees, bool inWorldSpace = false);
@@ -60,7 +60,7 @@ private:
         Quat localRotation{1, 0, 0, 0};
         Vec3 localScale{1.0f};
         uint64_t parentVersion = 0;
-        uint64_t version = 0;  // 0: never computed
+        uint64_t version = 0; // 0: never computed
         Vec3 position{0.0f};
         Quat rotation{1, 0, 0, 0};
         Vec3 lossyScale{1.0f};

@@ -14,11 +14,11 @@ class Input {
 public:
     static int touchCount();
     static Touch GetTouch(int inIndex); // 0 is the first finger down; asserts on a bad index
-    static bool GetKey(Key inKey);      // held
-    static bool GetKeyDown(Key inKey);  // pressed this frame (or since the previous fixed step, inside one)
-    static bool GetKeyUp(Key inKey);    // released this frame (or since the previous fixed step, inside one)
+    static bool GetKey(Key inKey); // held
+    static bool GetKeyDown(Key inKey); // pressed this frame (or since the previous fixed step, inside one)
+    static bool GetKeyUp(Key inKey); // released this frame (or since the previous fixed step, inside one)
     static float GetAxis(const std::string& inName); // "Vertical", "Horizontal"; in [-1, 1]
-    static Vec2 mousePosition();        // screen pixels, origin bottom-left
+    static Vec2 mousePosition(); // screen pixels, origin bottom-left
     static bool GetMouseButton(int inButton);
     static bool GetMouseButtonDown(int inButton);
     static bool GetMouseButtonUp(int inButton);

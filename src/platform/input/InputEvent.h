@@ -8,11 +8,11 @@ namespace eng {
 
 struct InputEvent {
     enum class Type {
-        PointerDown,   // a finger touches (the mouse is finger 0)
-        PointerMove,   // a finger that is down moves
-        PointerUp,     // a finger lifts
+        PointerDown, // a finger touches (the mouse is finger 0)
+        PointerMove, // a finger that is down moves
+        PointerUp, // a finger lifts
         PointerCancel, // the system took the finger away (focus lost)
-        MouseMove,     // the mouse moves with no button held: only the pointer position changes
+        MouseMove, // the mouse moves with no button held: only the pointer position changes
         KeyDown,
         KeyUp,
     };
@@ -21,7 +21,10 @@ struct InputEvent {
     Vec2 position{0.0f}; // screen pixels, origin bottom-left
     Key key = Key::None;
 
-    static InputEvent Pointer(Type inType, int inFingerId, Vec2 inPosition) { return {inType, inFingerId, inPosition, Key::None}; }
+    static InputEvent Pointer(Type inType, int inFingerId, Vec2 inPosition)
+    {
+        return {inType, inFingerId, inPosition, Key::None};
+    }
     static InputEvent KeyEvent(Type inType, Key inKey) { return {inType, 0, Vec2(0.0f), inKey}; }
 };
 

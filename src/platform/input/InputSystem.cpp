@@ -88,10 +88,7 @@ bool InputSystem::GetKeyDown(Key inKey) const
     return inKey != Key::None && (InFixedView() ? mDownFixed : mDownFrame)[size_t(inKey)];
 }
 
-bool InputSystem::GetKeyUp(Key inKey) const
-{
-    return inKey != Key::None && (InFixedView() ? mUpFixed : mUpFrame)[size_t(inKey)];
-}
+bool InputSystem::GetKeyUp(Key inKey) const { return inKey != Key::None && (InFixedView() ? mUpFixed : mUpFrame)[size_t(inKey)]; }
 
 std::optional<float> InputSystem::KeyAxis(Axis inAxis) const
 {
@@ -161,9 +158,9 @@ void InputSystem::BeforeFixedStep()
             continue; // its release is in the pending list until one fixed step has seen it
         auto p = mPendingFixed.find(mFrameSerials[i]);
         t.phase = p == mPendingFixed.end() ? TouchPhase::Stationary
-                  : p->second.began       ? TouchPhase::Began
-                  : p->second.moved       ? TouchPhase::Moved
-                                          : TouchPhase::Stationary;
+            : p->second.began              ? TouchPhase::Began
+            : p->second.moved              ? TouchPhase::Moved
+                                           : TouchPhase::Stationary;
         list.push_back({mFrameSerials[i], t});
     }
     for (auto& [serial, p] : mPendingFixed)
@@ -219,7 +216,8 @@ bool InputSystem::Apply(const InputEvent& inEvent, std::optional<InputEvent>& ou
     outApplied.reset();
     const int f = inEvent.fingerId;
     const int i = FindFinger(f);
-    const bool down = i >= 0 && mFrameTouches[size_t(i)].phase != TouchPhase::Ended && mFrameTouches[size_t(i)].phase != TouchPhase::Canceled;
+    const bool down
+        = i >= 0 && mFrameTouches[size_t(i)].phase != TouchPhase::Ended && mFrameTouches[size_t(i)].phase != TouchPhase::Canceled;
     switch (inEvent.type) {
     case T::PointerDown:
         if (down)
@@ -309,7 +307,8 @@ void InputSystem::BeforeUpdate()
     if (mReleaseAll) {
         mReleaseAll = false;
         for (size_t i = 0; i < mFrameTouches.size(); ++i)
-            mQueue.push_front(InputEvent::Pointer(InputEvent::Type::PointerCancel, mFrameTouches[i].fingerId, mFrameTouches[i].position));
+            mQueue.push_front(
+                InputEvent::Pointer(InputEvent::Type::PointerCancel, mFrameTouches[i].fingerId, mFrameTouches[i].position));
         for (size_t k = 1; k < cKeyCount; ++k)
             if (mHeld[k])
                 mQueue.push_front(InputEvent::KeyEvent(InputEvent::Type::KeyUp, Key(k)));

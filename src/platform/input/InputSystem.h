@@ -48,7 +48,7 @@ public:
     // The value an on-screen control (the throttle) feeds into an axis, used while no key of the axis is held.
     void SetControlValue(Axis inAxis, float inValue);
 
-    void AddPointerListener(PointerListener* inListener);   // not owned
+    void AddPointerListener(PointerListener* inListener); // not owned
     void RemovePointerListener(PointerListener* inListener);
 
     // Reads. Inside a fixed step the view is of that step: presses and releases since the previous fixed
@@ -98,9 +98,9 @@ private:
     bool mReleaseAll = false;
 
     std::vector<Touch> mFrameTouches;
-    std::vector<uint64_t> mFrameSerials;     // parallel to mFrameTouches: one serial per touch lifetime
-    std::vector<Vec2> mFrameStart;           // parallel: position at the start of the frame
-    std::set<int> mEdgedFingers;             // fingers that began or ended this frame
+    std::vector<uint64_t> mFrameSerials; // parallel to mFrameTouches: one serial per touch lifetime
+    std::vector<Vec2> mFrameStart; // parallel: position at the start of the frame
+    std::set<int> mEdgedFingers; // fingers that began or ended this frame
     std::map<uint64_t, FixedPending> mPendingFixed;
     std::vector<Touch> mFixedTouches;
     uint64_t mNextSerial = 1;

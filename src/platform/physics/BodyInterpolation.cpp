@@ -10,7 +10,8 @@
 
 namespace eng {
 
-void BodySync::ShowInterpolatedPoses() {
+void BodySync::ShowInterpolatedPoses()
+{
     for (Rigidbody* r : mRigidbodies) {
         Rigidbody::Sync& s = r->mSync;
         if (!r->interpolate || r->isKinematic || s.body.IsNull())
@@ -31,7 +32,8 @@ void BodySync::ShowInterpolatedPoses() {
 }
 
 // Before a step FixedUpdate reads, and forces act on, the simulated pose.
-void BodySync::RestoreSimulatedPoses() {
+void BodySync::RestoreSimulatedPoses()
+{
     for (Rigidbody* r : mRigidbodies) {
         Rigidbody::Sync& s = r->mSync;
         if (!s.showsInterpolated)
@@ -47,4 +49,4 @@ void BodySync::RestoreSimulatedPoses() {
     }
 }
 
-}  // namespace eng
+} // namespace eng

@@ -13,8 +13,9 @@ namespace eng {
 namespace {
 
 // Sets the body to the transform's world pose when that changed since the last push.
-void PushWorldPose(PhysicsWorld& ioWorld, BodyId inBody, const Transform& inTransform, uint64_t& ioVersion,
-                   Vec3& ioPosition, Quat& ioRotation) {
+void PushWorldPose(
+    PhysicsWorld& ioWorld, BodyId inBody, const Transform& inTransform, uint64_t& ioVersion, Vec3& ioPosition, Quat& ioRotation)
+{
     const uint64_t version = inTransform.worldVersion();
     if (version == ioVersion)
         return;
@@ -29,15 +30,17 @@ void PushWorldPose(PhysicsWorld& ioWorld, BodyId inBody, const Transform& inTran
 }
 
 // Where an object sits in a carrier's frame (the frame of the carrier's body: no scale).
-void OffsetOn(const Transform& inOwn, const Transform& inCarrier, Vec3& outPosition, Quat& outRotation) {
+void OffsetOn(const Transform& inOwn, const Transform& inCarrier, Vec3& outPosition, Quat& outRotation)
+{
     const Quat toBody = glm::inverse(inCarrier.rotation());
     outPosition = toBody * (inOwn.position() - inCarrier.position());
     outRotation = glm::normalize(toBody * inOwn.rotation());
 }
 
-}  // namespace
+} // namespace
 
-BodySync::~BodySync() {
+BodySync::~BodySync()
+{
     for (Collider* c : mColliders)
         c->mSync = Collider::Sync{};
     for (Rigidbody* r : mRigidbodies)
@@ -46,7 +49,8 @@ BodySync::~BodySync() {
 
 // ---- registration ----
 
-void BodySync::Register(Collider& ioCollider) {
+void BodySync::Register(Collider& ioCollider)
+{
     Collider::Sync& s = ioCollider.mSync;
     if (s.registered)
         return;
@@ -58,7 +62,8 @@ void BodySync::Register(Collider& ioCollider) {
     mDirty = true;
 }
 
-void BodySync::Unregister(Collider& ioCollider) {
+void BodySync::Unregister(Collider& ioCollider)
+{
     Collider::Sync& s = ioCollider.mSync;
     if (!s.registered)
         return;
@@ -68,7 +73,8 @@ void BodySync::Unregister(Collider& ioCollider) {
     mColliders.erase(std::find(mColliders.begin(), mColliders.end(), &ioCollider));
 }
 
-void BodySync::Register(Rigidbody& ioBody) {
+void BodySync::Register(Rigidbody& ioBody)
+{
     Rigidbody::Sync& s = ioBody.mSync;
     if (s.registered)
         return;
@@ -80,7 +86,8 @@ void BodySync::Register(Rigidbody& ioBody) {
     mAttachmentsDirty = true;
 }
 
-void BodySync::Unregister(Rigidbody& ioBody) {
+void BodySync::Unregister(Rigidbody& ioBody)
+{
     Rigidbody::Sync& s = ioBody.mSync;
     if (!s.registered)
         return;
@@ -102,7 +109,8 @@ void BodySync::Unregister(Rigidbody& ioBody) {
     mAttachmentsDirty = true;
 }
 
-void BodySync::LeaveBody(Collider& ioCollider) {
+void BodySync::LeaveBody(Collider& ioCollider)
+{
     Collider::Sync& s = ioCollider.mSync;
     if (s.inCompound && s.rigidbody) {
         s.rigidbody->mSync.dirty = true;
@@ -116,7 +124,8 @@ void BodySync::LeaveBody(Collider& ioCollider) {
 
 // ---- building bodies ----
 
-Rigidbody* BodySync::FindRigidbody(const Collider& inCollider) const {
+Rigidbody* BodySync::FindRigidbody(const Collider& inCollider) const
+{
     for (const GameObject* o = inCollider.gameObject(); o; o = o->Parent())
         for (auto& c : o->Components())
             if (auto* body = dynamic_cast<Rigidbody*>(c.get()); body && body->mSync.registered)
@@ -124,7 +133,8 @@ Rigidbody* BodySync::FindRigidbody(const Collider& inCollider) const {
     return nullptr;
 }
 
-void BodySync::Rehome(Collider& ioCollider, Rigidbody* inRigidbody) {
+void BodySync::Rehome(Collider& ioCollider, Rigidbody* inRigidbody)
+{
     LeaveBody(ioCollider);
     Collider::Sync& s = ioCollider.mSync;
     s.rigidbody = inRigidbody;
@@ -140,7 +150,8 @@ void BodySync::Rehome(Collider& ioCollider, Rigidbody* inRigidbody) {
     }
 }
 
-void BodySync::BuildOwnBody(Collider& ioCollider) {
+void BodySync::BuildOwnBody(Collider& ioCollider)
+{
     Collider::Sync& s = ioCollider.mSync;
     Transform* t = ioCollider.transform();
     BodyDesc desc;
@@ -160,7 +171,8 @@ void BodySync::BuildOwnBody(Collider& ioCollider) {
         AttachToRigidbody(ioCollider);
 }
 
-void BodySync::AttachToRigidbody(Collider& ioCollider) {
+void BodySync::AttachToRigidbody(Collider& ioCollider)
+{
     Collider::Sync& s = ioCollider.mSync;
     const Transform* own = ioCollider.transform();
     const Transform* carrier = s.rigidbody->transform();
@@ -176,7 +188,8 @@ void BodySync::AttachToRigidbody(Collider& ioCollider) {
     mWorld.Attach(s.body, s.rigidbody->mSync.body, position, rotation);
 }
 
-void BodySync::BuildRigidbody(Rigidbody& ioBody) {
+void BodySync::BuildRigidbody(Rigidbody& ioBody)
+{
     Rigidbody::Sync& s = ioBody.mSync;
     Transform* t = ioBody.transform();
     Vec3 velocity(0.0f), angular(0.0f);
@@ -232,7 +245,8 @@ void BodySync::BuildRigidbody(Rigidbody& ioBody) {
             AttachToRigidbody(*c);
 }
 
-void BodySync::Sync() {
+void BodySync::Sync()
+{
     if (!mDirty)
         return;
     // No user code runs here, so the lists can be walked directly.
@@ -250,7 +264,8 @@ void BodySync::Sync() {
     mDirty = false;
 }
 
-Collider* BodySync::ColliderOf(BodyId inBody, int inShape) const {
+Collider* BodySync::ColliderOf(BodyId inBody, int inShape) const
+{
     // A body's user data is its (first) collider's handle: generation-checked, and only ever a collider's.
     auto* first = static_cast<Collider*>(HandleTable::Resolve(Handle::Unpack(mWorld.GetUserData(inBody))));
     if (!first || !first->mSync.inCompound || !first->mSync.rigidbody)
@@ -263,7 +278,8 @@ Collider* BodySync::ColliderOf(BodyId inBody, int inShape) const {
 
 // ---- changes ----
 
-void BodySync::CheckForChanges() {
+void BodySync::CheckForChanges()
+{
     mGone.clear();
     mGoneBodies.clear();
     for (Collider* c : mColliders) {
@@ -272,8 +288,7 @@ void BodySync::CheckForChanges() {
             continue;
         }
         const Collider::Sync& s = c->mSync;
-        if (c->isTrigger != s.builtTrigger || s.transform->localScale != s.builtLocalScale ||
-            !(c->Key() == s.builtKey)) {
+        if (c->isTrigger != s.builtTrigger || s.transform->localScale != s.builtLocalScale || !(c->Key() == s.builtKey)) {
             c->mSync.dirty = true;
             mDirty = true;
         }
@@ -294,7 +309,8 @@ void BodySync::CheckForChanges() {
         Unregister(*r);
 }
 
-void BodySync::PushFields(Rigidbody& ioBody) {
+void BodySync::PushFields(Rigidbody& ioBody)
+{
     Rigidbody::Sync& s = ioBody.mSync;
     if (s.pushedMass != ioBody.mass) {
         mWorld.SetMass(s.body, ioBody.mass);
@@ -310,7 +326,8 @@ void BodySync::PushFields(Rigidbody& ioBody) {
     }
 }
 
-void BodySync::PushRigidbody(Rigidbody& ioBody) {
+void BodySync::PushRigidbody(Rigidbody& ioBody)
+{
     PushFields(ioBody);
     Rigidbody::Sync& s = ioBody.mSync;
     Transform* t = s.transform;
@@ -327,7 +344,8 @@ void BodySync::PushRigidbody(Rigidbody& ioBody) {
     }
 }
 
-void BodySync::PushCollider(Collider& ioCollider) {
+void BodySync::PushCollider(Collider& ioCollider)
+{
     Collider::Sync& s = ioCollider.mSync;
     const Transform* t = s.transform;
     if (s.rigidbody) {
@@ -353,7 +371,8 @@ void BodySync::PushCollider(Collider& ioCollider) {
     PushWorldPose(mWorld, s.body, *t, s.pushedVersion, s.pushedPosition, s.pushedRotation);
 }
 
-void BodySync::PushPoses() {
+void BodySync::PushPoses()
+{
     for (Rigidbody* r : mRigidbodies)
         PushRigidbody(*r);
     for (Collider* c : mColliders)
@@ -361,12 +380,14 @@ void BodySync::PushPoses() {
             PushCollider(*c);
 }
 
-void BodySync::Push(Rigidbody& ioBody) {
+void BodySync::Push(Rigidbody& ioBody)
+{
     if (ioBody.mSync.registered && mWorld.IsValid(ioBody.mSync.body))
         PushRigidbody(ioBody);
 }
 
-void BodySync::Push(Collider& ioCollider) {
+void BodySync::Push(Collider& ioCollider)
+{
     if (!ioCollider.mSync.registered)
         return;
     if (ioCollider.mSync.rigidbody)
@@ -375,7 +396,8 @@ void BodySync::Push(Collider& ioCollider) {
         PushCollider(ioCollider);
 }
 
-void BodySync::Teleport(Rigidbody& ioBody) {
+void BodySync::Teleport(Rigidbody& ioBody)
+{
     Rigidbody::Sync& s = ioBody.mSync;
     const Transform* t = ioBody.transform();
     mWorld.SetPose(s.body, t->position(), t->rotation());
@@ -388,14 +410,16 @@ void BodySync::Teleport(Rigidbody& ioBody) {
 
 // ---- after the step ----
 
-void BodySync::SaveVelocities() {
+void BodySync::SaveVelocities()
+{
     // Only solid parts make contacts, whose relative velocity this is.
     for (Rigidbody* r : mRigidbodies)
         if (!r->mSync.parts.empty())
             r->mSync.velocityBeforeStep = mWorld.GetVelocity(r->mSync.body);
 }
 
-void BodySync::WritePoses() {
+void BodySync::WritePoses()
+{
     for (Rigidbody* r : mRigidbodies) {
         Rigidbody::Sync& s = r->mSync;
         if (r->isKinematic || s.body.IsNull())
@@ -408,4 +432,4 @@ void BodySync::WritePoses() {
     }
 }
 
-}  // namespace eng
+} // namespace eng

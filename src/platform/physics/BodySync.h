@@ -20,7 +20,10 @@ class PhysicsWorld;
 
 class BodySync {
 public:
-    explicit BodySync(PhysicsWorld& ioWorld) : mWorld(ioWorld) {}
+    explicit BodySync(PhysicsWorld& ioWorld)
+        : mWorld(ioWorld)
+    {
+    }
     BodySync(const BodySync&) = delete;
     BodySync& operator=(const BodySync&) = delete;
     // The world goes with the system: the components forget their bodies.
@@ -57,10 +60,9 @@ public:
 
     // A registered component is enabled and active (it leaves at OnDisable), so it is active and
     // enabled unless it or its object is being destroyed: IsActiveAndEnabled, answered here.
-    template <class TComponent>
-    static bool IsLive(const TComponent& inComponent) {
-        return inComponent.mSync.registered && !inComponent.IsDestroyPending() &&
-               !inComponent.gameObject()->IsDestroyPending();
+    template <class TComponent> static bool IsLive(const TComponent& inComponent)
+    {
+        return inComponent.mSync.registered && !inComponent.IsDestroyPending() && !inComponent.gameObject()->IsDestroyPending();
     }
 
     // The collider of a body's shape (its place among the body's shapes; -1: the body's first), or null.
@@ -80,13 +82,13 @@ private:
     void PushCollider(Collider& ioCollider);
 
     PhysicsWorld& mWorld;
-    std::vector<Collider*> mColliders;  // registration order: bodies and events keep a stable order
+    std::vector<Collider*> mColliders; // registration order: bodies and events keep a stable order
     std::vector<Rigidbody*> mRigidbodies;
-    bool mDirty = false;             // some component changed since the last sync
-    bool mAttachmentsDirty = false;  // a rigid body came or went: colliders look for theirs again
-    uint64_t mNextOrder = 1;         // next collider registration serial
+    bool mDirty = false; // some component changed since the last sync
+    bool mAttachmentsDirty = false; // a rigid body came or went: colliders look for theirs again
+    uint64_t mNextOrder = 1; // next collider registration serial
     std::vector<Collider*> mGone;
     std::vector<Rigidbody*> mGoneBodies;
 };
 
-}  // namespace eng
+} // namespace eng

@@ -29,7 +29,7 @@ struct ShapeKey {
 
 class Collider : public Component {
 public:
-    bool isTrigger = false;  // overlaps are reported, nothing is pushed
+    bool isTrigger = false; // overlaps are reported, nothing is pushed
 
     ~Collider() override;
 
@@ -54,12 +54,12 @@ private:
     // Kept by the physics system's body sync alone: how this collider is in the world.
     struct Sync {
         bool registered = false;
-        Transform* transform = nullptr;  // its object's, kept while registered (it never changes)
-        uint64_t order = 0;             // registration serial: events are delivered in this order
-        bool dirty = true;              // its body must be rebuilt at the next sync
-        Rigidbody* rigidbody = nullptr;  // registered rigid body it belongs to
-        bool inCompound = false;        // a solid part of rigidbody's body
-        BodyId body;                    // its own body (static, or a trigger following a rigid body)
+        Transform* transform = nullptr; // its object's, kept while registered (it never changes)
+        uint64_t order = 0; // registration serial: events are delivered in this order
+        bool dirty = true; // its body must be rebuilt at the next sync
+        Rigidbody* rigidbody = nullptr; // registered rigid body it belongs to
+        bool inCompound = false; // a solid part of rigidbody's body
+        BodyId body; // its own body (static, or a trigger following a rigid body)
         ShapeKey builtKey;
         bool builtTrigger = false;
         Vec3 builtLocalScale{1.0f};
@@ -104,8 +104,8 @@ class CapsuleCollider : public Collider {
 public:
     Vec3 center{0.0f};
     float radius = 0.5f;
-    float height = 2.0f;  // end to end, caps included
-    int direction = 1;    // 0 x, 1 y, 2 z
+    float height = 2.0f; // end to end, caps included
+    int direction = 1; // 0 x, 1 y, 2 z
 
     ShapeDesc MakeShape(Vec3 inScale) const override;
 
@@ -118,7 +118,7 @@ protected:
 class MeshCollider : public Collider {
 public:
     std::vector<Vec3> vertices;
-    std::vector<uint32_t> indices;  // three per triangle
+    std::vector<uint32_t> indices; // three per triangle
     bool convex = false;
 
     ShapeDesc MakeShape(Vec3 inScale) const override;
@@ -130,4 +130,4 @@ protected:
 // World bounds of a shape placed at a pose (sizes already scaled).
 Bounds ShapeBounds(const ShapeDesc& inShape, Vec3 inPosition, Quat inRotation);
 
-}  // namespace eng
+} // namespace eng

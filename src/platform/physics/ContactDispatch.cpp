@@ -16,7 +16,8 @@ namespace eng {
 
 // ---- collecting ----
 
-void ContactDispatch::Collect(const PhysicsWorld& inWorld, const BodySync& inBodies) {
+void ContactDispatch::Collect(const PhysicsWorld& inWorld, const BodySync& inBodies)
+{
     mEvents.clear();
     mNewPairs.clear();
     // A body of several colliders names the one that touches: an overlap is between two colliders.
@@ -43,10 +44,9 @@ void ContactDispatch::Collect(const PhysicsWorld& inWorld, const BodySync& inBod
 
     // Ended overlaps first, then each current one: enter on its first step, stay on every step.
     for (const Pair& old : mPairs)
-        if (!std::binary_search(mNewPairs.begin(), mNewPairs.end(), old, less) &&
-            (old.triggerEntered || old.otherEntered))
-            mEvents.push_back({EventKind::Exit, old.triggerCollider, old.otherCollider, {}, {}, 0, 0, -1,
-                               old.triggerEntered, old.otherEntered});
+        if (!std::binary_search(mNewPairs.begin(), mNewPairs.end(), old, less) && (old.triggerEntered || old.otherEntered))
+            mEvents.push_back({EventKind::Exit, old.triggerCollider, old.otherCollider, {}, {}, 0, 0, -1, old.triggerEntered,
+                old.otherEntered});
     for (size_t i = 0; i < mNewPairs.size(); ++i) {
         Pair& now = mNewPairs[i];
         const auto old = std::lower_bound(mPairs.begin(), mPairs.end(), now, less);
@@ -76,15 +76,15 @@ void ContactDispatch::Collect(const PhysicsWorld& inWorld, const BodySync& inBod
         }
         mContacts.push_back({EventKind::Contact, a, b, point, normal, a->mSync.order, b->mSync.order});
     }
-    std::sort(mContacts.begin(), mContacts.end(), [](const Event& inL, const Event& inR) {
-        return std::tie(inL.aOrder, inL.bOrder) < std::tie(inR.aOrder, inR.bOrder);
-    });
+    std::sort(mContacts.begin(), mContacts.end(),
+        [](const Event& inL, const Event& inR) { return std::tie(inL.aOrder, inL.bOrder) < std::tie(inR.aOrder, inR.bOrder); });
     mEvents.insert(mEvents.end(), mContacts.begin(), mContacts.end());
 }
 
 // ---- delivery ----
 
-void ContactDispatch::CollectReceivers(Collider& inReceiver) {
+void ContactDispatch::CollectReceivers(Collider& inReceiver)
+{
     // The behaviours on the collider's object and on its rigid body's, found again only when the
     // components there are not the ones they were found among.
     Collider::Receivers& cache = inReceiver.mReceivers;
@@ -123,30 +123,40 @@ void ContactDispatch::CollectReceivers(Collider& inReceiver) {
     mReceivers.assign(cache.behaviours.begin(), cache.behaviours.end());
 }
 
-void ContactDispatch::SendTrigger(EventKind inKind, Collider& inReceiver, Collider& inOther) {
+void ContactDispatch::SendTrigger(EventKind inKind, Collider& inReceiver, Collider& inOther)
+{
     CollectReceivers(inReceiver);
     // Destruction waits for the end of the frame, so these pointers stay valid through the calls.
     for (Behaviour* b : mReceivers) {
         if (!b->IsActiveAndEnabled())
             continue;
         switch (inKind) {
-            case EventKind::Enter: b->OnTriggerEnter(&inOther); break;
-            case EventKind::Stay: b->OnTriggerStay(&inOther); break;
-            case EventKind::Exit: b->OnTriggerExit(&inOther); break;
-            case EventKind::Contact: break;
+        case EventKind::Enter:
+            b->OnTriggerEnter(&inOther);
+            break;
+        case EventKind::Stay:
+            b->OnTriggerStay(&inOther);
+            break;
+        case EventKind::Exit:
+            b->OnTriggerExit(&inOther);
+            break;
+        case EventKind::Contact:
+            break;
         }
     }
 }
 
 // Enters and stays need both sides still on: an earlier callback of this step may have switched one off.
-bool ContactDispatch::SendTriggerIfOn(EventKind inKind, Collider& inReceiver, Collider& inOther) {
+bool ContactDispatch::SendTriggerIfOn(EventKind inKind, Collider& inReceiver, Collider& inOther)
+{
     if (!BodySync::IsLive(inReceiver) || !BodySync::IsLive(inOther))
         return false;
     SendTrigger(inKind, inReceiver, inOther);
     return true;
 }
 
-void ContactDispatch::SendContact(Collider& inReceiver, Collider& inOther, Vec3 inPoint, Vec3 inNormal) {
+void ContactDispatch::SendContact(Collider& inReceiver, Collider& inOther, Vec3 inPoint, Vec3 inNormal)
+{
     Collision collision;
     collision.collider = &inOther;
     collision.gameObject = inOther.gameObject();
@@ -163,48 +173,51 @@ void ContactDispatch::SendContact(Collider& inReceiver, Collider& inOther, Vec3 
             b->OnCollisionEnter(collision);
 }
 
-void ContactDispatch::Deliver(const Event& inEvent) {
+void ContactDispatch::Deliver(const Event& inEvent)
+{
     Collider* a = inEvent.a.Get();
     Collider* b = inEvent.b.Get();
     if (!a || !b)
         return;
     switch (inEvent.kind) {
-        case EventKind::Enter: {
-            // mPairs does not change while a step's events are delivered.
-            Pair& pair = mPairs[size_t(inEvent.pair)];
-            if (!pair.triggerEntered)
-                pair.triggerEntered = SendTriggerIfOn(EventKind::Enter, *a, *b);
-            if (!pair.otherEntered)
-                pair.otherEntered = SendTriggerIfOn(EventKind::Enter, *b, *a);
-            break;
-        }
-        case EventKind::Stay:
-            SendTriggerIfOn(EventKind::Stay, *a, *b);
-            SendTriggerIfOn(EventKind::Stay, *b, *a);
-            break;
-        case EventKind::Exit:
-            if (inEvent.toA)
-                SendTrigger(EventKind::Exit, *a, *b);
-            if (inEvent.toB)
-                SendTrigger(EventKind::Exit, *b, *a);
-            break;
-        case EventKind::Contact:
-            if (BodySync::IsLive(*a) && BodySync::IsLive(*b))
-                SendContact(*a, *b, inEvent.point, inEvent.normal);
-            if (BodySync::IsLive(*a) && BodySync::IsLive(*b))
-                SendContact(*b, *a, inEvent.point, -inEvent.normal);
-            break;
+    case EventKind::Enter: {
+        // mPairs does not change while a step's events are delivered.
+        Pair& pair = mPairs[size_t(inEvent.pair)];
+        if (!pair.triggerEntered)
+            pair.triggerEntered = SendTriggerIfOn(EventKind::Enter, *a, *b);
+        if (!pair.otherEntered)
+            pair.otherEntered = SendTriggerIfOn(EventKind::Enter, *b, *a);
+        break;
+    }
+    case EventKind::Stay:
+        SendTriggerIfOn(EventKind::Stay, *a, *b);
+        SendTriggerIfOn(EventKind::Stay, *b, *a);
+        break;
+    case EventKind::Exit:
+        if (inEvent.toA)
+            SendTrigger(EventKind::Exit, *a, *b);
+        if (inEvent.toB)
+            SendTrigger(EventKind::Exit, *b, *a);
+        break;
+    case EventKind::Contact:
+        if (BodySync::IsLive(*a) && BodySync::IsLive(*b))
+            SendContact(*a, *b, inEvent.point, inEvent.normal);
+        if (BodySync::IsLive(*a) && BodySync::IsLive(*b))
+            SendContact(*b, *a, inEvent.point, -inEvent.normal);
+        break;
     }
 }
 
-void ContactDispatch::DeliverAll() {
+void ContactDispatch::DeliverAll()
+{
     // mEvents is ours alone and holds references, so callbacks cannot invalidate it.
     for (size_t i = 0; i < mEvents.size(); ++i)
         Deliver(mEvents[i]);
     mEvents.clear();
 }
 
-void ContactDispatch::DeliverDepartures() {
+void ContactDispatch::DeliverDepartures()
+{
     // Exits may switch off more: repeat until no overlap ends, within reason.
     for (int guard = 0; guard < 16; ++guard) {
         std::vector<Event> exits;
@@ -215,8 +228,8 @@ void ContactDispatch::DeliverDepartures() {
         };
         for (const Pair& p : mPairs)
             if (gone(p) && (p.triggerEntered || p.otherEntered))
-                exits.push_back({EventKind::Exit, p.triggerCollider, p.otherCollider, {}, {}, 0, 0, -1,
-                                 p.triggerEntered, p.otherEntered});
+                exits.push_back(
+                    {EventKind::Exit, p.triggerCollider, p.otherCollider, {}, {}, 0, 0, -1, p.triggerEntered, p.otherEntered});
         const size_t before = mPairs.size();
         std::erase_if(mPairs, gone);
         if (mPairs.size() == before)
@@ -226,8 +239,9 @@ void ContactDispatch::DeliverDepartures() {
     }
 }
 
-void ContactDispatch::SceneChanged() {
+void ContactDispatch::SceneChanged()
+{
     std::erase_if(mPairs, [](const Pair& inPair) { return !inPair.triggerCollider || !inPair.otherCollider; });
 }
 
-}  // namespace eng
+} // namespace eng

@@ -33,7 +33,7 @@ private:
     // Pairs and events are keyed by the colliders' registration serials, not by world body ids,
     // so their order follows the scene and not the history of freed body slots.
     struct Pair {
-        uint64_t triggerOrder = 0;  // when both are triggers, the one registered first
+        uint64_t triggerOrder = 0; // when both are triggers, the one registered first
         uint64_t otherOrder = 0;
         Ref<Collider> triggerCollider;
         Ref<Collider> otherCollider;
@@ -47,11 +47,11 @@ private:
         Ref<Collider> a;
         Ref<Collider> b;
         Vec3 point{0.0f};
-        Vec3 normal{0.0f};    // contacts: from b towards a
-        uint64_t aOrder = 0;  // contacts: sort key, a registered before b
+        Vec3 normal{0.0f}; // contacts: from b towards a
+        uint64_t aOrder = 0; // contacts: sort key, a registered before b
         uint64_t bOrder = 0;
-        int pair = -1;        // enters: index in mPairs
-        bool toA = true;      // exits: which sides are told
+        int pair = -1; // enters: index in mPairs
+        bool toA = true; // exits: which sides are told
         bool toB = true;
     };
 
@@ -62,11 +62,11 @@ private:
     // The receiver's behaviours, into mReceivers.
     void CollectReceivers(Collider& inReceiver);
 
-    std::vector<Pair> mPairs;  // overlaps of the last step, sorted by their colliders' serials
+    std::vector<Pair> mPairs; // overlaps of the last step, sorted by their colliders' serials
     std::vector<Pair> mNewPairs;
     std::vector<Event> mEvents;
-    std::vector<Event> mContacts;  // the step's new contacts, sorted before they join mEvents
+    std::vector<Event> mContacts; // the step's new contacts, sorted before they join mEvents
     std::vector<Behaviour*> mReceivers;
 };
 
-}  // namespace eng
+} // namespace eng

@@ -13,9 +13,11 @@ namespace {
 
 PhysicsSystem* sInstance = nullptr;
 
-}  // namespace
+} // namespace
 
-PhysicsSystem::PhysicsSystem(const WorldSettings& inSettings) : mWorld(inSettings) {
+PhysicsSystem::PhysicsSystem(const WorldSettings& inSettings)
+    : mWorld(inSettings)
+{
     assert(!sInstance && "only one physics system at a time");
     sInstance = this;
     // Components enabled before the system existed join now.
@@ -33,7 +35,8 @@ PhysicsSystem::PhysicsSystem(const WorldSettings& inSettings) : mWorld(inSetting
         });
 }
 
-PhysicsSystem::~PhysicsSystem() {
+PhysicsSystem::~PhysicsSystem()
+{
     if (Engine* engine = Engine::TryGet())
         engine->RemoveSubsystem(this);
     if (sInstance == this)
@@ -42,7 +45,8 @@ PhysicsSystem::~PhysicsSystem() {
 
 PhysicsSystem* PhysicsSystem::TryGet() { return sInstance; }
 
-void PhysicsSystem::BeforeFixedStep() {
+void PhysicsSystem::BeforeFixedStep()
+{
     mBodies.RestoreSimulatedPoses();
     mContacts.DeliverDepartures();
     mBodies.CheckForChanges();
@@ -51,7 +55,8 @@ void PhysicsSystem::BeforeFixedStep() {
     // first on its own (BodySync::Push), so it sees where the frame's Update put it.
 }
 
-void PhysicsSystem::FixedStep() {
+void PhysicsSystem::FixedStep()
+{
     // What Update and FixedUpdate did counts in this step: new components get their bodies and
     // moved transforms are pushed. Changed collider fields wait for the next step's check.
     mBodies.Sync();
@@ -66,7 +71,8 @@ void PhysicsSystem::FixedStep() {
 
 void PhysicsSystem::BeforeUpdate() { mBodies.ShowInterpolatedPoses(); }
 
-void PhysicsSystem::AfterLateUpdate(double) {
+void PhysicsSystem::AfterLateUpdate(double)
+{
     // Objects destroyed during Update are still readable until the end of the frame: tell the others now.
     if (mContacts.HasOverlaps())
         mContacts.DeliverDepartures();
@@ -74,4 +80,4 @@ void PhysicsSystem::AfterLateUpdate(double) {
 
 void PhysicsSystem::SceneChanged() { mContacts.SceneChanged(); }
 
-}  // namespace eng
+} // namespace eng

@@ -53,9 +53,9 @@ private:
     friend class Collider;
     friend class Rigidbody;
 
-    PhysicsWorld mWorld;  // first: the parts below use it
+    PhysicsWorld mWorld; // first: the parts below use it
     BodySync mBodies{mWorld};
     ContactDispatch mContacts;
 };
 
-}  // namespace eng
+} // namespace eng

@@ -9,22 +9,26 @@
 
 namespace eng {
 
-Rigidbody::~Rigidbody() {
+Rigidbody::~Rigidbody()
+{
     if (PhysicsSystem* s = PhysicsSystem::TryGet())
         s->mBodies.Unregister(*this);
 }
 
-void Rigidbody::OnEnable() {
+void Rigidbody::OnEnable()
+{
     if (PhysicsSystem* s = PhysicsSystem::TryGet())
         s->mBodies.Register(*this);
 }
 
-void Rigidbody::OnDisable() {
+void Rigidbody::OnDisable()
+{
     if (PhysicsSystem* s = PhysicsSystem::TryGet())
         s->mBodies.Unregister(*this);
 }
 
-PhysicsSystem* Rigidbody::LiveSystem() const {
+PhysicsSystem* Rigidbody::LiveSystem() const
+{
     PhysicsSystem* s = mSync.registered ? PhysicsSystem::TryGet() : nullptr;
     if (!s)
         return nullptr;
@@ -36,85 +40,100 @@ PhysicsSystem* Rigidbody::LiveSystem() const {
     return s;
 }
 
-void Rigidbody::SetMass(float inMass) {
+void Rigidbody::SetMass(float inMass)
+{
     mass = inMass;
     if (PhysicsSystem* s = LiveSystem())
         s->mBodies.PushFields(*this);
 }
 
-void Rigidbody::SetDrag(float inDrag) {
+void Rigidbody::SetDrag(float inDrag)
+{
     drag = inDrag;
     if (PhysicsSystem* s = LiveSystem())
         s->mBodies.PushFields(*this);
 }
 
-void Rigidbody::SetAngularDrag(float inAngularDrag) {
+void Rigidbody::SetAngularDrag(float inAngularDrag)
+{
     angularDrag = inAngularDrag;
     if (PhysicsSystem* s = LiveSystem())
         s->mBodies.PushFields(*this);
 }
 
-void Rigidbody::SetCenterOfMass(Vec3 inLocal) {
+void Rigidbody::SetCenterOfMass(Vec3 inLocal)
+{
     mCenterOfMass = inLocal;
     if (PhysicsSystem* s = LiveSystem())
         s->World().SetCenterOfMass(mSync.body, inLocal);
 }
 
-Vec3 Rigidbody::worldCenterOfMass() const {
+Vec3 Rigidbody::worldCenterOfMass() const
+{
     if (PhysicsSystem* s = LiveSystem())
         return s->World().GetWorldCenterOfMass(mSync.body);
     const Transform* t = transform();
     return t ? t->position() + t->rotation() * mCenterOfMass : mCenterOfMass;
 }
 
-Vec3 Rigidbody::velocity() const {
+Vec3 Rigidbody::velocity() const
+{
     PhysicsSystem* s = LiveSystem();
     return s ? s->World().GetVelocity(mSync.body) : Vec3(0.0f);
 }
 
-void Rigidbody::SetVelocity(Vec3 inVelocity) {
+void Rigidbody::SetVelocity(Vec3 inVelocity)
+{
     if (PhysicsSystem* s = LiveSystem())
         s->World().SetVelocity(mSync.body, inVelocity);
 }
 
-Vec3 Rigidbody::angularVelocity() const {
+Vec3 Rigidbody::angularVelocity() const
+{
     PhysicsSystem* s = LiveSystem();
     return s ? s->World().GetAngularVelocity(mSync.body) : Vec3(0.0f);
 }
 
-void Rigidbody::SetAngularVelocity(Vec3 inAngularVelocity) {
+void Rigidbody::SetAngularVelocity(Vec3 inAngularVelocity)
+{
     if (PhysicsSystem* s = LiveSystem())
         s->World().SetAngularVelocity(mSync.body, inAngularVelocity);
 }
 
-void Rigidbody::AddForce(Vec3 inForce) {
+void Rigidbody::AddForce(Vec3 inForce)
+{
     if (PhysicsSystem* s = LiveSystem())
         s->World().AddForce(mSync.body, inForce);
 }
 
-void Rigidbody::AddForceAtPosition(Vec3 inForce, Vec3 inWorldPoint) {
+void Rigidbody::AddForceAtPosition(Vec3 inForce, Vec3 inWorldPoint)
+{
     if (PhysicsSystem* s = LiveSystem())
         s->World().AddForceAtPosition(mSync.body, inForce, inWorldPoint);
 }
 
-void Rigidbody::AddTorque(Vec3 inWorldTorque) {
+void Rigidbody::AddTorque(Vec3 inWorldTorque)
+{
     if (PhysicsSystem* s = LiveSystem())
         s->World().AddTorque(mSync.body, inWorldTorque);
 }
 
-void Rigidbody::MovePosition(Vec3 inWorldPosition) {
+void Rigidbody::MovePosition(Vec3 inWorldPosition)
+{
     transform()->SetPosition(inWorldPosition);
     if (PhysicsSystem* s = LiveSystem())
         s->mBodies.Teleport(*this);
 }
 
-void Rigidbody::MoveRotation(Quat inWorldRotation) {
+void Rigidbody::MoveRotation(Quat inWorldRotation)
+{
     transform()->SetRotation(inWorldRotation);
     if (PhysicsSystem* s = LiveSystem())
         s->mBodies.Teleport(*this);
 }
 
-bool Rigidbody::GetRenderPose(Vec3& outPosition, Quat& outRotation) const {
+bool Rigidbody::GetRenderPose(Vec3& outPosition, Quat& outRotation) const
+{
     if (!interpolate || isKinematic)
         return false;
     PhysicsSystem* s = LiveSystem();
@@ -129,7 +148,8 @@ bool Rigidbody::GetRenderPose(Vec3& outPosition, Quat& outRotation) const {
     return true;
 }
 
-ENG_REFLECT(Rigidbody, eng::Component) {
+ENG_REFLECT(Rigidbody, eng::Component)
+{
     r.Field("mass", &Rigidbody::mass)
         .Field("drag", &Rigidbody::drag)
         .Field("angularDrag", &Rigidbody::angularDrag)
@@ -141,4 +161,4 @@ ENG_REFLECT(Rigidbody, eng::Component) {
             [](Rigidbody& ioBody, const Vec3& inLocal) { ioBody.SetCenterOfMass(inLocal); });
 }
 
-}  // namespace eng
+} // namespace eng

@@ -19,11 +19,11 @@ class Rigidbody : public Component {
 public:
     // Fields (scene files set them); the setters push to the body at once, plain writes before the next step.
     float mass = 1.0f;
-    float drag = 0.0f;          // per second: v *= max(0, 1 - drag * dt) each step
+    float drag = 0.0f; // per second: v *= max(0, 1 - drag * dt) each step
     float angularDrag = 0.05f;
     bool useGravity = true;
-    bool isKinematic = false;   // moved by its transform before each step
-    bool interpolate = false;   // draw between the last two steps (GetRenderPose)
+    bool isKinematic = false; // moved by its transform before each step
+    bool interpolate = false; // draw between the last two steps (GetRenderPose)
 
     ~Rigidbody() override;
 
@@ -43,7 +43,7 @@ public:
 
     Vec3 velocity() const;
     void SetVelocity(Vec3 inVelocity);
-    Vec3 angularVelocity() const;  // radians per second, world axes
+    Vec3 angularVelocity() const; // radians per second, world axes
     void SetAngularVelocity(Vec3 inAngularVelocity);
 
     // Forces act during the next step only.
@@ -72,7 +72,7 @@ private:
     // Kept by the physics system's body sync alone: how this body is in the world and what it was given.
     struct Sync {
         bool registered = false;
-        Transform* transform = nullptr;  // its object's, kept while registered (it never changes)
+        Transform* transform = nullptr; // its object's, kept while registered (it never changes)
         bool dirty = true;
         BodyId body;
         float pushedMass = 0.0f;
@@ -80,15 +80,15 @@ private:
         float pushedAngularDrag = 0.0f;
         bool builtKinematic = false;
         bool builtGravity = true;
-        Vec3 syncedLocalPosition{0.0f};  // a moving body's transform as last written or pushed
+        Vec3 syncedLocalPosition{0.0f}; // a moving body's transform as last written or pushed
         Quat syncedLocalRotation{1, 0, 0, 0};
-        uint64_t pushedVersion = 0;      // a kinematic body's transform as last pushed
+        uint64_t pushedVersion = 0; // a kinematic body's transform as last pushed
         Vec3 pushedPosition{0.0f};
         Quat pushedRotation{1, 0, 0, 0};
         Vec3 velocityBeforeStep{0.0f};
-        bool showsInterpolated = false;  // the transform holds the drawn pose, not the simulated one
-        std::vector<Ref<Collider>> parts;  // its solid colliders, in the order of the body's shapes
+        bool showsInterpolated = false; // the transform holds the drawn pose, not the simulated one
+        std::vector<Ref<Collider>> parts; // its solid colliders, in the order of the body's shapes
     } mSync;
 };
 
-}  // namespace eng
+} // namespace eng

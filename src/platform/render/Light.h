@@ -8,17 +8,16 @@
 
 namespace eng {
 
-class Light : public Component
-{
+class Light : public Component {
 public:
-	// The only kind drawn; others are reported once and drawn as directional. A scene sets it on a component
-	// named by "component": {"component": "Light", "type": "directional"}.
-	std::string type = "directional";
-	Vec3 color{0.85f, 0.82f, 0.75f};
-	float intensity = 1.0f;
-	Vec3 ambient{0.42f, 0.45f, 0.5f}; // used unless the scene's render environment sets it
+    // The only kind drawn; others are reported once and drawn as directional. A scene sets it on a component
+    // named by "component": {"component": "Light", "type": "directional"}.
+    std::string type = "directional";
+    Vec3 color{0.85f, 0.82f, 0.75f};
+    float intensity = 1.0f;
+    Vec3 ambient{0.42f, 0.45f, 0.5f}; // used unless the scene's render environment sets it
 
-	LightDesc Describe() const;
+    LightDesc Describe() const;
 };
 
 } // namespace eng

@@ -7,31 +7,31 @@ namespace eng {
 
 SkyDesc RenderEnvironment::Sky() const
 {
-	SkyDesc d;
-	d.top = skyTop;
-	d.horizon = skyHorizon;
-	return d;
+    SkyDesc d;
+    d.top = skyTop;
+    d.horizon = skyHorizon;
+    return d;
 }
 
 FogDesc RenderEnvironment::Fog() const
 {
-	FogDesc d;
-	d.enabled = fog;
-	d.color = fogColor;
-	d.start = fogStart;
-	d.end = fogEnd;
-	return d;
+    FogDesc d;
+    d.enabled = fog;
+    d.color = fogColor;
+    d.start = fogStart;
+    d.end = fogEnd;
+    return d;
 }
 
 ENG_REFLECT(RenderEnvironment, eng::Component)
 {
-	r.Field("skyTop", &RenderEnvironment::skyTop)
-		.Field("skyHorizon", &RenderEnvironment::skyHorizon)
-		.Field("fog", &RenderEnvironment::fog)
-		.Field("fogColor", &RenderEnvironment::fogColor)
-		.Field("fogStart", &RenderEnvironment::fogStart)
-		.Field("fogEnd", &RenderEnvironment::fogEnd)
-		.Field("ambient", &RenderEnvironment::ambient);
+    r.Field("skyTop", &RenderEnvironment::skyTop)
+        .Field("skyHorizon", &RenderEnvironment::skyHorizon)
+        .Field("fog", &RenderEnvironment::fog)
+        .Field("fogColor", &RenderEnvironment::fogColor)
+        .Field("fogStart", &RenderEnvironment::fogStart)
+        .Field("fogEnd", &RenderEnvironment::fogEnd)
+        .Field("ambient", &RenderEnvironment::ambient);
 }
 
 } // namespace eng

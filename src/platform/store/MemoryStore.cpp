@@ -7,10 +7,7 @@
 
 namespace eng {
 
-bool MemoryStore::HasKey(const std::string& inKey) const
-{
-    return mValues.find(inKey) != mValues.end();
-}
+bool MemoryStore::HasKey(const std::string& inKey) const { return mValues.find(inKey) != mValues.end(); }
 
 Store::IntRead MemoryStore::ReadInt(const std::string& inKey) const
 {

@@ -23,7 +23,8 @@ constexpr int cBusyTimeoutMs = 250; // another copy of the game holding the file
 // The one table. Keys and values only ever reach SQL as bound parameters; a value column without a declared
 // type keeps integers as integers and text as text.
 constexpr const char* cCreateTable = "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
-constexpr const char* cUpsert = "INSERT INTO settings(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value";
+constexpr const char* cUpsert
+    = "INSERT INTO settings(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value";
 constexpr const char* cDelete = "DELETE FROM settings WHERE key = ?1";
 constexpr const char* cSelectOne = "SELECT value FROM settings WHERE key = ?1";
 constexpr const char* cSelectAll = "SELECT key, value FROM settings";
@@ -37,10 +38,7 @@ std::string PathText(const fs::path& inPath)
     return std::string(text.begin(), text.end());
 }
 
-std::string Quoted(const fs::path& inPath)
-{
-    return "'" + PathText(inPath) + "'";
-}
+std::string Quoted(const fs::path& inPath) { return "'" + PathText(inPath) + "'"; }
 
 // Codes that say the file's content is bad, as opposed to the file being unreachable (locked, no permission).
 bool IsBrokenFileCode(int inCode)
@@ -213,8 +211,8 @@ struct SqliteStore::Connection {
 
     int Prepare()
     {
-        const std::pair<const char*, sqlite3_stmt**> all[] = {
-            {cUpsert, &upsert}, {cDelete, &remove}, {cSelectOne, &selectOne}, {cSelectAll, &selectAll}};
+        const std::pair<const char*, sqlite3_stmt**> all[]
+            = {{cUpsert, &upsert}, {cDelete, &remove}, {cSelectOne, &selectOne}, {cSelectAll, &selectAll}};
         for (const auto& [sql, statement] : all) {
             const int rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr);
             if (rc != SQLITE_OK)
@@ -225,7 +223,9 @@ struct SqliteStore::Connection {
 };
 
 SqliteStore::SqliteStore(fs::path inFile, LogFn inLog, std::unique_ptr<Connection> inConnection)
-    : mFile(std::move(inFile)), mLog(std::move(inLog)), mConnection(std::move(inConnection))
+    : mFile(std::move(inFile))
+    , mLog(std::move(inLog))
+    , mConnection(std::move(inConnection))
 {
 }
 
@@ -239,7 +239,8 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const fs::path& inFile, LogFn inL
         std::error_code ec;
         fs::create_directories(inFile.parent_path(), ec);
         if (ec) {
-            log("Settings store: cannot create the folder " + Quoted(inFile.parent_path()) + " (" + ec.message() + "); settings will not be saved");
+            log("Settings store: cannot create the folder " + Quoted(inFile.parent_path()) + " (" + ec.message()
+                + "); settings will not be saved");
             return nullptr;
         }
     }
@@ -249,19 +250,21 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const fs::path& inFile, LogFn inL
     if (auto store = TryOpen(inFile, log, reason, broken))
         return store;
     if (!broken) {
-        log("Settings store: cannot use " + Quoted(inFile) + " (" + reason + "); the file is left as it is and settings will not be saved");
+        log("Settings store: cannot use " + Quoted(inFile) + " (" + reason
+            + "); the file is left as it is and settings will not be saved");
         return nullptr;
     }
 
     fs::path aside;
     const std::string brokenReason = reason;
     if (!SetAside(inFile, aside, reason)) {
-        log("Settings store: " + Quoted(inFile) + " is not a readable settings store (" + brokenReason + ") and cannot be moved to " +
-            Quoted(aside) + " (" + reason + "); the file is left as it is and settings will not be saved");
+        log("Settings store: " + Quoted(inFile) + " is not a readable settings store (" + brokenReason
+            + ") and cannot be moved to " + Quoted(aside) + " (" + reason
+            + "); the file is left as it is and settings will not be saved");
         return nullptr;
     }
-    log("Settings store: " + Quoted(inFile) + " is not a readable settings store (" + brokenReason + "); kept it as " + Quoted(aside) +
-        " and started a fresh store");
+    log("Settings store: " + Quoted(inFile) + " is not a readable settings store (" + brokenReason + "); kept it as "
+        + Quoted(aside) + " and started a fresh store");
 
     auto store = TryOpen(inFile, log, reason, broken);
     if (!store)
@@ -269,7 +272,8 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const fs::path& inFile, LogFn inL
     return store;
 }
 
-std::unique_ptr<SqliteStore> SqliteStore::TryOpen(const fs::path& inFile, const LogFn& inLog, std::string& outReason, bool& outBroken)
+std::unique_ptr<SqliteStore> SqliteStore::TryOpen(
+    const fs::path& inFile, const LogFn& inLog, std::string& outReason, bool& outBroken)
 {
     outBroken = false;
     // A pipe or device in the file's place would block the first read forever, or never hold a store.
@@ -381,7 +385,8 @@ void SqliteStore::CacheColumn(const std::string& inKey, Query inQuery, int inCol
     auto toInt = [&](sqlite3_int64 inValue) {
         if (inValue >= INT_MIN && inValue <= INT_MAX)
             return static_cast<int>(inValue);
-        mLog("Settings store: key '" + inKey + "' in " + Quoted(mFile) + " holds an integer beyond 32 bits; reading the nearest one");
+        mLog("Settings store: key '" + inKey + "' in " + Quoted(mFile)
+            + " holds an integer beyond 32 bits; reading the nearest one");
         return inValue < 0 ? INT_MIN : INT_MAX;
     };
     mFractional.erase(inKey);
@@ -480,8 +485,8 @@ bool SqliteStore::Commit(Query inQuery, const std::string& inKey, int inBindResu
     // One message per run of failures: a full disk would otherwise repeat it on every coin.
     if (!mWritesFailing) {
         mWritesFailing = true;
-        mLog("Settings store: could not save key '" + inKey + "' to " + Quoted(mFile) + " (" + why +
-             "); further failures are not reported until a save works again");
+        mLog("Settings store: could not save key '" + inKey + "' to " + Quoted(mFile) + " (" + why
+            + "); further failures are not reported until a save works again");
     }
     ReloadKey(inKey);
     return false;

@@ -48,8 +48,8 @@ private:
     SqliteStore(std::filesystem::path inFile, LogFn inLog, std::unique_ptr<Connection> inConnection);
 
     // One try at opening inFile as a healthy store; on failure outBroken says whether the file itself is bad.
-    static std::unique_ptr<SqliteStore> TryOpen(const std::filesystem::path& inFile, const LogFn& inLog,
-                                                std::string& outReason, bool& outBroken);
+    static std::unique_ptr<SqliteStore> TryOpen(
+        const std::filesystem::path& inFile, const LogFn& inLog, std::string& outReason, bool& outBroken);
     int LoadAll(); // fills mCache from the file; returns an SQLite result code
     void CacheColumn(const std::string& inKey, Query inQuery, int inColumn); // from the query's current row
     bool Commit(Query inQuery, const std::string& inKey, int inBindResult); // runs the bound query; reports a failure

@@ -35,11 +35,11 @@ public:
     virtual IntRead ReadInt(const std::string& inKey) const = 0;
     int GetInt(const std::string& inKey) const { return ReadInt(inKey).value; } // 0 when absent or not a number
     virtual std::string GetString(const std::string& inKey) const = 0; // "" when absent or when the key holds an int
-    virtual void SetInt(const std::string& inKey, int inValue) = 0;    // replaces any value (and type) under the key
+    virtual void SetInt(const std::string& inKey, int inValue) = 0; // replaces any value (and type) under the key
     virtual void SetString(const std::string& inKey, const std::string& inValue) = 0;
     virtual void DeleteKey(const std::string& inKey) = 0;
     virtual std::vector<Entry> Entries() const = 0; // every key, sorted by key (byte order)
-    virtual uint64_t WriteCount() const = 0;        // Set and Delete calls made through this object, failed ones included
+    virtual uint64_t WriteCount() const = 0; // Set and Delete calls made through this object, failed ones included
 };
 
 } // namespace eng

@@ -14,7 +14,7 @@ enum class Ease : uint8_t {
     ExpoIn,
     ExpoOut, // the default of every tween
     ExpoInOut,
-    Punch,   // out to the full distance quickly, rings down and ends back at the start
+    Punch, // out to the full distance quickly, rings down and ends back at the start
 };
 
 constexpr Ease cDefaultEase = Ease::ExpoOut;

@@ -41,7 +41,11 @@ public:
 
 private:
     friend class Tweener;
-    Tween(Tweener* inTweener, TweenId inId) : mTweener(inTweener), mId(inId) {}
+    Tween(Tweener* inTweener, TweenId inId)
+        : mTweener(inTweener)
+        , mId(inId)
+    {
+    }
 
     Tweener* mTweener = nullptr;
     TweenId mId;

@@ -30,11 +30,11 @@ struct TweenState {
 
     Vec3 from{0.0f};
     Vec3 to{0.0f};
-    bool fromFixed = false;  // from was given: do not read it at the start
+    bool fromFixed = false; // from was given: do not read it at the start
     bool toIsOffset = false; // to is added to the start value when the tween starts (punches)
     Vec3 offset{0.0f};
 
-    double createdAt = 0.0;  // unscaled clock time of the call that made it
+    double createdAt = 0.0; // unscaled clock time of the call that made it
     double delay = 0.0;
     double duration = 0.0;
     Ease ease = cDefaultEase;
@@ -44,7 +44,7 @@ struct TweenState {
     std::function<void(const Vec3&)> onVec3;
 
     bool started = false;
-    bool dead = false;       // finished, cancelled or dropped; removed after the current pass
+    bool dead = false; // finished, cancelled or dropped; removed after the current pass
 
     // The owner was given and has been destroyed since.
     bool OwnerGone() const { return hasOwner && !owner; }

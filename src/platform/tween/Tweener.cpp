@@ -50,8 +50,7 @@ Tweener* Tweener::TryGet() { return sInstance; }
 
 // ---- making tweens ----
 
-std::unique_ptr<TweenState> Tweener::NewState(const char* inCall, GameObject* inObject, bool inNeedsObject,
-                                              double inSeconds)
+std::unique_ptr<TweenState> Tweener::NewState(const char* inCall, GameObject* inObject, bool inNeedsObject, double inSeconds)
 {
     if (inNeedsObject && !inObject) {
         Debug::LogError(std::string("Tween: ") + inCall + " was given no object; nothing is animated");
@@ -59,8 +58,8 @@ std::unique_ptr<TweenState> Tweener::NewState(const char* inCall, GameObject* in
     }
     double seconds = inSeconds;
     if (!(seconds >= 0.0) || std::isinf(seconds)) {
-        Debug::LogError(std::string("Tween: ") + inCall + " of '" + (inObject ? inObject->name : "") +
-                        "' has an invalid time " + std::to_string(inSeconds) + "; it ends at once");
+        Debug::LogError(std::string("Tween: ") + inCall + " of '" + (inObject ? inObject->name : "") + "' has an invalid time "
+            + std::to_string(inSeconds) + "; it ends at once");
         seconds = 0.0;
     }
     auto s = std::make_unique<TweenState>();
@@ -82,8 +81,7 @@ Tween Tweener::Add(std::unique_ptr<TweenState> inState)
     return Tween(this, id);
 }
 
-Tween Tweener::NewMove(const char* inCall, GameObject* inObject, bool inWorld, uint8_t inAxes, const Vec3& inTo,
-                       double inSeconds)
+Tween Tweener::NewMove(const char* inCall, GameObject* inObject, bool inWorld, uint8_t inAxes, const Vec3& inTo, double inSeconds)
 {
     auto s = NewState(inCall, inObject, true, inSeconds);
     if (s) {
@@ -161,8 +159,7 @@ Tween Tweener::PunchScale(GameObject* inObject, const Vec3& inAmount, double inS
     return Add(std::move(s));
 }
 
-Tween Tweener::Value(GameObject* inOwner, float inFrom, float inTo, double inSeconds,
-                     std::function<void(float)> inOnStep)
+Tween Tweener::Value(GameObject* inOwner, float inFrom, float inTo, double inSeconds, std::function<void(float)> inOnStep)
 {
     auto s = NewState("Value", inOwner, false, inSeconds);
     if (s) {
@@ -176,8 +173,8 @@ Tween Tweener::Value(GameObject* inOwner, float inFrom, float inTo, double inSec
     return Add(std::move(s));
 }
 
-Tween Tweener::Value(GameObject* inOwner, const Vec3& inFrom, const Vec3& inTo, double inSeconds,
-                     std::function<void(const Vec3&)> inOnStep)
+Tween Tweener::Value(
+    GameObject* inOwner, const Vec3& inFrom, const Vec3& inTo, double inSeconds, std::function<void(const Vec3&)> inOnStep)
 {
     auto s = NewState("Value", inOwner, false, inSeconds);
     if (s) {

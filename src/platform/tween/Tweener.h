@@ -29,7 +29,7 @@ struct TweenState;
 // tweens freely; a tween started from a callback counts its time from that moment.
 class Tweener final : public Subsystem {
 public:
-    Tweener();   // becomes the instance Get() returns; register it with Engine::AddSubsystem
+    Tweener(); // becomes the instance Get() returns; register it with Engine::AddSubsystem
     ~Tweener() override;
     Tweener(const Tweener&) = delete;
     Tweener& operator=(const Tweener&) = delete;
@@ -59,8 +59,8 @@ public:
     // gets exactly inTo). inOwner may be null; with an owner, Cancel and IsTweening of it include the tween
     // and it is dropped when the owner is destroyed.
     Tween Value(GameObject* inOwner, float inFrom, float inTo, double inSeconds, std::function<void(float)> inOnStep);
-    Tween Value(GameObject* inOwner, const Vec3& inFrom, const Vec3& inTo, double inSeconds,
-                std::function<void(const Vec3&)> inOnStep);
+    Tween Value(
+        GameObject* inOwner, const Vec3& inFrom, const Vec3& inTo, double inSeconds, std::function<void(const Vec3&)> inOnStep);
 
     // Any tween of the object that is waiting out its delay or running.
     bool IsTweening(const GameObject* inObject) const;
@@ -77,17 +77,15 @@ private:
     friend class Tween;
 
     Tween Add(std::unique_ptr<TweenState> inState);
-    std::unique_ptr<TweenState> NewState(const char* inCall, GameObject* inObject, bool inNeedsObject,
-                                         double inSeconds);
-    Tween NewMove(const char* inCall, GameObject* inObject, bool inWorld, uint8_t inAxes, const Vec3& inTo,
-                  double inSeconds);
+    std::unique_ptr<TweenState> NewState(const char* inCall, GameObject* inObject, bool inNeedsObject, double inSeconds);
+    Tween NewMove(const char* inCall, GameObject* inObject, bool inWorld, uint8_t inAxes, const Vec3& inTo, double inSeconds);
     TweenState* Find(TweenId inId) const;
     void Step(TweenState& ioState, double inNow);
     void Purge();
 
     std::vector<std::unique_ptr<TweenState>> mRunning; // in the order they started
     std::vector<std::unique_ptr<TweenState>> mWaiting; // in their delay, in the order they were made
-    std::vector<TweenState*> mPassOrder;                // scratch of the current pass
+    std::vector<TweenState*> mPassOrder; // scratch of the current pass
     bool mInPass = false;
 };
 

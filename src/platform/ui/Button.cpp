@@ -59,7 +59,8 @@ bool FieldTraits<ButtonBinding>::Read(const Json& inJ, ButtonBinding& outV, Fiel
         }
     if (!FieldTraits<Ref<GameObject>>::Read(inJ["target"], outV.target, ioCtx))
         return false;
-    if (!FieldTraits<std::string>::Read(inJ["component"], outV.component, ioCtx) || !FieldTraits<std::string>::Read(inJ["method"], outV.method, ioCtx))
+    if (!FieldTraits<std::string>::Read(inJ["component"], outV.component, ioCtx)
+        || !FieldTraits<std::string>::Read(inJ["method"], outV.method, ioCtx))
         return false;
     const ClassInfo* info = ClassRegistry::Find(outV.component);
     if (!info) {
@@ -77,7 +78,8 @@ bool FieldTraits<ButtonBinding>::Read(const Json& inJ, ButtonBinding& outV, Fiel
 
 Json FieldTraits<ButtonBinding>::Write(const ButtonBinding& inV)
 {
-    return Json{{"target", FieldTraits<Ref<GameObject>>::Write(inV.target)}, {"component", inV.component}, {"method", inV.method}, {"argument", inV.argument}};
+    return Json{{"target", FieldTraits<Ref<GameObject>>::Write(inV.target)}, {"component", inV.component}, {"method", inV.method},
+        {"argument", inV.argument}};
 }
 
 void FieldTraits<ButtonBinding>::Copy(const ButtonBinding& inSrc, ButtonBinding& outDst, const RemapTable& inRemap)

@@ -30,8 +30,7 @@ public:
 // Calls one binding; a missing target, component or method is logged with inWho (the caller's name).
 void CallBinding(const ButtonBinding& inBinding, const std::string& inWho);
 
-template <>
-struct FieldTraits<ButtonBinding> {
+template <> struct FieldTraits<ButtonBinding> {
     static bool Read(const Json& inJ, ButtonBinding& outV, FieldContext& ioCtx);
     static Json Write(const ButtonBinding& inV);
     static void Copy(const ButtonBinding& inSrc, ButtonBinding& outDst, const RemapTable& inRemap);

@@ -11,7 +11,7 @@ namespace eng {
 class Image : public Component {
 public:
     Vec4 color{1, 1, 1, 1};
-    std::string sprite;       // name of a picture the renderer knows; empty: plain colour
+    std::string sprite; // name of a picture the renderer knows; empty: plain colour
     bool raycastTarget = true;
 
     float fillAmount() const { return mFillAmount; }

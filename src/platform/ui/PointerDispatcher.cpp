@@ -13,7 +13,11 @@
 
 namespace eng {
 
-PointerDispatcher::PointerDispatcher(InputSystem& ioInput) : mInput(ioInput) { mInput.AddPointerListener(this); }
+PointerDispatcher::PointerDispatcher(InputSystem& ioInput)
+    : mInput(ioInput)
+{
+    mInput.AddPointerListener(this);
+}
 
 PointerDispatcher::~PointerDispatcher() { mInput.RemovePointerListener(this); }
 
@@ -61,8 +65,7 @@ GameObject* PointerDispatcher::Pressed(int inPointerId) const
 }
 
 // Handlers may destroy the element or add components: collect them first, skip the ones switched off.
-template <class F>
-static void ForEachHandler(GameObject& inTarget, F&& inCall)
+template <class F> static void ForEachHandler(GameObject& inTarget, F&& inCall)
 {
     std::vector<Ref<Component>> handlers;
     for (auto& c : inTarget.Components())
@@ -79,11 +82,20 @@ void PointerDispatcher::OnPointerEvent(const InputEvent& inEvent)
 {
     using T = InputEvent::Type;
     switch (inEvent.type) {
-    case T::PointerDown: Down(inEvent); break;
-    case T::PointerMove: Drag(inEvent); break;
-    case T::PointerUp: Up(inEvent, false); break;
-    case T::PointerCancel: Up(inEvent, true); break;
-    default: break;
+    case T::PointerDown:
+        Down(inEvent);
+        break;
+    case T::PointerMove:
+        Drag(inEvent);
+        break;
+    case T::PointerUp:
+        Up(inEvent, false);
+        break;
+    case T::PointerCancel:
+        Up(inEvent, true);
+        break;
+    default:
+        break;
     }
 }
 

@@ -6,10 +6,10 @@
 namespace eng {
 
 struct PointerEventData {
-    int pointerId = 0;            // the finger (the mouse is 0)
-    Vec2 position{0.0f};          // screen pixels, origin bottom-left
-    Vec2 pressPosition{0.0f};     // where it went down
-    Vec2 delta{0.0f};             // since the previous event of this press
+    int pointerId = 0; // the finger (the mouse is 0)
+    Vec2 position{0.0f}; // screen pixels, origin bottom-left
+    Vec2 pressPosition{0.0f}; // where it went down
+    Vec2 delta{0.0f}; // since the previous event of this press
 };
 
 } // namespace eng

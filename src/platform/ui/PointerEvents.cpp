@@ -36,7 +36,8 @@ static const char* cEventNames[] = {"PointerDown", "Drag", "PointerUp"};
 
 bool FieldTraits<PointerEventEntry>::Read(const Json& inJ, PointerEventEntry& outV, FieldContext& ioCtx)
 {
-    const char* form = "a pointer event entry is {\"eventID\": \"PointerDown\" | \"Drag\" | \"PointerUp\", \"bindings\": [click bindings]}";
+    const char* form
+        = "a pointer event entry is {\"eventID\": \"PointerDown\" | \"Drag\" | \"PointerUp\", \"bindings\": [click bindings]}";
     if (!inJ.is_object() || !inJ.contains("eventID") || !inJ["eventID"].is_string()) {
         ioCtx.error = form;
         return false;
@@ -66,7 +67,8 @@ bool FieldTraits<PointerEventEntry>::Read(const Json& inJ, PointerEventEntry& ou
 
 Json FieldTraits<PointerEventEntry>::Write(const PointerEventEntry& inV)
 {
-    return Json{{"eventID", cEventNames[int(inV.eventID)]}, {"bindings", FieldTraits<std::vector<ButtonBinding>>::Write(inV.bindings)}};
+    return Json{
+        {"eventID", cEventNames[int(inV.eventID)]}, {"bindings", FieldTraits<std::vector<ButtonBinding>>::Write(inV.bindings)}};
 }
 
 void FieldTraits<PointerEventEntry>::Copy(const PointerEventEntry& inSrc, PointerEventEntry& outDst, const RemapTable& inRemap)

@@ -17,7 +17,7 @@ enum class PointerEventType { PointerDown, Drag, PointerUp };
 struct PointerEventEntry {
     using Callback = std::function<void(const PointerEventData&)>;
     PointerEventType eventID = PointerEventType::PointerDown;
-    std::vector<Callback> callback;      // from code; not copied with the object (they belong to their registrant)
+    std::vector<Callback> callback; // from code; not copied with the object (they belong to their registrant)
     std::vector<ButtonBinding> bindings; // from the scene file: methods called by name with their argument
 };
 
@@ -37,8 +37,7 @@ private:
 };
 
 // Scene form: {"eventID": "PointerDown" | "Drag" | "PointerUp", "bindings": [click bindings]}.
-template <>
-struct FieldTraits<PointerEventEntry> {
+template <> struct FieldTraits<PointerEventEntry> {
     static bool Read(const Json& inJ, PointerEventEntry& outV, FieldContext& ioCtx);
     static Json Write(const PointerEventEntry& inV);
     static void Copy(const PointerEventEntry& inSrc, PointerEventEntry& outDst, const RemapTable& inRemap);

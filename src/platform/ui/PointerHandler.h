@@ -8,10 +8,10 @@ namespace eng {
 class PointerHandler {
 public:
     virtual ~PointerHandler() = default;
-    virtual void OnPointerDown(const PointerEventData& inData) {}
+    virtual void OnPointerDown(const PointerEventData& inData) { }
     // Every move of the pointer that pressed this element, inside it or not.
-    virtual void OnDrag(const PointerEventData& inData) {}
-    virtual void OnPointerUp(const PointerEventData& inData) {}
+    virtual void OnDrag(const PointerEventData& inData) { }
+    virtual void OnPointerUp(const PointerEventData& inData) { }
 };
 
 } // namespace eng

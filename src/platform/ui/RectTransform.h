@@ -24,8 +24,8 @@ public:
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};
-    Vec2 sizeDelta{100.0f, 100.0f};  // size minus the anchors' span
-    Vec2 anchoredPosition{0.0f};     // pivot relative to the anchors' reference point
+    Vec2 sizeDelta{100.0f, 100.0f}; // size minus the anchors' span
+    Vec2 anchoredPosition{0.0f}; // pivot relative to the anchors' reference point
 
     // The rect in the element's own units, with the pivot at the origin (a canvas: its canvas rect).
     Rect rect() const;

@@ -12,7 +12,10 @@ void Text::DumpState(nlohmann::json& ioOut) const
 
 ENG_REFLECT(Text, eng::Component)
 {
-    r.Field("text", &Text::text).Field("fontSize", &Text::fontSize).Field("color", &Text::color).Field("alignment", &Text::alignment);
+    r.Field("text", &Text::text)
+        .Field("fontSize", &Text::fontSize)
+        .Field("color", &Text::color)
+        .Field("alignment", &Text::alignment);
 }
 
 } // namespace eng

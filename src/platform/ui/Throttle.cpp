@@ -30,7 +30,7 @@ void Throttle::SetValue(float inValue)
     std::optional<Axis> a = AxisFromName(axis);
     if (!a) {
         base::ReportOnce("throttle " + gameObject()->Path() + " axis " + axis,
-                         "Throttle " + gameObject()->Path() + ": no axis named \"" + axis + "\"");
+            "Throttle " + gameObject()->Path() + ": no axis named \"" + axis + "\"");
         return;
     }
     if (input)

@@ -17,10 +17,10 @@ struct UiDrawQuad {
     Vec2 position{0.0f};
     Vec2 size{0.0f};
     Vec2 pivot{0.5f};
-    float rotation = 0.0f;     // degrees, counter-clockwise
-    Vec4 color{1.0f};          // already shaded when its button is held
-    std::string sprite;        // picture name; empty: plain colour
-    float fill = 1.0f;         // horizontal fill, 0..1
+    float rotation = 0.0f; // degrees, counter-clockwise
+    Vec4 color{1.0f}; // already shaded when its button is held
+    std::string sprite; // picture name; empty: plain colour
+    float fill = 1.0f; // horizontal fill, 0..1
     const GameObject* source = nullptr; // what it shows, to name in messages
 };
 
@@ -32,7 +32,7 @@ struct UiDrawText {
     Vec2 position{0.0f};
     Vec2 size{0.0f};
     Vec2 pivot{0.5f};
-    int alignment = 0;      // -1 left, 0 centre, 1 right
+    int alignment = 0; // -1 left, 0 centre, 1 right
     bool fitToText = false; // no rect: the renderer measures the text and does not wrap it
 };
 

@@ -26,7 +26,7 @@ struct UiPlacement {
     Vec2 size{0.0f};
     Vec2 pivot{0.5f};
     float rotation = 0.0f; // degrees, counter-clockwise
-    float scale = 1.0f;    // pixels per canvas unit (text sizes)
+    float scale = 1.0f; // pixels per canvas unit (text sizes)
     bool hasRect = false;
 };
 
@@ -88,7 +88,8 @@ void UiPresenter::Visit(const GameObject& inObject, bool inUnderCanvas, Walk& io
         return;
     if (!inUnderCanvas)
         for (const auto& component : inObject.Components())
-            if (!component->IsDestroyPending() && component->IsEnabled() && dynamic_cast<const Canvas*>(component.get()) != nullptr)
+            if (!component->IsDestroyPending() && component->IsEnabled()
+                && dynamic_cast<const Canvas*>(component.get()) != nullptr)
                 inUnderCanvas = true;
     if (inUnderCanvas)
         Describe(inObject, ioWalk);
@@ -116,8 +117,8 @@ void UiPresenter::Describe(const GameObject& inObject, Walk& ioWalk) const
         quad.sprite = image->sprite;
         quad.source = &inObject;
         const Button* button = inObject.GetComponent<Button>();
-        if (button != nullptr && button->interactable &&
-            std::find(ioWalk.pressed.begin(), ioWalk.pressed.end(), &inObject) != ioWalk.pressed.end())
+        if (button != nullptr && button->interactable
+            && std::find(ioWalk.pressed.begin(), ioWalk.pressed.end(), &inObject) != ioWalk.pressed.end())
             quad.color = Vec4(Vec3(quad.color) * cPressedShade, quad.color.a);
         ioWalk.list.emplace_back(std::move(quad));
     }

@@ -13,7 +13,10 @@ class PointerDispatcher;
 class UiPresenter {
 public:
     // Buttons held by a finger of inPointers draw darker; without a dispatcher there is no pressed look.
-    explicit UiPresenter(const PointerDispatcher* inPointers = nullptr) : mPointers(inPointers) {}
+    explicit UiPresenter(const PointerDispatcher* inPointers = nullptr)
+        : mPointers(inPointers)
+    {
+    }
     void SetPointerDispatcher(const PointerDispatcher* inPointers) { mPointers = inPointers; }
 
     // Replaces outList with the draws of the engine's scene: under each active canvas, depth first, an

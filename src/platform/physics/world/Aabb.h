@@ -13,4 +13,4 @@ struct Aabb {
     glm::vec3 Extents() const { return (max - min) * 0.5f; }
 };
 
-}  // namespace eng
+} // namespace eng

@@ -10,4 +10,4 @@ namespace eng {
 struct BodyTag;
 using BodyId = base::Id<BodyTag>;
 
-}  // namespace eng
+} // namespace eng

@@ -8,10 +8,10 @@
 namespace eng {
 
 struct ContactBegin {
-    BodyId a;  // the one with the lower index
+    BodyId a; // the one with the lower index
     BodyId b;
-    glm::vec3 point{0.0f};   // first contact point, on b's surface
-    glm::vec3 normal{0.0f};  // unit, pointing from b towards a
+    glm::vec3 point{0.0f}; // first contact point, on b's surface
+    glm::vec3 normal{0.0f}; // unit, pointing from b towards a
     // Distance along the normal to a's surface (negative while they overlap): the point on a's
     // surface is point + normal * separation.
     float separation = 0.0f;
@@ -20,4 +20,4 @@ struct ContactBegin {
     int shapeB = -1;
 };
 
-}  // namespace eng
+} // namespace eng

@@ -12,12 +12,14 @@ namespace {
 
 using base::IsFinite;
 
-}  // namespace
+} // namespace
 
-PhysicsWorld::PhysicsWorld(const WorldSettings& inSettings) : mImpl(std::make_unique<Impl>(inSettings)) {
+PhysicsWorld::PhysicsWorld(const WorldSettings& inSettings)
+    : mImpl(std::make_unique<Impl>(inSettings))
+{
     if (!(mImpl->settings.fixedStep > 0.0f) || !IsFinite(mImpl->settings.fixedStep)) {
-        Impl::Report("WorldSettings: fixed step " + std::to_string(mImpl->settings.fixedStep) +
-                      " is not a positive time; using 0.02");
+        Impl::Report(
+            "WorldSettings: fixed step " + std::to_string(mImpl->settings.fixedStep) + " is not a positive time; using 0.02");
         mImpl->settings.fixedStep = 0.02f;
     }
     if (!IsFinite(mImpl->settings.gravity)) {
@@ -28,7 +30,8 @@ PhysicsWorld::PhysicsWorld(const WorldSettings& inSettings) : mImpl(std::make_un
 
 PhysicsWorld::~PhysicsWorld() = default;
 
-BodyId PhysicsWorld::CreateBody(const BodyDesc& inDesc) {
+BodyId PhysicsWorld::CreateBody(const BodyDesc& inDesc)
+{
     Impl& w = *mImpl;
     const BodyId id = w.bodies.Add(std::make_unique<Impl::Body>());
     Impl::Body& b = *w.Find(id);
@@ -72,7 +75,8 @@ BodyId PhysicsWorld::CreateBody(const BodyDesc& inDesc) {
     return id;
 }
 
-void PhysicsWorld::DestroyBody(BodyId inId) {
+void PhysicsWorld::DestroyBody(BodyId inId)
+{
     Impl& w = *mImpl;
     Impl::Body* b = w.Find(inId);
     if (!b)
@@ -87,7 +91,8 @@ bool PhysicsWorld::IsValid(BodyId inId) const { return mImpl->Find(inId) != null
 
 size_t PhysicsWorld::GetBodyCount() const { return mImpl->bodies.Size(); }
 
-void PhysicsWorld::SetEnabled(BodyId inId, bool inEnabled) {
+void PhysicsWorld::SetEnabled(BodyId inId, bool inEnabled)
+{
     Impl::Body* b = mImpl->Find(inId);
     if (!b || b->enabled == inEnabled)
         return;
@@ -98,12 +103,14 @@ void PhysicsWorld::SetEnabled(BodyId inId, bool inEnabled) {
         mImpl->RemoveFromWorld(*b);
 }
 
-bool PhysicsWorld::IsEnabled(BodyId inId) const {
+bool PhysicsWorld::IsEnabled(BodyId inId) const
+{
     const Impl::Body* b = mImpl->Find(inId);
     return b && b->enabled;
 }
 
-void PhysicsWorld::SetType(BodyId inId, BodyType inType) {
+void PhysicsWorld::SetType(BodyId inId, BodyType inType)
+{
     Impl::Body* b = mImpl->Find(inId);
     if (!b || b->type == inType)
         return;
@@ -112,7 +119,8 @@ void PhysicsWorld::SetType(BodyId inId, BodyType inType) {
     mImpl->Rebuild(*b, wasDynamic);
 }
 
-void PhysicsWorld::SetTrigger(BodyId inId, bool inIsTrigger) {
+void PhysicsWorld::SetTrigger(BodyId inId, bool inIsTrigger)
+{
     Impl::Body* b = mImpl->Find(inId);
     if (!b || b->trigger == inIsTrigger)
         return;
@@ -120,17 +128,20 @@ void PhysicsWorld::SetTrigger(BodyId inId, bool inIsTrigger) {
     mImpl->Rebuild(*b, b->type == BodyType::Dynamic);
 }
 
-BodyType PhysicsWorld::GetType(BodyId inId) const {
+BodyType PhysicsWorld::GetType(BodyId inId) const
+{
     const Impl::Body* b = mImpl->Find(inId);
     return b ? b->type : BodyType::Static;
 }
 
-bool PhysicsWorld::IsTrigger(BodyId inId) const {
+bool PhysicsWorld::IsTrigger(BodyId inId) const
+{
     const Impl::Body* b = mImpl->Find(inId);
     return b && b->trigger;
 }
 
-void PhysicsWorld::SetPose(BodyId inId, glm::vec3 inPosition, glm::quat inRotation) {
+void PhysicsWorld::SetPose(BodyId inId, glm::vec3 inPosition, glm::quat inRotation)
+{
     Impl& w = *mImpl;
     Impl::Body* b = w.Find(inId);
     if (!b)
@@ -142,7 +153,8 @@ void PhysicsWorld::SetPose(BodyId inId, glm::vec3 inPosition, glm::quat inRotati
     w.Place(*b, Pose{inPosition, glm::normalize(inRotation)}, true);
 }
 
-void PhysicsWorld::Attach(BodyId inChild, BodyId inParent, glm::vec3 inLocalPosition, glm::quat inLocalRotation) {
+void PhysicsWorld::Attach(BodyId inChild, BodyId inParent, glm::vec3 inLocalPosition, glm::quat inLocalRotation)
+{
     Impl& w = *mImpl;
     Impl::Body* child = w.Find(inChild);
     Impl::Body* parent = w.Find(inParent);
@@ -163,12 +175,13 @@ void PhysicsWorld::Attach(BodyId inChild, BodyId inParent, glm::vec3 inLocalPosi
     w.moversDirty = true;
     child->offset = Pose{inLocalPosition, glm::normalize(inLocalRotation)};
     w.Place(*child,
-            Pose{parent->current.position + parent->current.rotation * child->offset.position,
-                 glm::normalize(parent->current.rotation * child->offset.rotation)},
-            true);
+        Pose{parent->current.position + parent->current.rotation * child->offset.position,
+            glm::normalize(parent->current.rotation * child->offset.rotation)},
+        true);
 }
 
-void PhysicsWorld::Detach(BodyId inChild) {
+void PhysicsWorld::Detach(BodyId inChild)
+{
     // The parent's list forgets it when it next moves its children.
     if (Impl::Body* child = mImpl->Find(inChild)) {
         child->parent = {};
@@ -176,23 +189,26 @@ void PhysicsWorld::Detach(BodyId inChild) {
     }
 }
 
-BodyId PhysicsWorld::GetParent(BodyId inChild) const {
+BodyId PhysicsWorld::GetParent(BodyId inChild) const
+{
     const Impl::Body* child = mImpl->Find(inChild);
     return child && mImpl->Find(child->parent) ? child->parent : BodyId{};
 }
 
-glm::vec3 PhysicsWorld::GetPosition(BodyId inId) const {
+glm::vec3 PhysicsWorld::GetPosition(BodyId inId) const
+{
     const Impl::Body* b = mImpl->Find(inId);
     return b ? b->current.position : glm::vec3(0.0f);
 }
 
-glm::quat PhysicsWorld::GetRotation(BodyId inId) const {
+glm::quat PhysicsWorld::GetRotation(BodyId inId) const
+{
     const Impl::Body* b = mImpl->Find(inId);
     return b ? b->current.rotation : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
 }
 
-void PhysicsWorld::GetInterpolatedPose(BodyId inId, float inAlpha, glm::vec3& outPosition,
-                                       glm::quat& outRotation) const {
+void PhysicsWorld::GetInterpolatedPose(BodyId inId, float inAlpha, glm::vec3& outPosition, glm::quat& outRotation) const
+{
     const Impl::Body* b = mImpl->Find(inId);
     if (!b) {
         outPosition = glm::vec3(0.0f);
@@ -204,7 +220,8 @@ void PhysicsWorld::GetInterpolatedPose(BodyId inId, float inAlpha, glm::vec3& ou
     outRotation = glm::slerp(b->previous.rotation, b->current.rotation, alpha);
 }
 
-void PhysicsWorld::SetMass(BodyId inId, float inMass) {
+void PhysicsWorld::SetMass(BodyId inId, float inMass)
+{
     Impl& w = *mImpl;
     Impl::Body* b = w.Find(inId);
     if (!b)
@@ -220,12 +237,14 @@ void PhysicsWorld::SetMass(BodyId inId, float inMass) {
     b->body->updateInertiaTensor();
 }
 
-float PhysicsWorld::GetMass(BodyId inId) const {
+float PhysicsWorld::GetMass(BodyId inId) const
+{
     const Impl::Body* b = mImpl->Find(inId);
     return b ? b->mass : 0.0f;
 }
 
-void PhysicsWorld::SetDrag(BodyId inId, float inDrag) {
+void PhysicsWorld::SetDrag(BodyId inId, float inDrag)
+{
     Impl& w = *mImpl;
     Impl::Body* b = w.Find(inId);
     if (!b)
@@ -237,30 +256,33 @@ void PhysicsWorld::SetDrag(BodyId inId, float inDrag) {
     b->drag.linear = inDrag;
 }
 
-float PhysicsWorld::GetDrag(BodyId inId) const {
+float PhysicsWorld::GetDrag(BodyId inId) const
+{
     const Impl::Body* b = mImpl->Find(inId);
     return b ? float(b->drag.linear) : 0.0f;
 }
 
-void PhysicsWorld::SetAngularDrag(BodyId inId, float inAngularDrag) {
+void PhysicsWorld::SetAngularDrag(BodyId inId, float inAngularDrag)
+{
     Impl& w = *mImpl;
     Impl::Body* b = w.Find(inId);
     if (!b)
         return;
     if (!IsFinite(inAngularDrag) || inAngularDrag < 0.0f) {
-        Impl::Report(w.Where("SetAngularDrag", *b) + ": angular drag " + std::to_string(inAngularDrag) +
-                 " is negative; ignored");
+        Impl::Report(w.Where("SetAngularDrag", *b) + ": angular drag " + std::to_string(inAngularDrag) + " is negative; ignored");
         return;
     }
     b->drag.angular = inAngularDrag;
 }
 
-float PhysicsWorld::GetAngularDrag(BodyId inId) const {
+float PhysicsWorld::GetAngularDrag(BodyId inId) const
+{
     const Impl::Body* b = mImpl->Find(inId);
     return b ? float(b->drag.angular) : 0.0f;
 }
 
-void PhysicsWorld::SetCenterOfMass(BodyId inId, glm::vec3 inLocal) {
+void PhysicsWorld::SetCenterOfMass(BodyId inId, glm::vec3 inLocal)
+{
     Impl& w = *mImpl;
     Impl::Body* b = w.Find(inId);
     if (!b)
@@ -289,62 +311,72 @@ void PhysicsWorld::SetCenterOfMass(BodyId inId, glm::vec3 inLocal) {
         w.world->updateSingleAabb(&rb);
 }
 
-glm::vec3 PhysicsWorld::GetCenterOfMass(BodyId inId) const {
+glm::vec3 PhysicsWorld::GetCenterOfMass(BodyId inId) const
+{
     const Impl::Body* b = mImpl->Find(inId);
     return b ? b->centerOfMass : glm::vec3(0.0f);
 }
 
-glm::vec3 PhysicsWorld::GetWorldCenterOfMass(BodyId inId) const {
+glm::vec3 PhysicsWorld::GetWorldCenterOfMass(BodyId inId) const
+{
     const Impl::Body* b = mImpl->Find(inId);
     return b ? b->current.position + b->current.rotation * b->centerOfMass : glm::vec3(0.0f);
 }
 
-glm::vec3 PhysicsWorld::GetVelocity(BodyId inId) const {
+glm::vec3 PhysicsWorld::GetVelocity(BodyId inId) const
+{
     const Impl::Body* b = mImpl->Find(inId);
     return b ? ToGlm(b->body->getLinearVelocity()) : glm::vec3(0.0f);
 }
 
-void PhysicsWorld::SetVelocity(BodyId inId, glm::vec3 inVelocity) {
+void PhysicsWorld::SetVelocity(BodyId inId, glm::vec3 inVelocity)
+{
     Impl::Body* b = mImpl->Find(inId);
     if (!b || b->type != BodyType::Dynamic || !IsFinite(inVelocity))
         return;
     b->body->setLinearVelocity(ToBt(inVelocity));
 }
 
-glm::vec3 PhysicsWorld::GetAngularVelocity(BodyId inId) const {
+glm::vec3 PhysicsWorld::GetAngularVelocity(BodyId inId) const
+{
     const Impl::Body* b = mImpl->Find(inId);
     return b ? ToGlm(b->body->getAngularVelocity()) : glm::vec3(0.0f);
 }
 
-void PhysicsWorld::SetAngularVelocity(BodyId inId, glm::vec3 inAngularVelocity) {
+void PhysicsWorld::SetAngularVelocity(BodyId inId, glm::vec3 inAngularVelocity)
+{
     Impl::Body* b = mImpl->Find(inId);
     if (!b || b->type != BodyType::Dynamic || !IsFinite(inAngularVelocity))
         return;
     b->body->setAngularVelocity(ToBt(inAngularVelocity));
 }
 
-void PhysicsWorld::AddForce(BodyId inId, glm::vec3 inForce) {
+void PhysicsWorld::AddForce(BodyId inId, glm::vec3 inForce)
+{
     Impl::Body* b = mImpl->Find(inId);
     if (!b || b->type != BodyType::Dynamic || !b->inWorld || !IsFinite(inForce))
         return;
     b->body->applyCentralForce(ToBt(inForce));
 }
 
-void PhysicsWorld::AddForceAtPosition(BodyId inId, glm::vec3 inForce, glm::vec3 inWorldPoint) {
+void PhysicsWorld::AddForceAtPosition(BodyId inId, glm::vec3 inForce, glm::vec3 inWorldPoint)
+{
     Impl::Body* b = mImpl->Find(inId);
     if (!b || b->type != BodyType::Dynamic || !b->inWorld || !IsFinite(inForce) || !IsFinite(inWorldPoint))
         return;
     b->body->applyForce(ToBt(inForce), ToBt(inWorldPoint) - b->body->getCenterOfMassPosition());
 }
 
-void PhysicsWorld::AddTorque(BodyId inId, glm::vec3 inWorldTorque) {
+void PhysicsWorld::AddTorque(BodyId inId, glm::vec3 inWorldTorque)
+{
     Impl::Body* b = mImpl->Find(inId);
     if (!b || b->type != BodyType::Dynamic || !b->inWorld || !IsFinite(inWorldTorque))
         return;
     b->body->applyTorque(ToBt(inWorldTorque));
 }
 
-Aabb PhysicsWorld::GetBounds(BodyId inId) const {
+Aabb PhysicsWorld::GetBounds(BodyId inId) const
+{
     const Impl::Body* b = mImpl->Find(inId);
     if (!b)
         return Aabb{};
@@ -354,14 +386,16 @@ Aabb PhysicsWorld::GetBounds(BodyId inId) const {
     return Aabb{ToGlm(lo), ToGlm(hi)};
 }
 
-uint64_t PhysicsWorld::GetUserData(BodyId inId) const {
+uint64_t PhysicsWorld::GetUserData(BodyId inId) const
+{
     const Impl::Body* b = mImpl->Find(inId);
     return b ? b->userData : 0;
 }
 
 glm::vec3 PhysicsWorld::GetGravity() const { return ToGlm(mImpl->world->getGravity()); }
 
-void PhysicsWorld::SetGravity(glm::vec3 inGravity) {
+void PhysicsWorld::SetGravity(glm::vec3 inGravity)
+{
     if (!IsFinite(inGravity)) {
         Impl::Report("SetGravity: gravity is not finite; ignored");
         return;
@@ -373,7 +407,8 @@ void PhysicsWorld::SetGravity(glm::vec3 inGravity) {
 
 float PhysicsWorld::GetFixedStep() const { return mImpl->settings.fixedStep; }
 
-void PhysicsWorld::Step() {
+void PhysicsWorld::Step()
+{
     Impl& w = *mImpl;
     w.RefreshMovers();
     for (Impl::Body* b : w.movers)
@@ -400,4 +435,4 @@ const std::vector<TriggerPair>& PhysicsWorld::TriggerPairs() const { return mImp
 
 const std::vector<ContactBegin>& PhysicsWorld::ContactBegins() const { return mImpl->contactBegins; }
 
-}  // namespace eng
+} // namespace eng

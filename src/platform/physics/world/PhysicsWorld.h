@@ -59,7 +59,7 @@ public:
     // An attachment that would make a body follow itself is refused.
     void Attach(BodyId inChild, BodyId inParent, glm::vec3 inLocalPosition, glm::quat inLocalRotation);
     void Detach(BodyId inChild);
-    BodyId GetParent(BodyId inChild) const;  // null when it follows no body (or its parent is gone)
+    BodyId GetParent(BodyId inChild) const; // null when it follows no body (or its parent is gone)
     // Between the pose before the last step (inAlpha 0) and after it (inAlpha 1).
     void GetInterpolatedPose(BodyId inId, float inAlpha, glm::vec3& outPosition, glm::quat& outRotation) const;
 
@@ -106,4 +106,4 @@ private:
     std::unique_ptr<Impl> mImpl;
 };
 
-}  // namespace eng
+} // namespace eng

@@ -8,7 +8,7 @@ namespace eng {
 
 struct WorldSettings {
     glm::vec3 gravity{0.0f, -9.81f, 0.0f};
-    float fixedStep = 0.02f;  // seconds simulated by one Step
+    float fixedStep = 0.02f; // seconds simulated by one Step
 };
 
-}  // namespace eng
+} // namespace eng

@@ -5,16 +5,15 @@ namespace eng {
 
 void FpsCounter::AddFrame(float inSeconds)
 {
-	if (!(inSeconds >= 0.0f))
-		return;
-	mElapsed += inSeconds;
-	++mFrames;
-	if (mElapsed >= mWindow && mElapsed > 0.0f)
-	{
-		mFps = float(mFrames) / mElapsed;
-		mElapsed = 0.0f;
-		mFrames = 0;
-	}
+    if (!(inSeconds >= 0.0f))
+        return;
+    mElapsed += inSeconds;
+    ++mFrames;
+    if (mElapsed >= mWindow && mElapsed > 0.0f) {
+        mFps = float(mFrames) / mElapsed;
+        mElapsed = 0.0f;
+        mFrames = 0;
+    }
 }
 
 } // namespace eng

@@ -3,22 +3,24 @@
 
 namespace eng {
 
-class FpsCounter
-{
+class FpsCounter {
 public:
-	explicit FpsCounter(float inWindowSeconds = 0.5f) : mWindow(inWindowSeconds) {}
+    explicit FpsCounter(float inWindowSeconds = 0.5f)
+        : mWindow(inWindowSeconds)
+    {
+    }
 
-	// Feed the real (unscaled) duration of each frame.
-	void AddFrame(float inSeconds);
+    // Feed the real (unscaled) duration of each frame.
+    void AddFrame(float inSeconds);
 
-	// Frames per second of the last full window (0 until the first window is complete).
-	float Fps() const { return mFps; }
+    // Frames per second of the last full window (0 until the first window is complete).
+    float Fps() const { return mFps; }
 
 private:
-	float mWindow;
-	float mElapsed = 0.0f;
-	int mFrames = 0;
-	float mFps = 0.0f;
+    float mWindow;
+    float mElapsed = 0.0f;
+    int mFrames = 0;
+    float mFps = 0.0f;
 };
 
 } // namespace eng

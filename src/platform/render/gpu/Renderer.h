@@ -22,93 +22,90 @@ namespace eng {
 
 class Window;
 
-struct RendererSettings
-{
-	std::string fontFamily = "sans"; // looked up through fontconfig
-	std::string fontPath;            // when set, used instead of the lookup
+struct RendererSettings {
+    std::string fontFamily = "sans"; // looked up through fontconfig
+    std::string fontPath; // when set, used instead of the lookup
 };
 
-struct TextureSettings
-{
-	bool smooth = true;   // linear filtering; false for pixel art
-	bool repeat = false;  // wrap instead of clamping at the edges
-	bool mipmaps = false;
+struct TextureSettings {
+    bool smooth = true; // linear filtering; false for pixel art
+    bool repeat = false; // wrap instead of clamping at the edges
+    bool mipmaps = false;
 };
 
 // Frame order: BeginFrame; queue DrawMesh / DrawWater; RenderScene once per camera; queue UI; EndFrame;
 // then SaveScreenshot if wanted, and the caller swaps the window. The window must outlive the renderer.
-class Renderer
-{
+class Renderer {
 public:
-	// Needs the window's GL 3.3 core context to be current. Null with a reason when shaders fail.
-	static std::unique_ptr<Renderer> Create(Window& inWindow, const RendererSettings& inSettings, std::string* outError);
-	static std::unique_ptr<Renderer> Create(Window& inWindow, std::string* outError = nullptr);
-	~Renderer();
+    // Needs the window's GL 3.3 core context to be current. Null with a reason when shaders fail.
+    static std::unique_ptr<Renderer> Create(Window& inWindow, const RendererSettings& inSettings, std::string* outError);
+    static std::unique_ptr<Renderer> Create(Window& inWindow, std::string* outError = nullptr);
+    ~Renderer();
 
-	Renderer(const Renderer&) = delete;
-	Renderer& operator=(const Renderer&) = delete;
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
 
-	// Uploads a mesh; an empty or broken mesh is reported once and gives an empty id.
-	MeshId CreateMesh(const MeshData& inMesh);
-	void DestroyMesh(MeshId inMesh);
-	bool IsAlive(MeshId inMesh) const;
+    // Uploads a mesh; an empty or broken mesh is reported once and gives an empty id.
+    MeshId CreateMesh(const MeshData& inMesh);
+    void DestroyMesh(MeshId inMesh);
+    bool IsAlive(MeshId inMesh) const;
 
-	// inRgba is width × height × 4 bytes, top row first (as pictures are stored); uv (0, 0) is then its bottom-left.
-	TextureId CreateTexture(int inWidth, int inHeight, const uint8_t* inRgba, const TextureSettings& inSettings = {});
-	void DestroyTexture(TextureId inTexture);
-	bool IsAlive(TextureId inTexture) const;
+    // inRgba is width × height × 4 bytes, top row first (as pictures are stored); uv (0, 0) is then its bottom-left.
+    TextureId CreateTexture(int inWidth, int inHeight, const uint8_t* inRgba, const TextureSettings& inSettings = {});
+    void DestroyTexture(TextureId inTexture);
+    bool IsAlive(TextureId inTexture) const;
 
-	// A colour texture with depth, for cameras that draw into a picture (the mini-map).
-	RenderTargetId CreateRenderTarget(int inWidth, int inHeight);
-	void DestroyRenderTarget(RenderTargetId inTarget);
-	// The target's colour texture for UI quads; its first row is the picture's bottom, as UI uvs expect.
-	TextureId RenderTargetTexture(RenderTargetId inTarget) const;
+    // A colour texture with depth, for cameras that draw into a picture (the mini-map).
+    RenderTargetId CreateRenderTarget(int inWidth, int inHeight);
+    void DestroyRenderTarget(RenderTargetId inTarget);
+    // The target's colour texture for UI quads; its first row is the picture's bottom, as UI uvs expect.
+    TextureId RenderTargetTexture(RenderTargetId inTarget) const;
 
-	// Clears the screen, the queues and the stats.
-	void BeginFrame();
+    // Clears the screen, the queues and the stats.
+    void BeginFrame();
 
-	// Queues a 3D item for this frame's cameras. Stale ids are skipped. layers is matched against each camera's cullingMask.
-	void DrawMesh(MeshId inMesh, int inSubMesh, const MaterialDesc& inMaterial, const glm::mat4& inModel, uint32_t inLayers = 1);
-	void DrawWater(const WaterDesc& inWater);
+    // Queues a 3D item for this frame's cameras. Stale ids are skipped. layers is matched against each camera's cullingMask.
+    void DrawMesh(MeshId inMesh, int inSubMesh, const MaterialDesc& inMaterial, const glm::mat4& inModel, uint32_t inLayers = 1);
+    void DrawWater(const WaterDesc& inWater);
 
-	// Draws the queued 3D items the camera sees: sky (per its clear mode), opaque meshes batched into instanced
-	// draws (see SetBatching), water, then transparent meshes far to near. The queue stays for further cameras until BeginFrame or ClearQueue.
-	void RenderScene(const CameraDesc& inCamera, const LightDesc& inLight, const FogDesc& inFog, const SkyDesc& inSky);
-	void ClearQueue();
+    // Draws the queued 3D items the camera sees: sky (per its clear mode), opaque meshes batched into instanced
+    // draws (see SetBatching), water, then transparent meshes far to near. The queue stays for further cameras until BeginFrame or ClearQueue.
+    void RenderScene(const CameraDesc& inCamera, const LightDesc& inLight, const FogDesc& inFog, const SkyDesc& inSky);
+    void ClearQueue();
 
-	// UI in drawable pixels, origin bottom-left, drawn over everything in submission order at EndFrame.
-	void DrawUiQuad(const UiQuad& inQuad);
-	void DrawUiText(const UiText& inText); // skipped (reported once) when no font could be loaded
-	glm::vec2 MeasureText(const std::string& inText, float inPixelSize);
-	bool HasFont() const;
+    // UI in drawable pixels, origin bottom-left, drawn over everything in submission order at EndFrame.
+    void DrawUiQuad(const UiQuad& inQuad);
+    void DrawUiText(const UiText& inText); // skipped (reported once) when no font could be loaded
+    glm::vec2 MeasureText(const std::string& inText, float inPixelSize);
+    bool HasFont() const;
 
-	// Draws the UI to the screen. Does not swap.
-	void EndFrame();
+    // Draws the UI to the screen. Does not swap.
+    void EndFrame();
 
-	// Waits until the GPU has finished the frame (for timing).
-	void Finish();
+    // Waits until the GPU has finished the frame (for timing).
+    void Finish();
 
-	// Writes what the screen shows now (after EndFrame, before the swap) as a PNG.
-	bool SaveScreenshot(const std::string& inPngPath, std::string* outError);
+    // Writes what the screen shows now (after EndFrame, before the swap) as a PNG.
+    bool SaveScreenshot(const std::string& inPngPath, std::string* outError);
 
-	// On (the default), queued items that share a mesh, index range and state are drawn as instances of one
-	// call, an object's neighbouring sub-meshes that differ only in colour in one call, and UI quads of small
-	// pictures from one atlas. Off, each item and each picture is drawn on its own: the same picture, for
-	// comparing pictures and costs.
-	void SetBatching(bool inOn);
-	bool Batching() const;
+    // On (the default), queued items that share a mesh, index range and state are drawn as instances of one
+    // call, an object's neighbouring sub-meshes that differ only in colour in one call, and UI quads of small
+    // pictures from one atlas. Off, each item and each picture is drawn on its own: the same picture, for
+    // comparing pictures and costs.
+    void SetBatching(bool inOn);
+    bool Batching() const;
 
-	// Counts of the last finished frame (EndFrame), so an overlay drawn during a frame shows whole numbers.
-	RenderStats Stats() const { return mLastStats; }
-	glm::ivec2 ScreenSize() const;
+    // Counts of the last finished frame (EndFrame), so an overlay drawn during a frame shows whole numbers.
+    RenderStats Stats() const { return mLastStats; }
+    glm::ivec2 ScreenSize() const;
 
-	struct Impl;
+    struct Impl;
 
 private:
-	explicit Renderer(Window& inWindow);
-	Window& mWindow;
-	std::unique_ptr<Impl> mImpl;
-	RenderStats mLastStats;
+    explicit Renderer(Window& inWindow);
+    Window& mWindow;
+    std::unique_ptr<Impl> mImpl;
+    RenderStats mLastStats;
 };
 
 } // namespace eng

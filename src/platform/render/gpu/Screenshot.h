@@ -8,11 +8,10 @@
 
 namespace eng {
 
-struct RgbImage
-{
-	int width = 0;
-	int height = 0;
-	std::vector<uint8_t> pixels; // RGB, top row first
+struct RgbImage {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> pixels; // RGB, top row first
 };
 
 // Reads the given pixel rect of the bound framebuffer. Needs a current GL context.

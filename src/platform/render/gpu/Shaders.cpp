@@ -4,22 +4,22 @@
 namespace eng::shaders {
 
 // Fog and the light are shared by meshes and water.
-#define BG_LIGHTING_GLSL \
-	"uniform vec3 uLightDir;\n" \
-	"uniform vec3 uLightColor;\n" \
-	"uniform vec3 uAmbient;\n" \
-	"uniform vec3 uCameraPos;\n" \
-	"uniform vec3 uFogColor;\n" \
-	"uniform vec3 uFogParams;\n" /* start, 1 / (end - start), on (0 or 1) */ \
-	"vec3 Light(vec3 n, vec3 c) {\n" \
-	"  float d = max(dot(n, -uLightDir), 0.0);\n" \
-	"  return c * (uAmbient + uLightColor * d);\n" \
-	"}\n" \
-	"vec3 Fog(vec3 worldPos, vec3 c) {\n" \
-	"  float dist = length(worldPos - uCameraPos);\n" \
-	"  float f = clamp((dist - uFogParams.x) * uFogParams.y, 0.0, 1.0) * uFogParams.z;\n" \
-	"  return mix(c, uFogColor, f);\n" \
-	"}\n"
+#define BG_LIGHTING_GLSL                                                                  \
+    "uniform vec3 uLightDir;\n"                                                           \
+    "uniform vec3 uLightColor;\n"                                                         \
+    "uniform vec3 uAmbient;\n"                                                            \
+    "uniform vec3 uCameraPos;\n"                                                          \
+    "uniform vec3 uFogColor;\n"                                                           \
+    "uniform vec3 uFogParams;\n" /* start, 1 / (end - start), on (0 or 1) */              \
+    "vec3 Light(vec3 n, vec3 c) {\n"                                                      \
+    "  float d = max(dot(n, -uLightDir), 0.0);\n"                                         \
+    "  return c * (uAmbient + uLightColor * d);\n"                                        \
+    "}\n"                                                                                 \
+    "vec3 Fog(vec3 worldPos, vec3 c) {\n"                                                 \
+    "  float dist = length(worldPos - uCameraPos);\n"                                     \
+    "  float f = clamp((dist - uFogParams.x) * uFogParams.y, 0.0, 1.0) * uFogParams.z;\n" \
+    "  return mix(c, uFogColor, f);\n"                                                    \
+    "}\n"
 
 // Every mesh draw is instanced: each instance brings its model matrix and a tint. One draw may span neighbouring
 // sub-meshes that differ only in colour, each vertex then bringing its sub-mesh's colour. Normals turn by the

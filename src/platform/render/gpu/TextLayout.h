@@ -8,12 +8,11 @@
 
 namespace eng {
 
-struct GlyphQuad
-{
-	glm::vec2 min{0.0f}; // pixels, y up
-	glm::vec2 max{0.0f};
-	glm::vec2 uvMin{0.0f};
-	glm::vec2 uvMax{0.0f};
+struct GlyphQuad {
+    glm::vec2 min{0.0f}; // pixels, y up
+    glm::vec2 max{0.0f};
+    glm::vec2 uvMin{0.0f};
+    glm::vec2 uvMax{0.0f};
 };
 
 // Quads for the text, using the atlas of the text's pixel size (scaled when above the largest baked size).

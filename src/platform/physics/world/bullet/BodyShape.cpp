@@ -30,7 +30,8 @@ using base::IsFinite;
 class OwnedTriangleMesh final : public btTriangleIndexVertexArray {
 public:
     OwnedTriangleMesh(const std::vector<glm::vec3>& inVertices, const std::vector<uint32_t>& inIndices)
-        : mIndices(inIndices.begin(), inIndices.end()) {
+        : mIndices(inIndices.begin(), inIndices.end())
+    {
         mVertices.reserve(inVertices.size() * 3);
         for (const glm::vec3& v : inVertices) {
             mVertices.push_back(v.x);
@@ -58,26 +59,33 @@ private:
     std::vector<int> mIndices;
 };
 
-const char* TypeName(ShapeType inType) {
+const char* TypeName(ShapeType inType)
+{
     switch (inType) {
-        case ShapeType::Box: return "box";
-        case ShapeType::Sphere: return "sphere";
-        case ShapeType::Capsule: return "capsule";
-        case ShapeType::Mesh: return "mesh";
+    case ShapeType::Box:
+        return "box";
+    case ShapeType::Sphere:
+        return "sphere";
+    case ShapeType::Capsule:
+        return "capsule";
+    case ShapeType::Mesh:
+        return "mesh";
     }
     return "unknown";
 }
 
-}  // namespace
+} // namespace
 
-void BodyShape::Clear() {
+void BodyShape::Clear()
+{
     mRoot = nullptr;
-    mCompound.reset();  // before its children
+    mCompound.reset(); // before its children
     mLeaves.clear();
 }
 
-void BodyShape::Build(const std::vector<ShapeDesc>& inShapes, const BuildSettings& inSettings,
-                      const std::string& inWhere, const ReportFn& inReport) {
+void BodyShape::Build(
+    const std::vector<ShapeDesc>& inShapes, const BuildSettings& inSettings, const std::string& inWhere, const ReportFn& inReport)
+{
     Clear();
     mOffset = inSettings.offset;
     for (size_t i = 0; i < inShapes.size(); ++i) {
@@ -96,9 +104,8 @@ void BodyShape::Build(const std::vector<ShapeDesc>& inShapes, const BuildSetting
         mLeaves.push_back(std::move(leaf));
     }
 
-    const bool bare = mLeaves.size() == 1 && !inSettings.alwaysCompound && mOffset.isZero() &&
-                      mLeaves[0].placement.getOrigin().isZero() &&
-                      mLeaves[0].placement.getRotation() == btQuaternion::getIdentity();
+    const bool bare = mLeaves.size() == 1 && !inSettings.alwaysCompound && mOffset.isZero()
+        && mLeaves[0].placement.getOrigin().isZero() && mLeaves[0].placement.getRotation() == btQuaternion::getIdentity();
     if (bare) {
         mRoot = mLeaves[0].shape.get();
         return;
@@ -111,7 +118,8 @@ void BodyShape::Build(const std::vector<ShapeDesc>& inShapes, const BuildSetting
     mRoot = mCompound.get();
 }
 
-int BodyShape::DescIndexOf(int inChild) const {
+int BodyShape::DescIndexOf(int inChild) const
+{
     if (mLeaves.empty())
         return -1;
     if (!mCompound)
@@ -119,7 +127,8 @@ int BodyShape::DescIndexOf(int inChild) const {
     return inChild >= 0 && size_t(inChild) < mLeaves.size() ? mLeaves[size_t(inChild)].descIndex : -1;
 }
 
-void BodyShape::SetOffset(const btVector3& inOffset) {
+void BodyShape::SetOffset(const btVector3& inOffset)
+{
     assert((mCompound || inOffset.isZero()) && "only a compound root can move its children");
     mOffset = inOffset;
     if (!mCompound)
@@ -128,54 +137,57 @@ void BodyShape::SetOffset(const btVector3& inOffset) {
         mCompound->updateChildTransform(i, ChildTransform(mLeaves[size_t(i)]), i + 1 == int(mLeaves.size()));
 }
 
-btTransform BodyShape::ChildTransform(const Leaf& inLeaf) const {
+btTransform BodyShape::ChildTransform(const Leaf& inLeaf) const
+{
     btTransform t = inLeaf.placement;
     t.setOrigin(t.getOrigin() + mOffset);
     return t;
 }
 
 std::unique_ptr<btCollisionShape> BodyShape::MakeLeafShape(const ShapeDesc& inDesc, bool inStaticMesh,
-                                                           std::unique_ptr<btStridingMeshInterface>& outMesh,
-                                                           const std::string& inWhere,
-                                                           const ReportFn& inReport) const {
+    std::unique_ptr<btStridingMeshInterface>& outMesh, const std::string& inWhere, const ReportFn& inReport) const
+{
     switch (inDesc.type) {
-        case ShapeType::Box: {
-            if (!IsFinite(inDesc.halfExtents)) {
-                inReport(inWhere + ": half extents are not finite; shape left out");
-                return nullptr;
-            }
-            const btVector3 half(SafeSize(inDesc.halfExtents.x), SafeSize(inDesc.halfExtents.y),
-                                 SafeSize(inDesc.halfExtents.z));
-            auto box = std::make_unique<btBoxShape>(half);
-            // Bullet keeps the margin inside the box; a thin box needs a thinner margin.
-            const btScalar margin = std::min(cDefaultMargin, half.minAxis() * btScalar(0.5));
-            box->setMargin(margin);
-            return box;
+    case ShapeType::Box: {
+        if (!IsFinite(inDesc.halfExtents)) {
+            inReport(inWhere + ": half extents are not finite; shape left out");
+            return nullptr;
         }
-        case ShapeType::Sphere: {
-            if (!IsFinite(inDesc.radius)) {
-                inReport(inWhere + ": radius is not finite; shape left out");
-                return nullptr;
-            }
-            return std::make_unique<btSphereShape>(SafeSize(inDesc.radius));
+        const btVector3 half(SafeSize(inDesc.halfExtents.x), SafeSize(inDesc.halfExtents.y), SafeSize(inDesc.halfExtents.z));
+        auto box = std::make_unique<btBoxShape>(half);
+        // Bullet keeps the margin inside the box; a thin box needs a thinner margin.
+        const btScalar margin = std::min(cDefaultMargin, half.minAxis() * btScalar(0.5));
+        box->setMargin(margin);
+        return box;
+    }
+    case ShapeType::Sphere: {
+        if (!IsFinite(inDesc.radius)) {
+            inReport(inWhere + ": radius is not finite; shape left out");
+            return nullptr;
         }
-        case ShapeType::Capsule: {
-            if (!IsFinite(inDesc.radius) || !IsFinite(inDesc.height)) {
-                inReport(inWhere + ": radius or height is not finite; shape left out");
-                return nullptr;
-            }
-            const float radius = SafeSize(inDesc.radius);
-            const float cylinder = std::max(std::fabs(inDesc.height) - 2.0f * radius, 0.0f);
-            switch (inDesc.axis) {
-                case 0: return std::make_unique<btCapsuleShapeX>(radius, cylinder);
-                case 2: return std::make_unique<btCapsuleShapeZ>(radius, cylinder);
-                case 1: return std::make_unique<btCapsuleShape>(radius, cylinder);
-                default:
-                    inReport(inWhere + ": axis " + std::to_string(inDesc.axis) + " is not 0, 1 or 2; using 1 (y)");
-                    return std::make_unique<btCapsuleShape>(radius, cylinder);
-            }
+        return std::make_unique<btSphereShape>(SafeSize(inDesc.radius));
+    }
+    case ShapeType::Capsule: {
+        if (!IsFinite(inDesc.radius) || !IsFinite(inDesc.height)) {
+            inReport(inWhere + ": radius or height is not finite; shape left out");
+            return nullptr;
         }
-        case ShapeType::Mesh: break;
+        const float radius = SafeSize(inDesc.radius);
+        const float cylinder = std::max(std::fabs(inDesc.height) - 2.0f * radius, 0.0f);
+        switch (inDesc.axis) {
+        case 0:
+            return std::make_unique<btCapsuleShapeX>(radius, cylinder);
+        case 2:
+            return std::make_unique<btCapsuleShapeZ>(radius, cylinder);
+        case 1:
+            return std::make_unique<btCapsuleShape>(radius, cylinder);
+        default:
+            inReport(inWhere + ": axis " + std::to_string(inDesc.axis) + " is not 0, 1 or 2; using 1 (y)");
+            return std::make_unique<btCapsuleShape>(radius, cylinder);
+        }
+    }
+    case ShapeType::Mesh:
+        break;
     }
 
     const auto& vertices = inDesc.vertices;
@@ -198,14 +210,13 @@ std::unique_ptr<btCollisionShape> BodyShape::MakeLeafShape(const ShapeDesc& inDe
 
     const auto& indices = inDesc.indices;
     if (indices.empty() || indices.size() % 3 != 0) {
-        inReport(inWhere + ": " + std::to_string(indices.size()) +
-                 " indices, not a positive multiple of 3; shape left out");
+        inReport(inWhere + ": " + std::to_string(indices.size()) + " indices, not a positive multiple of 3; shape left out");
         return nullptr;
     }
     for (uint32_t index : indices) {
         if (index >= vertices.size()) {
-            inReport(inWhere + ": index " + std::to_string(index) + " is out of range for " +
-                     std::to_string(vertices.size()) + " vertices; shape left out");
+            inReport(inWhere + ": index " + std::to_string(index) + " is out of range for " + std::to_string(vertices.size())
+                + " vertices; shape left out");
             return nullptr;
         }
     }
@@ -215,16 +226,18 @@ std::unique_ptr<btCollisionShape> BodyShape::MakeLeafShape(const ShapeDesc& inDe
     return shape;
 }
 
-btVector3 BodyShape::CalculateLocalInertia(btScalar inMass) const {
-    btVector3 inertia(inMass, inMass, inMass);  // no shapes: unit inertia per unit mass
+btVector3 BodyShape::CalculateLocalInertia(btScalar inMass) const
+{
+    btVector3 inertia(inMass, inMass, inMass); // no shapes: unit inertia per unit mass
     if (mLeaves.size() == 1 && mLeaves[0].placement.getRotation() == btQuaternion::getIdentity())
-        mLeaves[0].shape->calculateLocalInertia(inMass, inertia);  // exact, and a moved centre does not change it
+        mLeaves[0].shape->calculateLocalInertia(inMass, inertia); // exact, and a moved centre does not change it
     else if (!mLeaves.empty())
-        mRoot->calculateLocalInertia(inMass, inertia);  // Bullet uses the compound's bounding box
+        mRoot->calculateLocalInertia(inMass, inertia); // Bullet uses the compound's bounding box
     return inertia;
 }
 
-bool BodyShape::GetWorldAabb(const btTransform& inRootTransform, btVector3& outMin, btVector3& outMax) const {
+bool BodyShape::GetWorldAabb(const btTransform& inRootTransform, btVector3& outMin, btVector3& outMax) const
+{
     if (mLeaves.empty())
         return false;
     for (size_t i = 0; i < mLeaves.size(); ++i) {
@@ -256,4 +269,4 @@ bool BodyShape::GetWorldAabb(const btTransform& inRootTransform, btVector3& outM
     return true;
 }
 
-}  // namespace eng
+} // namespace eng

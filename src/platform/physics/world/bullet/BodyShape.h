@@ -26,13 +26,13 @@ public:
     ~BodyShape() { Clear(); }
 
     struct BuildSettings {
-        bool staticMesh = false;    // meshes as triangle meshes (static bodies) or convex hulls
-        bool alwaysCompound = false;  // dynamic bodies, so the centre of mass can move in place
-        btVector3 offset{0, 0, 0};  // shifts every child: minus the centre of mass
+        bool staticMesh = false; // meshes as triangle meshes (static bodies) or convex hulls
+        bool alwaysCompound = false; // dynamic bodies, so the centre of mass can move in place
+        btVector3 offset{0, 0, 0}; // shifts every child: minus the centre of mass
     };
     // Bad shapes are reported through inReport (naming inWhere) and left out.
     void Build(const std::vector<ShapeDesc>& inShapes, const BuildSettings& inSettings, const std::string& inWhere,
-               const ReportFn& inReport);
+        const ReportFn& inReport);
     void Clear();
 
     // Moves every child by a new offset; only for a compound root.
@@ -49,15 +49,14 @@ public:
 
 private:
     struct Leaf {
-        std::unique_ptr<btStridingMeshInterface> mesh;  // declared first so it outlives its shape
+        std::unique_ptr<btStridingMeshInterface> mesh; // declared first so it outlives its shape
         std::unique_ptr<btCollisionShape> shape;
-        btTransform placement;  // in the body's frame, before the offset
-        int descIndex = 0;      // its place among the descriptions (bad ones are left out)
+        btTransform placement; // in the body's frame, before the offset
+        int descIndex = 0; // its place among the descriptions (bad ones are left out)
     };
 
     std::unique_ptr<btCollisionShape> MakeLeafShape(const ShapeDesc& inDesc, bool inStaticMesh,
-                                                    std::unique_ptr<btStridingMeshInterface>& outMesh,
-                                                    const std::string& inWhere, const ReportFn& inReport) const;
+        std::unique_ptr<btStridingMeshInterface>& outMesh, const std::string& inWhere, const ReportFn& inReport) const;
     btTransform ChildTransform(const Leaf& inLeaf) const;
 
     std::vector<Leaf> mLeaves;
@@ -66,4 +65,4 @@ private:
     btVector3 mOffset{0, 0, 0};
 };
 
-}  // namespace eng
+} // namespace eng

@@ -35,4 +35,4 @@ private:
     bool mBeforeSolve = false;
 };
 
-}  // namespace eng
+} // namespace eng

@@ -8,7 +8,8 @@
 
 namespace eng {
 
-void PhysicsWorld::Impl::ScanEvents() {
+void PhysicsWorld::Impl::ScanEvents()
+{
     newTriggers.clear();
     newSolid.clear();
     const int count = dispatcher->getNumManifolds();
@@ -55,10 +56,10 @@ void PhysicsWorld::Impl::ScanEvents() {
         const auto [s0, s1] = shapesOf(touching);
         if (id0.index < id1.index)
             newSolid.push_back({PairKey(id0.index, id1.index), id0, id1, ToGlm(point.getPositionWorldOnB()),
-                                ToGlm(point.m_normalWorldOnB), separation, s0, s1});
+                ToGlm(point.m_normalWorldOnB), separation, s0, s1});
         else
             newSolid.push_back({PairKey(id1.index, id0.index), id1, id0, ToGlm(point.getPositionWorldOnA()),
-                                -ToGlm(point.m_normalWorldOnB), separation, s1, s0});
+                -ToGlm(point.m_normalWorldOnB), separation, s1, s0});
     }
 
     // One overlap per pair of bodies (a compound has a manifold per child), naming its lowest shapes.
@@ -66,8 +67,8 @@ void PhysicsWorld::Impl::ScanEvents() {
         return std::tie(l.key, l.triggerShape, l.otherShape) < std::tie(r.key, r.triggerShape, r.otherShape);
     });
     newTriggers.erase(std::unique(newTriggers.begin(), newTriggers.end(),
-                                  [](const TriggerTouch& l, const TriggerTouch& r) { return l.key == r.key; }),
-                      newTriggers.end());
+                          [](const TriggerTouch& l, const TriggerTouch& r) { return l.key == r.key; }),
+        newTriggers.end());
     triggerPairs.clear();
     newKeys.clear();
     for (const TriggerTouch& touch : newTriggers) {
@@ -78,20 +79,18 @@ void PhysicsWorld::Impl::ScanEvents() {
     std::swap(triggerKeys, newKeys);
 
     // A compound has one manifold per child: keep the first of each pair.
-    std::stable_sort(newSolid.begin(), newSolid.end(),
-                     [](const SolidTouch& l, const SolidTouch& r) { return l.key < r.key; });
-    newSolid.erase(std::unique(newSolid.begin(), newSolid.end(),
-                               [](const SolidTouch& l, const SolidTouch& r) { return l.key == r.key; }),
-                   newSolid.end());
+    std::stable_sort(newSolid.begin(), newSolid.end(), [](const SolidTouch& l, const SolidTouch& r) { return l.key < r.key; });
+    newSolid.erase(
+        std::unique(newSolid.begin(), newSolid.end(), [](const SolidTouch& l, const SolidTouch& r) { return l.key == r.key; }),
+        newSolid.end());
     contactBegins.clear();
     newKeys.clear();
     for (const SolidTouch& touch : newSolid) {
         newKeys.push_back(touch.key);
         if (!std::binary_search(solidKeys.begin(), solidKeys.end(), touch.key))
-            contactBegins.push_back(
-                {touch.a, touch.b, touch.point, touch.normal, touch.separation, touch.shapeA, touch.shapeB});
+            contactBegins.push_back({touch.a, touch.b, touch.point, touch.normal, touch.separation, touch.shapeA, touch.shapeB});
     }
     std::swap(solidKeys, newKeys);
 }
 
-}  // namespace eng
+} // namespace eng

@@ -11,15 +11,17 @@ namespace {
 // kinds meet. Bullet's default filter never pairs kinematic with kinematic or static.
 int GroupOf(BodyType inType, bool inTrigger) { return 1 << (int(inType) * 2 + (inTrigger ? 1 : 0)); }
 
-bool KindsMeet(BodyType inA, bool inTriggerA, BodyType inB, bool inTriggerB) {
+bool KindsMeet(BodyType inA, bool inTriggerA, BodyType inB, bool inTriggerB)
+{
     if (inA == BodyType::Dynamic || inB == BodyType::Dynamic)
         return true;
     if (inA == BodyType::Static && inB == BodyType::Static)
         return false;
-    return inTriggerA || inTriggerB;  // kinematic movers meet static and kinematic things through triggers only
+    return inTriggerA || inTriggerB; // kinematic movers meet static and kinematic things through triggers only
 }
 
-int MaskOf(BodyType inType, bool inTrigger) {
+int MaskOf(BodyType inType, bool inTrigger)
+{
     int mask = 0;
     for (BodyType other : {BodyType::Static, BodyType::Dynamic, BodyType::Kinematic})
         for (bool otherTrigger : {false, true})
@@ -28,9 +30,11 @@ int MaskOf(BodyType inType, bool inTrigger) {
     return mask;
 }
 
-}  // namespace
+} // namespace
 
-PhysicsWorld::Impl::Impl(const WorldSettings& inSettings) : settings(inSettings) {
+PhysicsWorld::Impl::Impl(const WorldSettings& inSettings)
+    : settings(inSettings)
+{
     config = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
     broadphase = std::make_unique<btDbvtBroadphase>();
@@ -42,7 +46,8 @@ PhysicsWorld::Impl::Impl(const WorldSettings& inSettings) : settings(inSettings)
     world->setForceUpdateAllAabbs(false);
 }
 
-PhysicsWorld::Impl::~Impl() {
+PhysicsWorld::Impl::~Impl()
+{
     bodies.ForEach([this](BodyId, std::unique_ptr<Body>& ioBody) { ReleaseBullet(*ioBody); });
     world.reset();
     solver.reset();
@@ -51,7 +56,8 @@ PhysicsWorld::Impl::~Impl() {
     config.reset();
 }
 
-void PhysicsWorld::Impl::Place(Body& ioBody, const Pose& inPose, bool inJump) {
+void PhysicsWorld::Impl::Place(Body& ioBody, const Pose& inPose, bool inJump)
+{
     ioBody.current = inPose;
     if (inJump)
         ioBody.previous = inPose;
@@ -62,25 +68,31 @@ void PhysicsWorld::Impl::Place(Body& ioBody, const Pose& inPose, bool inJump) {
     MoveChildren(ioBody, inJump);
 }
 
-void PhysicsWorld::Impl::PlaceInBullet(Body& ioBody) {
+void PhysicsWorld::Impl::PlaceInBullet(Body& ioBody)
+{
     if (!ioBody.trigger)
         solidsMoved = true;
     const btTransform t = ComTransform(ioBody, ioBody.current);
     btRigidBody& rb = *ioBody.body;
     switch (ioBody.type) {
-        case BodyType::Dynamic: rb.setCenterOfMassTransform(t); break;
-        // Bullet derives the kinematic velocity from the last step's transform to this one.
-        case BodyType::Kinematic: rb.setWorldTransform(t); break;
-        case BodyType::Static:
-            rb.setWorldTransform(t);
-            rb.setInterpolationWorldTransform(t);
-            if (ioBody.inWorld)
-                world->updateSingleAabb(&rb);
-            break;
+    case BodyType::Dynamic:
+        rb.setCenterOfMassTransform(t);
+        break;
+    // Bullet derives the kinematic velocity from the last step's transform to this one.
+    case BodyType::Kinematic:
+        rb.setWorldTransform(t);
+        break;
+    case BodyType::Static:
+        rb.setWorldTransform(t);
+        rb.setInterpolationWorldTransform(t);
+        if (ioBody.inWorld)
+            world->updateSingleAabb(&rb);
+        break;
     }
 }
 
-void PhysicsWorld::Impl::MoveChildren(Body& ioParent, bool inJump) {
+void PhysicsWorld::Impl::MoveChildren(Body& ioParent, bool inJump)
+{
     // Place may reach grandchildren, never this list: attachments form no cycles.
     size_t kept = 0;
     for (size_t i = 0; i < ioParent.children.size(); ++i) {
@@ -89,17 +101,18 @@ void PhysicsWorld::Impl::MoveChildren(Body& ioParent, bool inJump) {
             continue;
         ioParent.children[kept++] = ioParent.children[i];
         // A follower on its parent's own object (a shark's trigger) sits exactly where it does.
-        const bool same = child->offset.position == glm::vec3(0.0f) &&
-                          child->offset.rotation == glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+        const bool same
+            = child->offset.position == glm::vec3(0.0f) && child->offset.rotation == glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
         const Pose pose = same ? ioParent.current
                                : Pose{ioParent.current.position + ioParent.current.rotation * child->offset.position,
-                                      glm::normalize(ioParent.current.rotation * child->offset.rotation)};
+                                   glm::normalize(ioParent.current.rotation * child->offset.rotation)};
         Place(*child, pose, inJump);
     }
     ioParent.children.resize(kept);
 }
 
-void PhysicsWorld::Impl::RefreshMovers() {
+void PhysicsWorld::Impl::RefreshMovers()
+{
     if (!moversDirty)
         return;
     movers.clear();
@@ -110,7 +123,8 @@ void PhysicsWorld::Impl::RefreshMovers() {
     moversDirty = false;
 }
 
-void PhysicsWorld::Impl::BuildBullet(Body& b) {
+void PhysicsWorld::Impl::BuildBullet(Body& b)
+{
     const bool dynamic = b.type == BodyType::Dynamic;
     BodyShape::BuildSettings shapeSettings;
     shapeSettings.staticMesh = b.type == BodyType::Static;
@@ -122,7 +136,7 @@ void PhysicsWorld::Impl::BuildBullet(Body& b) {
     const btVector3 inertia = dynamic ? b.shape.CalculateLocalInertia(mass) : btVector3(0, 0, 0);
     btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, b.shape.GetRoot(), inertia);
     info.m_startWorldTransform = ComTransform(b, b.current);
-    info.m_linearDamping = 0;  // drag is ours (DragDynamicsWorld)
+    info.m_linearDamping = 0; // drag is ours (DragDynamicsWorld)
     info.m_angularDamping = 0;
     b.body = std::make_unique<btRigidBody>(info);
     btRigidBody& rb = *b.body;
@@ -133,8 +147,9 @@ void PhysicsWorld::Impl::BuildBullet(Body& b) {
     if (b.trigger)
         flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     rb.setCollisionFlags(flags);
-    rb.setFlags(rb.getFlags() & ~(BT_ENABLE_GYROSCOPIC_FORCE_EXPLICIT | BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_WORLD |
-                                  BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY));
+    rb.setFlags(rb.getFlags()
+        & ~(BT_ENABLE_GYROSCOPIC_FORCE_EXPLICIT | BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_WORLD
+            | BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY));
     if (!b.useGravity)
         rb.setFlags(rb.getFlags() | BT_DISABLE_WORLD_GRAVITY);
     // applyForce does not wake a sleeping body, so moving bodies never sleep.
@@ -146,7 +161,8 @@ void PhysicsWorld::Impl::BuildBullet(Body& b) {
     AddToWorld(b);
 }
 
-void PhysicsWorld::Impl::AddToWorld(Body& ioBody) {
+void PhysicsWorld::Impl::AddToWorld(Body& ioBody)
+{
     if (ioBody.inWorld || !ioBody.enabled || !ioBody.body)
         return;
     // Nothing can meet a body without shapes: one that does not move by itself stays out of
@@ -167,12 +183,13 @@ void PhysicsWorld::Impl::AddToWorld(Body& ioBody) {
         ioBody.body->setInterpolationWorldTransform(ioBody.body->getWorldTransform());
     }
     world->addRigidBody(ioBody.body.get(), shapeless ? 0 : GroupOf(ioBody.type, ioBody.trigger),
-                        shapeless ? 0 : MaskOf(ioBody.type, ioBody.trigger));
+        shapeless ? 0 : MaskOf(ioBody.type, ioBody.trigger));
     ioBody.inWorld = true;
     solidsMoved = true;
 }
 
-void PhysicsWorld::Impl::RemoveFromWorld(Body& b) {
+void PhysicsWorld::Impl::RemoveFromWorld(Body& b)
+{
     if (!b.inWorld)
         return;
     world->removeRigidBody(b.body.get());
@@ -181,7 +198,8 @@ void PhysicsWorld::Impl::RemoveFromWorld(Body& b) {
     ForgetPairs(b.id.index);
 }
 
-void PhysicsWorld::Impl::ReleaseBullet(Body& ioBody) {
+void PhysicsWorld::Impl::ReleaseBullet(Body& ioBody)
+{
     if (ioBody.inWorld) {
         world->removeRigidBody(ioBody.body.get());
         solidsMoved = true;
@@ -191,7 +209,8 @@ void PhysicsWorld::Impl::ReleaseBullet(Body& ioBody) {
     ioBody.shape.Clear();
 }
 
-void PhysicsWorld::Impl::Rebuild(Body& b, bool inWasDynamic) {
+void PhysicsWorld::Impl::Rebuild(Body& b, bool inWasDynamic)
+{
     moversDirty = true;
     const btVector3 velocity = b.body->getLinearVelocity();
     const btVector3 angular = b.body->getAngularVelocity();
@@ -205,10 +224,11 @@ void PhysicsWorld::Impl::Rebuild(Body& b, bool inWasDynamic) {
     b.previous = b.current;
 }
 
-void PhysicsWorld::Impl::ForgetPairs(uint32_t inIndex) {
+void PhysicsWorld::Impl::ForgetPairs(uint32_t inIndex)
+{
     auto touches = [inIndex](uint64_t key) { return KeyFirst(key) == inIndex || KeySecond(key) == inIndex; };
     std::erase_if(triggerKeys, touches);
     std::erase_if(solidKeys, touches);
 }
 
-}  // namespace eng
+} // namespace eng

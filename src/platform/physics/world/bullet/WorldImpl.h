@@ -43,12 +43,12 @@ struct PhysicsWorld::Impl {
         glm::vec3 centerOfMass{0.0f};
         bool useGravity = true;
         uint64_t userData = 0;
-        DragFactors drag;  // Bullet's user pointer points here, so records never move
+        DragFactors drag; // Bullet's user pointer points here, so records never move
         Pose previous;
         Pose current;
-        BodyId parent;                // the body it follows, if any
-        Pose offset;                  // its pose in the parent's frame
-        std::vector<BodyId> children;  // bodies that follow it (some may have left: checked on use)
+        BodyId parent; // the body it follows, if any
+        Pose offset; // its pose in the parent's frame
+        std::vector<BodyId> children; // bodies that follow it (some may have left: checked on use)
         // Destroyed in reverse order: the body before its shapes. No motion state: poses are
         // read from the body, and a kinematic body's new transform is set on it directly.
         BodyShape shape;
@@ -103,37 +103,44 @@ struct PhysicsWorld::Impl {
     ~Impl();
 
     // Each distinct problem once: the message names the call and the body.
-    static void Report(const std::string& inMessage) {
+    static void Report(const std::string& inMessage)
+    {
         const std::string line = "physics: " + inMessage;
         base::ReportOnce(line, line);
     }
 
-    std::string Where(const char* inCall, const Body& inBody) const {
+    std::string Where(const char* inCall, const Body& inBody) const
+    {
         return std::string(inCall) + " (body userData " + std::to_string(inBody.userData) + ")";
     }
 
-    Body* Find(BodyId inId) const {
+    Body* Find(BodyId inId) const
+    {
         const std::unique_ptr<Body>* body = bodies.Get(inId);
         return body ? body->get() : nullptr;
     }
 
     // Bullet's objects carry their body's id: the index and the generation.
-    static BodyId IdOf(const btCollisionObject& inObject) {
+    static BodyId IdOf(const btCollisionObject& inObject)
+    {
         return BodyId{uint32_t(inObject.getUserIndex()), uint32_t(inObject.getUserIndex2())};
     }
 
     // The centre-of-mass frame only matters for dynamic bodies; the others use the pose as is.
-    static glm::vec3 ComOffset(const Body& inBody) {
+    static glm::vec3 ComOffset(const Body& inBody)
+    {
         return inBody.type == BodyType::Dynamic ? inBody.centerOfMass : glm::vec3(0.0f);
     }
 
-    static btTransform ComTransform(const Body& inBody, const Pose& inPose) {
+    static btTransform ComTransform(const Body& inBody, const Pose& inPose)
+    {
         btTransform t = ToBt(inPose.position, inPose.rotation);
         t.setOrigin(t * ToBt(ComOffset(inBody)));
         return t;
     }
 
-    static Pose VisiblePose(const Body& inBody, const btTransform& inComTransform) {
+    static Pose VisiblePose(const Body& inBody, const btTransform& inComTransform)
+    {
         Pose pose;
         pose.rotation = ToGlm(inComTransform.getRotation());
         pose.position = ToGlm(inComTransform * (-ToBt(ComOffset(inBody))));
@@ -162,4 +169,4 @@ struct PhysicsWorld::Impl {
     void ScanEvents();
 };
 
-}  // namespace eng
+} // namespace eng
