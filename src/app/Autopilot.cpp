@@ -2,6 +2,8 @@
 // dropped anchor there, a wait for the haul, and so on until the catch line reaches its target; then the end
 // point, run into along its length and braked to rest inside. Routes go round everything solid and round the
 // spots not being aimed at.
+// Longer than our usual file: the driving phases (choose, drive, keep clear, back off, haul, dock) share one
+// state and its tuning constants; the route planner and the boat's handling model live beside it.
 #include "app/Autopilot.h"
 
 #include "app/AutopilotHandling.h"
@@ -74,12 +76,11 @@ constexpr float cSternSpeed = 2.0f; // m/s astern at the least, looking behind
 constexpr float cSternFor = 1.5f; // s looked behind
 constexpr double cBackMost = 10.0; // seconds astern at the most, while the way ahead is still shut
 constexpr float cWayOutFor = 3.0f; // seconds of clear water ahead that make a way out
-constexpr double cLookupEvery = 0.5;
+constexpr double cLookupEvery = 0.5; // unscaled seconds between look-ups while a scene has no boat
 constexpr float cClearLead = 1.5; // s looked ahead beyond the time to stop
 constexpr float cClearHorizon = 6.0f; // s looked ahead at the most
 constexpr float cClearMargin = 1.5f; // m kept between the hull and anything solid
-constexpr double cAvoidHold
-    = 0.6; // s a side chosen to steer clear holds     // unscaled seconds between look-ups while a scene has no boat
+constexpr double cAvoidHold = 0.6; // s a side chosen to steer clear holds
 
 bool Within(const eng::GameObject& inObject, const eng::GameObject& inRoot)
 {

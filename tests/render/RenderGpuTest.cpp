@@ -1,4 +1,6 @@
-// Pictures drawn through SDL's offscreen driver and read back from PNG: scene, fog, UI fill, text, water, stats.
+// Pictures drawn through SDL's offscreen driver and read back from PNG: scene, fog, UI fill, text, water, stats,
+// and batched draws against one draw per item. One file because the suite shares one offscreen window and
+// renderer (opened once for all its tests); a second file would open a second.
 #include "PngRead.h"
 
 #include "platform/render/gpu/MeshBuilders.h"
