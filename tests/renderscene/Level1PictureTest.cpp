@@ -88,8 +88,11 @@ glm::vec2 WarmCentre(const Picture& inPicture, const Region& inRegion, int& outC
 
 class Level1PictureTest : public ::testing::Test {
 protected:
+    // Every picture here is taken in a real window.
     void SetUp() override
     {
+        if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
+            GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb, plus xauth)";
         mDir = fs::temp_directory_path() / ("bg_level1_picture_" + std::to_string(::getpid()));
         fs::remove_all(mDir);
         fs::create_directories(mDir);
@@ -97,7 +100,7 @@ protected:
     void TearDown() override
     {
         std::error_code ignored;
-        if (!HasFailure())
+        if (!mDir.empty() && !HasFailure())
             fs::remove_all(mDir, ignored); // kept on failure, to look at the pictures
     }
     std::string Path(const std::string& inName) const { return (mDir / inName).string(); }
@@ -106,7 +109,13 @@ protected:
     // the caller may have changed, when UseOwnAssets was called). True when it ran and ended well.
     bool RunInWindow(const std::string& inScript, std::string& outErr)
     {
-        std::ofstream(Path("s.json")) << inScript;
+        std::ofstream script(Path("s.json"));
+        script << inScript;
+        script.close();
+        if (!script) {
+            outErr = "cannot write the script " + Path("s.json");
+            return false;
+        }
         const std::string cmd = "env -u SDL_VIDEODRIVER HOME=" + Quote(Path("home"))
             + " xvfb-run -a -s '-screen 0 1280x720x24' timeout 90 " + Quote(mBinary) + " --data-dir " + Quote(Path("data"))
             + " --scene Level1 --script " + Quote(Path("s.json")) + " >/dev/null 2>" + Quote(Path("stderr.txt"));
@@ -131,7 +140,10 @@ protected:
     }
     void WriteOwnLevel(const nlohmann::json& inScene)
     {
-        std::ofstream(mDir / "game" / "assets" / "scenes" / "Level1.json") << inScene.dump();
+        std::ofstream out(mDir / "game" / "assets" / "scenes" / "Level1.json");
+        out << inScene.dump();
+        out.close();
+        ASSERT_TRUE(out) << "cannot write the changed Level1 copy";
     }
 
     fs::path mDir;
@@ -141,8 +153,6 @@ protected:
 // One run, two moments: 1 s (just under way) and 3 s (some 10 m on).
 TEST_F(Level1PictureTest, ThrottleHeldInAWindow)
 {
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb, plus xauth)";
     const std::string early = Path("early.png"), late = Path("late.png");
     auto GameScript = [&] {
         return std::string(R"([ { "at": 0.2, "axis": "Vertical", "value": 1 }, { "at": 1.0, "screenshot": ")") + early
@@ -220,8 +230,6 @@ bool OnScreen(const nlohmann::json& inCamera, glm::vec3 inPoint, glm::ivec2& out
 // view where the camera puts them (a shark's pale back against the sea, a spot's yellow flag).
 TEST_F(Level1PictureTest, InPlayShowsTheWholeDisplayTheSharksAndTheSpots)
 {
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb, plus xauth)";
     const std::string shot = Path("play.png"), dump = Path("play.json");
     std::string err;
     ASSERT_TRUE(RunInWindow(R"([ { "at": 0.3, "axis": "Vertical", "value": 0.4 }, { "at": 2.0, "screenshot": ")" + shot + R"(" },
@@ -284,8 +292,6 @@ TEST_F(Level1PictureTest, InPlayShowsTheWholeDisplayTheSharksAndTheSpots)
 // Paused: the board with its title, the resume button and the three round ones, over a darkened display.
 TEST_F(Level1PictureTest, PausePanel)
 {
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb, plus xauth)";
     const std::string shot = Path("pause.png");
     std::string err;
     ASSERT_TRUE(RunInWindow(
@@ -309,8 +315,6 @@ TEST_F(Level1PictureTest, PausePanel)
 // once. The gold ribbon, the four figures with their coins, home and next.
 TEST_F(Level1PictureTest, LevelCompletePanel)
 {
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb, plus xauth)";
     nlohmann::json scene = UseOwnAssets();
     ASSERT_TRUE(scene.is_object());
     for (auto& o : scene["objects"]) {
@@ -337,8 +341,6 @@ TEST_F(Level1PictureTest, LevelCompletePanel)
 // Failed: the copy gives the level two seconds. The red ribbon, the figures, home and retry.
 TEST_F(Level1PictureTest, LevelFailPanel)
 {
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb, plus xauth)";
     nlohmann::json scene = UseOwnAssets();
     ASSERT_TRUE(scene.is_object());
     for (auto& o : scene["objects"])
