@@ -120,8 +120,7 @@ void BinnacleScript::DrawMarkers()
         marker->SetParent(layer, true);
         const eng::Vec3 l = layer->position();
         const float rad = a * eng::cDeg2Rad;
-        marker->SetPosition(
-            eng::Vec3(l.x - r * std::cos(rad) * size.x / 2.0f, l.y + r * std::sin(rad) * size.y / 2.0f, l.z));
+        marker->SetPosition(eng::Vec3(l.x - r * std::cos(rad) * size.x / 2.0f, l.y + r * std::sin(rad) * size.y / 2.0f, l.z));
     }
 }
 

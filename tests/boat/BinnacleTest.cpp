@@ -293,7 +293,8 @@ TEST_F(RadarTest, TrackedObjectLifetimeAndFallbackPicture)
     EXPECT_EQ(LastMarker()->name, "Default");
     EXPECT_EQ(LiveMarkers(), 2);
     EXPECT_TRUE(LastMarker()->activeInHierarchy()) << "copies show although the templates' holder is hidden";
-    eng::Ref<eng::GameObject> ownMarker = BinnacleScript::RadarMarkers()[BinnacleScript::RadarMarkers().size() - 2].icon->gameObject();
+    eng::Ref<eng::GameObject> ownMarker
+        = BinnacleScript::RadarMarkers()[BinnacleScript::RadarMarkers().size() - 2].icon->gameObject();
     eng::Destroy(own);
     world.Frames();
     EXPECT_EQ(LiveMarkers(), 1);
@@ -358,8 +359,8 @@ TEST_F(RadarTest, MiniMapCameraFollowsTheBoat)
         float north;
         float expectedYaw;
     };
-    const Case cases[] = {{true, 30.0f, 0.0f, 30.0f}, {true, 30.0f, 10.0f, 20.0f}, {false, 30.0f, 0.0f, 0.0f},
-        {false, 30.0f, 10.0f, -10.0f}};
+    const Case cases[]
+        = {{true, 30.0f, 0.0f, 30.0f}, {true, 30.0f, 10.0f, 20.0f}, {false, 30.0f, 0.0f, 0.0f}, {false, 30.0f, 10.0f, -10.0f}};
     for (const Case& c : cases) {
         script->markerCompassing = c.compassing;
         script->northModifier = c.north;
