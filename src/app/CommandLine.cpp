@@ -15,7 +15,7 @@ const char* UsageText()
     return "usage: boatgame [--headless] [--data-dir DIR] [--scene NAME] [--seed N] [--fps N] [--size WxH]\n"
            "                [--script FILE] [--dump FILE] [--screenshot FILE] [--frames N | --seconds S] [--ads test|none] "
            "[--log FILE]\n"
-           "                [--audio-out FILE.wav] [--autopilot]\n";
+           "                [--audio-out FILE.wav] [--autopilot] [--version]\n";
 }
 
 namespace {
@@ -102,6 +102,8 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& outOptions, std::strin
         std::string v;
         if (a == "--help" || a == "-h") {
             outOptions.help = true;
+        } else if (a == "--version") {
+            outOptions.version = true;
         } else if (a == "--headless") {
             outOptions.headless = true;
         } else if (a == "--autopilot") {

@@ -23,6 +23,7 @@ struct CommandLine {
     std::string audioOut; // WAV of the sound mix, in step with unscaled time
     bool autopilot = false; // the game plays the level through a player's inputs
     bool help = false;
+    bool version = false; // prints "boatgame X.Y.Z" and exits
 };
 
 // Parses argv; false with outError set for bad arguments (the binary then exits with status 2).

@@ -78,6 +78,20 @@ GameApp::~GameApp()
     mAudio.reset();
 }
 
+bool GameApp::InsideBuildTree(const fs::path& inExecutable)
+{
+    std::error_code ec;
+    const fs::path exe = fs::weakly_canonical(inExecutable, ec);
+    const fs::path build = fs::weakly_canonical(fs::path(BOATGAME_BINARY_DIR), ec);
+    if (exe.empty() || build.empty())
+        return false;
+    auto e = exe.begin();
+    for (auto b = build.begin(); b != build.end(); ++b, ++e)
+        if (e == exe.end() || *e != *b)
+            return false;
+    return true;
+}
+
 fs::path GameApp::FindAssets(const fs::path& inExecutable)
 {
     std::error_code ec;
@@ -85,24 +99,35 @@ fs::path GameApp::FindAssets(const fs::path& inExecutable)
     const fs::path candidates[] = {
         dir / "assets",
         dir.parent_path() / "share" / "boatgame" / "assets",
-        fs::path(BOATGAME_INSTALL_PREFIX) / "share" / "boatgame" / "assets",
-        fs::path(BOATGAME_SOURCE_DIR) / "assets",
     };
     for (auto& c : candidates)
-        if (!c.empty() && fs::is_directory(c / "scenes", ec))
+        if (!dir.empty() && fs::is_directory(c / "scenes", ec))
             return c;
-    return fs::path(BOATGAME_SOURCE_DIR) / "assets";
+    // Only a binary still in its build folder plays the source tree's assets; an installed or copied one
+    // never reads a tree that may have moved on or gone.
+    if (InsideBuildTree(inExecutable))
+        return fs::path(BOATGAME_SOURCE_DIR) / "assets";
+    return {};
 }
 
-fs::path GameApp::DefaultDataDir()
+namespace {
+
+// $inVariable/boatgame when it is an absolute path (a relative one is invalid and ignored: it would put the
+// files wherever the game was started), else ~/inFallback/boatgame.
+fs::path XdgFolder(const char* inVariable, const fs::path& inFallback)
 {
-    // A relative XDG_DATA_HOME is invalid and ignored: it would put the data wherever the game was started.
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && fs::path(xdg).is_absolute())
+    if (const char* xdg = std::getenv(inVariable); xdg && *xdg && fs::path(xdg).is_absolute())
         return fs::path(xdg) / "boatgame";
     if (const char* home = std::getenv("HOME"); home && *home)
-        return fs::path(home) / ".local" / "share" / "boatgame";
+        return fs::path(home) / inFallback / "boatgame";
     return fs::current_path() / "boatgame-data";
 }
+
+} // namespace
+
+fs::path GameApp::DefaultDataDir() { return XdgFolder("XDG_DATA_HOME", fs::path(".local") / "share"); }
+
+fs::path GameApp::DefaultStateDir() { return XdgFolder("XDG_STATE_HOME", fs::path(".local") / "state"); }
 
 bool GameApp::Setup(std::string& outError)
 {
@@ -114,15 +139,36 @@ bool GameApp::Setup(std::string& outError)
         return false;
     }
 
+    // The log is state, not data: it goes to the state folder, unless --data-dir keeps everything together.
+    fs::path logFile = mOptions.logFile;
+    std::string logFolderError;
+    if (logFile.empty()) {
+        const fs::path logDir = mOptions.dataDir.empty() ? DefaultStateDir() : mDataDir;
+        fs::create_directories(logDir, ec);
+        if (ec)
+            logFolderError = "cannot create the log folder " + logDir.string() + ": " + ec.message() + "; logging to stderr only";
+        else
+            logFile = logDir / "boatgame.log";
+    }
+
     eng::EngineSettings settings;
     settings.assetsRoot = FindAssets(executablePath);
-    settings.logFile = mOptions.logFile.empty() ? mDataDir / "boatgame.log" : fs::path(mOptions.logFile);
+    if (settings.assetsRoot.empty()) {
+        const fs::path dir = fs::weakly_canonical(executablePath, ec).parent_path();
+        outError = "cannot find the game's assets: there is no " + (dir / "assets").string() + " nor "
+            + (dir.parent_path() / "share" / "boatgame" / "assets").string() + " (is the game installed completely?)";
+        mSetupStatus = 1;
+        return false;
+    }
+    settings.logFile = logFile;
     settings.seed = mOptions.seed;
     settings.screenWidth = mOptions.width;
     settings.screenHeight = mOptions.height;
     mEngine = std::make_unique<eng::Engine>(settings);
     eng::Engine& engine = *mEngine;
     auto log = [&engine](const std::string& inLine) { engine.GetLog().Write(inLine); };
+    if (!logFolderError.empty())
+        log(logFolderError);
     // Which copy of the assets plays matters when they differ: a build run from its folder takes the source tree's.
     const bool fromSource = settings.assetsRoot == fs::path(BOATGAME_SOURCE_DIR) / "assets";
     log("Assets: " + settings.assetsRoot.string() + (fromSource ? " (the source tree's; there are none beside the game)" : ""));
@@ -299,7 +345,7 @@ int GameApp::Run()
     }
     if (!Setup(error)) {
         std::fprintf(stderr, "boatgame: %s\n", error.c_str());
-        return 2;
+        return mSetupStatus;
     }
     // A window unless headless; headless draws offscreen only when a picture is asked for.
     bool wantsPictures = !mOptions.screenshot.empty();

@@ -28,10 +28,15 @@ public:
     // written, or a scene that could not be loaded in a run without a player.
     int Run();
 
-    // Where assets/ is: next to the binary, in the install prefix's share folder, or in the source tree.
+    // Where assets/ is: next to the binary, in its prefix's share folder (../share/boatgame), or, for a binary
+    // still inside the build folder only, in the source tree it was built from. Empty when none is there.
     static std::filesystem::path FindAssets(const std::filesystem::path& inExecutable);
-    // The game's data folder: --data-dir, else $XDG_DATA_HOME/boatgame, else ~/.local/share/boatgame.
+    // True when the executable lies inside the build folder this binary was built in.
+    static bool InsideBuildTree(const std::filesystem::path& inExecutable);
+    // The game's data folder (the store): $XDG_DATA_HOME/boatgame, else ~/.local/share/boatgame.
     static std::filesystem::path DefaultDataDir();
+    // The state folder (the log): $XDG_STATE_HOME/boatgame, else ~/.local/state/boatgame.
+    static std::filesystem::path DefaultStateDir();
 
     static inline std::filesystem::path executablePath;
 
@@ -43,6 +48,7 @@ private:
     void FinishRecording();
 
     CommandLine mOptions;
+    int mSetupStatus = 2; // exit status when Setup fails: bad arguments, or 1 for a game installed incompletely
     AutomationScript mScript;
     std::filesystem::path mDataDir;
     std::unique_ptr<eng::Store> mStore;

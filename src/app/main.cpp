@@ -1,4 +1,5 @@
 // boatgame: the game, in a window or headless and scripted.
+#include "BuildConfig.h"
 #include "app/CommandLine.h"
 #include "app/GameApp.h"
 
@@ -16,9 +17,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "boatgame: %s\n%s", error.c_str(), UsageText());
         return 2;
     }
-    if (options.help) {
-        std::fputs(UsageText(), stdout);
-        return 0;
+    if (options.help || options.version) {
+        // A closed or full stdout is a failed answer, not a silent success.
+        const bool written
+            = options.help ? std::fputs(UsageText(), stdout) >= 0 : std::printf("boatgame %s\n", BOATGAME_VERSION) >= 0;
+        return written && std::fflush(stdout) == 0 ? 0 : 1;
     }
     std::error_code ec;
     std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);

@@ -38,8 +38,8 @@ RunResult GameRun::RunWith(
 {
     fs::path outFile = mDir / "stdout.txt", errFile = mDir / "stderr.txt";
     // A hung run fails the test instead of stalling the suite.
-    std::string cmd = "env HOME=" + Quote(Home().string()) + " XDG_DATA_HOME=" + Quote((Home() / "xdg").string()) + " "
-        + inWrapper + " timeout 30 " + Quote(mBinary.string());
+    std::string cmd = "env HOME=" + Quote(Home().string()) + " XDG_DATA_HOME=" + Quote((Home() / "xdg").string())
+        + " XDG_STATE_HOME=" + Quote((Home() / "state").string()) + " " + inWrapper + " timeout 30 " + Quote(mBinary.string());
     for (auto& a : inArgs)
         cmd += " " + Quote(a);
     cmd += (inStdout.empty() ? " >" + Quote(outFile.string()) : " " + inStdout) + " 2>" + Quote(errFile.string());

@@ -24,8 +24,8 @@ public:
     // The game's data folder inside Dir() (not created here: the game creates it).
     std::filesystem::path Data() const { return mDir / "data"; }
 
-    // Runs boatgame with these arguments. HOME and XDG_DATA_HOME point into Dir()/home, so a run
-    // that writes outside its --data-dir shows up there.
+    // Runs boatgame with these arguments. HOME, XDG_DATA_HOME (home/xdg) and XDG_STATE_HOME (home/state)
+    // point into Dir()/home, so a run that writes outside its --data-dir shows up there.
     RunResult Run(const std::vector<std::string>& inArgs) const;
     // The usual headless run: --headless --data-dir Data() plus inArgs.
     RunResult RunHeadless(const std::vector<std::string>& inArgs) const;
