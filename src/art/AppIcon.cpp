@@ -52,11 +52,14 @@ Sprite PaintAppIcon(int inSize)
     p.Fill(tile, [&](vec2 q) {
         const float t = q.y / s;
         if (t < horizon)
-            return glm::mix(Rgb(0.98f, 0.78f, 0.52f), Rgb(0.42f, 0.70f, 0.93f), std::clamp((horizon - t) / horizon * 1.6f, 0.0f, 1.0f));
-        return glm::mix(Rgb(0.12f, 0.50f, 0.78f), Rgb(0.04f, 0.22f, 0.48f), std::clamp((t - horizon) / (1.0f - horizon), 0.0f, 1.0f));
+            return glm::mix(
+                Rgb(0.98f, 0.78f, 0.52f), Rgb(0.42f, 0.70f, 0.93f), std::clamp((horizon - t) / horizon * 1.6f, 0.0f, 1.0f));
+        return glm::mix(
+            Rgb(0.12f, 0.50f, 0.78f), Rgb(0.04f, 0.22f, 0.48f), std::clamp((t - horizon) / (1.0f - horizon), 0.0f, 1.0f));
     });
     // The sun sitting on the horizon, cut by the sea.
-    p.Fill([&](vec2 q) { return std::max(Circle(q, at(0.70f, horizon), 0.14f * s), q.y - horizon * s); }, Rgb(1.0f, 0.93f, 0.55f));
+    p.Fill(
+        [&](vec2 q) { return std::max(Circle(q, at(0.70f, horizon), 0.14f * s), q.y - horizon * s); }, Rgb(1.0f, 0.93f, 0.55f));
 
     // The hull: a red bow-up wedge with a white band, the cabin with its window, and a mast with its flag.
     const vec2 hull[] = {at(0.16f, 0.60f), at(0.24f, 0.76f), at(0.74f, 0.76f), at(0.86f, 0.57f)};
@@ -66,7 +69,8 @@ Sprite PaintAppIcon(int inSize)
     p.Fill([&](vec2 q) { return RoundBox(q, at(0.30f, 0.42f), at(0.58f, 0.60f), 0.03f * s); }, Rgb(0.97f, 0.95f, 0.90f));
     if (inSize >= 22)
         p.Fill([&](vec2 q) { return RoundBox(q, at(0.36f, 0.46f), at(0.52f, 0.53f), 0.015f * s); }, Rgb(0.15f, 0.35f, 0.55f));
-    p.Fill([&](vec2 q) { return Segment(q, at(0.44f, 0.42f), at(0.44f, 0.20f), std::max(0.5f, 0.018f * s)); }, Rgb(0.30f, 0.22f, 0.16f));
+    p.Fill([&](vec2 q) { return Segment(q, at(0.44f, 0.42f), at(0.44f, 0.20f), std::max(0.5f, 0.018f * s)); },
+        Rgb(0.30f, 0.22f, 0.16f));
     const vec2 flag[] = {at(0.45f, 0.20f), at(0.45f, 0.31f), at(0.60f, 0.255f)};
     p.Fill([&](vec2 q) { return Convex(q, flag); }, Rgb(1.0f, 0.80f, 0.10f));
 

@@ -29,7 +29,8 @@ TEST(AppIconTest, EverySizeShowsTheBoatOnTheSeaOnARoundedTile)
         ASSERT_EQ(icon.width, size);
         ASSERT_EQ(icon.height, size);
         ASSERT_EQ(icon.rgba.size(), size_t(size) * size_t(size) * 4);
-        for (glm::ivec2 corner : {glm::ivec2(0, 0), glm::ivec2(size - 1, 0), glm::ivec2(0, size - 1), glm::ivec2(size - 1, size - 1)})
+        for (glm::ivec2 corner :
+            {glm::ivec2(0, 0), glm::ivec2(size - 1, 0), glm::ivec2(0, size - 1), glm::ivec2(size - 1, size - 1)})
             EXPECT_LT(icon.At(corner.x, corner.y).a, 0.05f) << "corner " << corner.x << "," << corner.y;
         EXPECT_GT(icon.At(size / 2, size / 2).a, 0.99f) << "the tile is opaque";
         const float area = float(size * size);
