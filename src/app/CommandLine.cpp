@@ -13,7 +13,7 @@
 const char* UsageText()
 {
     return "usage: boatgame [--headless] [--data-dir DIR] [--scene NAME] [--seed N] [--fps N] [--size WxH]\n"
-           "                [--script FILE] [--dump FILE] [--screenshot FILE] [--frames N | --seconds S] [--ads test|none] "
+           "                [--script FILE] [--dump FILE] [--screenshot FILE] [--frames N | --seconds S] [--ads house|test|none] "
            "[--log FILE]\n"
            "                [--audio-out FILE.wav] [--autopilot] [--version]\n";
 }
@@ -54,7 +54,7 @@ constexpr TextOption cTextOptions[] = {
     {"--screenshot", &CommandLine::screenshot, "a file name"},
     {"--log", &CommandLine::logFile, "a file name"},
     {"--audio-out", &CommandLine::audioOut, "a file name"},
-    {"--ads", &CommandLine::ads, "test or none"},
+    {"--ads", &CommandLine::ads, "house, test or none"},
 };
 
 template <class Table> const auto* Find(const Table& inTable, std::string_view inName)
@@ -121,12 +121,8 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& outOptions, std::strin
             // An empty value would quietly mean the default (or nothing): a slip in a script, not a wish.
             if (v.empty())
                 return refuse(opt->wants, v);
-            if (a == "--ads" && v == "house") {
-                outError = "--ads house is not built yet; use test or none";
-                return false;
-            }
-            if (a == "--ads" && v != "test" && v != "none") {
-                outError = "--ads takes test or none, not " + base::Echo(v);
+            if (a == "--ads" && v != "house" && v != "test" && v != "none") {
+                outError = "--ads takes house, test or none, not " + base::Echo(v);
                 return false;
             }
             outOptions.*(opt->target) = v;

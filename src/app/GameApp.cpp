@@ -183,7 +183,8 @@ bool GameApp::Setup(std::string& outError)
     }
     engine.SetStore(mStore.get());
 
-    std::string backend = !mOptions.ads.empty() ? mOptions.ads : "none";
+    // Our own house ads in a window; headless runs show none unless asked.
+    std::string backend = !mOptions.ads.empty() ? mOptions.ads : mOptions.headless ? "none" : "house";
     mAds = eng::CreateAds(backend, log);
     mAdsPump = std::make_unique<AdsPump>(*mAds, engine);
     engine.AddSubsystem(mAdsPump.get());

@@ -14,10 +14,11 @@ using eng::BannerSize;
 
 TEST(AdsFactory, UnknownBackendNamesGiveNothing)
 {
-    for (const char* name : {"", "house", "Test", "NONE", "none ", "network"})
+    for (const char* name : {"", "House", "Test", "NONE", "none ", "network"})
         EXPECT_EQ(eng::CreateAds(name, {}), nullptr) << "'" << name << "'";
     EXPECT_NE(eng::CreateAds("none", {}), nullptr);
     EXPECT_NE(eng::CreateAds("test", {}), nullptr);
+    EXPECT_NE(eng::CreateAds("house", {}), nullptr);
 }
 
 struct BackendCase {
@@ -34,7 +35,8 @@ protected:
 };
 
 INSTANTIATE_TEST_SUITE_P(Backends, AdsCommon,
-    ::testing::Values(BackendCase{"none", "BannerLoadFailed: 1 no ad backend"}, BackendCase{"test", "BannerLoaded"}),
+    ::testing::Values(BackendCase{"none", "BannerLoadFailed: 1 no ad backend"}, BackendCase{"test", "BannerLoaded"},
+        BackendCase{"house", "BannerLoaded"}),
     [](const auto& inInfo) { return std::string(inInfo.param.name); });
 
 TEST_P(AdsCommon, StartUpCallsAreRecordedInOrderWithTheTimeOfTheLastUpdate)

@@ -80,7 +80,7 @@ TEST(CommandLineTest, BadValuesAreRefusedByName)
         {{"--audio-out", ""}, "--audio-out"},
         {{"--ads", ""}, "--ads"},
         {{"--ads", "bogus"}, "--ads"},
-        {{"--ads", "house"}, "--ads house"},
+        {{"--ads", "House"}, "--ads"},
         // A value missing at the end, options not known or not built.
         {{"--dump"}, "--dump needs a value"},
         {{"--bogus"}, "--bogus"},
@@ -117,6 +117,11 @@ TEST(CommandLineTest, GoodValuesReachTheirOptions)
 
     Parsed q = Parse({"--frames", "0", "--fps", "1", "--seconds", "0"});
     EXPECT_FALSE(q.ok) << "frames and seconds together";
+    for (const char* backend : {"house", "test", "none"}) {
+        Parsed a = Parse({"--ads", backend});
+        ASSERT_TRUE(a.ok) << a.error;
+        EXPECT_EQ(a.options.ads, backend);
+    }
     Parsed r = Parse({"--frames", "0", "--fps", "1"});
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_EQ(r.options.frames, 0);

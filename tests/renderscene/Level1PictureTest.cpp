@@ -106,7 +106,8 @@ protected:
     std::string Path(const std::string& inName) const { return (mDir / inName).string(); }
 
     // Runs the game in a window under Xvfb with the script, on Level1 (from a copy of the game's assets that
-    // the caller may have changed, when UseOwnAssets was called). True when it ran and ended well.
+    // the caller may have changed, when UseOwnAssets was called). True when it ran and ended well. No ads: the
+    // house interstitial would cover the result panels two seconds after the end.
     bool RunInWindow(const std::string& inScript, std::string& outErr)
     {
         std::ofstream script(Path("s.json"));
@@ -118,7 +119,7 @@ protected:
         }
         const std::string cmd = "env -u SDL_VIDEODRIVER HOME=" + Quote(Path("home"))
             + " xvfb-run -a -s '-screen 0 1280x720x24' timeout 90 " + Quote(mBinary) + " --data-dir " + Quote(Path("data"))
-            + " --scene Level1 --script " + Quote(Path("s.json")) + " >/dev/null 2>" + Quote(Path("stderr.txt"));
+            + " --ads none --scene Level1 --script " + Quote(Path("s.json")) + " >/dev/null 2>" + Quote(Path("stderr.txt"));
         const int raw = std::system(cmd.c_str());
         std::stringstream err;
         err << std::ifstream(Path("stderr.txt")).rdbuf();

@@ -1,6 +1,6 @@
 // The advertising SDK as the game sees it: set-up, interstitial, banner and rewarded video, with events.
 // This folder is bg_ads: this interface and its records (AdEvent, AdError, AdRecord), the backends behind
-// AdsBackend.h (NoneAds, TestAds) and the banner's placement (BannerLayout); the app picks one with --ads.
+// AdsBackend.h (NoneAds, TestAds, HouseAds) and the banner's placement (BannerLayout); the app picks one with --ads.
 #pragma once
 
 #include "platform/ads/AdError.h"
@@ -78,7 +78,7 @@ private:
 
 using AdsLogFn = std::function<void(const std::string& inLine)>;
 
-// "none" or "test"; nullptr for any other name (the caller reports it). An empty log writes to stderr.
+// "none", "test" or "house"; nullptr for any other name (the caller reports it). An empty log writes to stderr.
 std::unique_ptr<Ads> CreateAds(const std::string& inBackend, AdsLogFn inLog);
 
 } // namespace eng
