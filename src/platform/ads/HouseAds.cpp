@@ -111,8 +111,8 @@ GameObject* Poster(GameObject* inParent, const Place& inPlace)
     const Vec4 hull(0.80f, 0.18f, 0.14f, 1.0f);
     Picture(boat, "Hull", {.anchorMin = {0.0f, 0.0f}, .anchorMax = {1.0f, 0.0f}, .pivot = {0.5f, 0.0f}, .size = {0.0f, 46.0f}},
         hull, "pill");
-    Picture(boat, "Deck", {.anchorMin = {0.04f, 0.0f}, .anchorMax = {0.96f, 0.0f}, .size = {0.0f, 8.0f}, .position = {0.0f, 40.0f}},
-        cWhite);
+    Picture(boat, "Deck",
+        {.anchorMin = {0.04f, 0.0f}, .anchorMax = {0.96f, 0.0f}, .size = {0.0f, 8.0f}, .position = {0.0f, 40.0f}}, cWhite);
     Picture(boat, "Cabin", At(0.38f, 0.0f, {96.0f, 56.0f}, {0.0f, 72.0f}), Vec4(0.97f, 0.95f, 0.88f, 1.0f));
     Picture(boat, "Window", At(0.38f, 0.0f, {60.0f, 20.0f}, {0.0f, 78.0f}), Vec4(0.25f, 0.55f, 0.85f, 1.0f));
     Picture(boat, "Mast", At(0.70f, 0.0f, {8.0f, 130.0f}, {0.0f, 100.0f}), cInk);
@@ -125,8 +125,9 @@ GameObject* Card(GameObject* inRoot, const std::string& inName, GameObject*& out
 {
     GameObject* panel = Picture(inRoot, inName, Fill(), Vec4(0.0f, 0.0f, 0.0f, 0.62f), {}, true);
     outCard = Picture(panel, "Card", At(0.5f, 0.5f, {780.0f, 560.0f}), Vec4(0.96f, 0.97f, 1.0f, 1.0f), "panel");
-    Label(outCard, "AdTag", {.anchorMin = {0.0f, 1.0f}, .anchorMax = {0.0f, 1.0f}, .size = {60.0f, 30.0f}, .position = {72.0f, -46.0f}},
-        "Ad", 22.0f, Vec4(0.45f, 0.50f, 0.60f, 1.0f));
+    Label(outCard, "AdTag",
+        {.anchorMin = {0.0f, 1.0f}, .anchorMax = {0.0f, 1.0f}, .size = {60.0f, 30.0f}, .position = {72.0f, -46.0f}}, "Ad", 22.0f,
+        Vec4(0.45f, 0.50f, 0.60f, 1.0f));
     return panel;
 }
 
@@ -158,19 +159,22 @@ struct HouseAds::Layer {
             {.anchorMin = {0.0f, 1.0f}, .anchorMax = {1.0f, 1.0f}, .pivot = {0.5f, 1.0f}, .size = {0.0f, cBannerHeight}}, cNavy,
             {}, true);
         Bind(strip, top);
-        Picture(strip, "Stripe", {.anchorMin = {0.0f, 0.0f}, .anchorMax = {1.0f, 0.0f}, .pivot = {0.5f, 0.0f}, .size = {0.0f, 3.0f}},
-            cGold);
+        Picture(strip, "Stripe",
+            {.anchorMin = {0.0f, 0.0f}, .anchorMax = {1.0f, 0.0f}, .pivot = {0.5f, 0.0f}, .size = {0.0f, 3.0f}}, cGold);
         Label(strip, "Title", Fill(), "Boat Game  -  eleven seas to fish, eight boats to sail", 24.0f);
-        Label(strip, "AdTag", {.anchorMin = {1.0f, 0.5f}, .anchorMax = {1.0f, 0.5f}, .size = {60.0f, 30.0f}, .position = {-40.0f, 0.0f}},
-            "Ad", 20.0f, cGold);
+        Label(strip, "AdTag",
+            {.anchorMin = {1.0f, 0.5f}, .anchorMax = {1.0f, 0.5f}, .size = {60.0f, 30.0f}, .position = {-40.0f, 0.0f}}, "Ad",
+            20.0f, cGold);
         banner = strip;
 
         GameObject* card = nullptr;
         GameObject* full = Card(top, cInterstitialName, card);
-        Label(card, "Title", {.anchorMin = {0.5f, 1.0f}, .anchorMax = {0.5f, 1.0f}, .size = {600.0f, 60.0f}, .position = {0.0f, -52.0f}},
+        Label(card, "Title",
+            {.anchorMin = {0.5f, 1.0f}, .anchorMax = {0.5f, 1.0f}, .size = {600.0f, 60.0f}, .position = {0.0f, -52.0f}},
             "Boat Game", 46.0f, cInk);
         Poster(card, At(0.5f, 0.5f, {700.0f, 340.0f}));
-        Label(card, "Tagline", {.anchorMin = {0.5f, 0.0f}, .anchorMax = {0.5f, 0.0f}, .size = {700.0f, 50.0f}, .position = {0.0f, 50.0f}},
+        Label(card, "Tagline",
+            {.anchorMin = {0.5f, 0.0f}, .anchorMax = {0.5f, 0.0f}, .size = {700.0f, 50.0f}, .position = {0.0f, 50.0f}},
             "Eleven seas to fish. Play now!", 30.0f, cInk);
         GameObject* close = Picture(card, cCloseName,
             {.anchorMin = {1.0f, 1.0f}, .anchorMax = {1.0f, 1.0f}, .size = {64.0f, 64.0f}, .position = {-44.0f, -44.0f}},
@@ -195,8 +199,8 @@ struct HouseAds::Layer {
         bar->SetFillAmount(0.0f);
         progress = bar;
         countdown = Label(videoCard, cCountdownName,
-            {.anchorMin = {0.5f, 0.0f}, .anchorMax = {0.5f, 0.0f}, .size = {460.0f, 44.0f}, .position = {-90.0f, 46.0f}}, "", 30.0f,
-            cInk);
+            {.anchorMin = {0.5f, 0.0f}, .anchorMax = {0.5f, 0.0f}, .size = {460.0f, 44.0f}, .position = {-90.0f, 46.0f}}, "",
+            30.0f, cInk);
         GameObject* skip = Picture(videoCard, cSkipName,
             {.anchorMin = {1.0f, 0.0f}, .anchorMax = {1.0f, 0.0f}, .size = {170.0f, 60.0f}, .position = {-120.0f, 70.0f}},
             Vec4(0.45f, 0.50f, 0.60f, 1.0f), "pill", true);
@@ -293,9 +297,7 @@ void HouseAds::ShowRewardedVideo()
     if (!IsRewardedVideoAvailable()) {
         Record("ShowRewardedVideo", "skipped");
         Log("ShowRewardedVideo skipped: an ad is already showing");
-        Post(0.0, [this] {
-            Deliver(RewardedVideoShowFailed(), AdError{cAdErrorAlreadyShowing, "an ad is already showing"});
-        });
+        Post(0.0, [this] { Deliver(RewardedVideoShowFailed(), AdError{cAdErrorAlreadyShowing, "an ad is already showing"}); });
         return;
     }
     mVideoShowing = true;
