@@ -4,6 +4,7 @@
 #include "BuildConfig.h"
 #include "app/Autopilot.h"
 #include "app/Dump.h"
+#include "app/UrlOpener.h"
 #include "app/WindowRunner.h"
 #include "art/MeshResolver.h"
 #include "art/Sounds.h"
@@ -169,6 +170,10 @@ bool GameApp::Setup(std::string& outError)
     auto log = [&engine](const std::string& inLine) { engine.GetLog().Write(inLine); };
     if (!logFolderError.empty())
         log(logFolderError);
+    // Pages are always recorded; a player's own window (not scripted, not CI) also opens them.
+    const char* ci = std::getenv("CI");
+    if (!mOptions.headless && mOptions.script.empty() && !(ci && *ci))
+        engine.urlOpener = [log](const std::string& inUrl) { app::OpenInBrowser(inUrl, log); };
     // Which copy of the assets plays matters when they differ: a build run from its folder takes the source tree's.
     const bool fromSource = settings.assetsRoot == fs::path(BOATGAME_SOURCE_DIR) / "assets";
     log("Assets: " + settings.assetsRoot.string() + (fromSource ? " (the source tree's; there are none beside the game)" : ""));

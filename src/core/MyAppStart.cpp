@@ -19,6 +19,12 @@ void MyAppStart::ApplySoundSetting()
         audio->SetMasterVolume(IsSoundOn() ? 1.0f : 0.0f);
 }
 
+void MyAppStart::ToggleSound()
+{
+    PlayerPrefs::SetInt(sSoundOnKey, IsSoundOn() ? 0 : 1);
+    ApplySoundSetting();
+}
+
 void MyAppStart::Start()
 {
     ApplySoundSetting();

@@ -18,6 +18,8 @@ public:
     static bool IsSoundOn();
     // Sets the mixer's master volume from the stored choice.
     static void ApplySoundSetting();
+    // The player's switch (the pause panel's and the settings page's): flips, stores and applies the choice.
+    static void ToggleSound();
 
     void Start() override;
     void OnApplicationPause(bool inPaused) override;

@@ -165,11 +165,7 @@ void InGameUI::LeaveTo(const std::string& inScene)
 
 void InGameUI::ReloadLevel() { eng::SceneManagement::LoadScene(eng::SceneManagement::GetActiveSceneName()); }
 
-void InGameUI::ToggleSound()
-{
-    PlayerPrefs::SetInt(MyAppStart::sSoundOnKey, MyAppStart::IsSoundOn() ? 0 : 1);
-    MyAppStart::ApplySoundSetting();
-}
+void InGameUI::ToggleSound() { MyAppStart::ToggleSound(); }
 
 void InGameUI::OnClick(std::string str)
 {

@@ -11,6 +11,12 @@ void SoundButtonIcon::OnEnable() { Show(); }
 
 void SoundButtonIcon::Update() { Show(); }
 
+void SoundButtonIcon::Toggle()
+{
+    MyAppStart::ToggleSound();
+    Show();
+}
+
 void SoundButtonIcon::Show()
 {
     eng::Image* image = gameObject()->GetComponent<eng::Image>();
@@ -25,4 +31,5 @@ void SoundButtonIcon::Show()
 ENG_REFLECT(SoundButtonIcon, eng::Behaviour)
 {
     r.Field("onSprite", &SoundButtonIcon::onSprite).Field("offSprite", &SoundButtonIcon::offSprite);
+    r.Method("Toggle", &SoundButtonIcon::Toggle);
 }

@@ -13,6 +13,8 @@ public:
 
     void OnEnable() override;
     void Update() override;
+    // For a sound button of its own (the menu's settings page): switches the game's sound as "pSound" does.
+    void Toggle();
 
 private:
     void Show();
