@@ -9,8 +9,9 @@ using nlohmann::json;
 
 namespace {
 
-const json cFreshStore
-    = {{"PlayerPref", -1}, {"TutorialComplete", 0}, {"totalCoins", 100}, {"bestDistance", 0}, {"TRAINS", "1#0#0#0#0#0#0#0"}};
+// The first-run profile, and the menu's note that its privacy notice has been shown.
+const json cFreshStore = {{"PlayerPref", -1}, {"TutorialComplete", 0}, {"totalCoins", 100}, {"bestDistance", 0},
+    {"TRAINS", "1#0#0#0#0#0#0#0"}, {"privacy", 1}};
 
 } // namespace
 

@@ -192,6 +192,7 @@ TEST_F(ProfileTest, StoredValuesAreTakenAsTheyAre)
 TEST_F(ProfileTest, TheFirstProfileOfTheRunStaysThroughSceneLoads)
 {
     eng::MemoryStore store;
+    store.SetInt("privacy", 1); // not the first start: the menu writes nothing of its own
     World world(store);
     ASSERT_TRUE(world.Engine().GetScenes().LoadSceneNow("Splash"));
     GameManager* first = GameManager::Instance();

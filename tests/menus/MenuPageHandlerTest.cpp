@@ -33,10 +33,7 @@ protected:
     }
     const std::vector<std::string>& Urls() { return world->Engine().OpenedUrls(); }
     size_t LogSize() { return world->Log().size(); }
-    std::vector<std::string> LogSince(size_t inFrom)
-    {
-        return {world->Log().begin() + long(inFrom), world->Log().end()};
-    }
+    std::vector<std::string> LogSince(size_t inFrom) { return {world->Log().begin() + long(inFrom), world->Log().end()}; }
 };
 
 TEST_F(MenuPageHandlerTest, PrivacyNoticeShowsOncePerInstallationAndIsStoredAtOnce)
