@@ -15,7 +15,7 @@ const char* UsageText()
     return "usage: boatgame [--headless] [--data-dir DIR] [--scene NAME] [--seed N] [--fps N] [--size WxH]\n"
            "                [--script FILE] [--dump FILE] [--screenshot FILE] [--frames N | --seconds S] [--ads house|test|none] "
            "[--log FILE]\n"
-           "                [--audio-out FILE.wav] [--autopilot] [--version]\n";
+           "                [--audio-out FILE.wav] [--autopilot] [--version] [--store-trace FILE]\n";
 }
 
 namespace {
@@ -54,6 +54,7 @@ constexpr TextOption cTextOptions[] = {
     {"--screenshot", &CommandLine::screenshot, "a file name"},
     {"--log", &CommandLine::logFile, "a file name"},
     {"--audio-out", &CommandLine::audioOut, "a file name"},
+    {"--store-trace", &CommandLine::storeTrace, "a file name"},
     {"--ads", &CommandLine::ads, "house, test or none"},
 };
 

@@ -21,6 +21,7 @@ struct CommandLine {
     std::string logFile;
     std::string ads; // empty: default for the mode
     std::string audioOut; // WAV of the sound mix, in step with unscaled time
+    std::string storeTrace; // every settings write appended to this file as it commits (the kill test reads it)
     bool autopilot = false; // the game plays the level through a player's inputs
     bool help = false;
     bool version = false; // prints "boatgame X.Y.Z" and exits

@@ -181,7 +181,10 @@ bool GameApp::Setup(std::string& outError)
         mLoadFailures.push_back({inScene, inError});
     });
 
-    mStore = eng::SqliteStore::Open(mDataDir / "settings.db", log);
+    auto fileStore = eng::SqliteStore::Open(mDataDir / "settings.db", log);
+    if (fileStore && !mOptions.storeTrace.empty())
+        fileStore->SetTraceFile(mOptions.storeTrace);
+    mStore = std::move(fileStore);
     if (!mStore) {
         log("settings store unavailable; progress of this run will not be kept");
         mStore = std::make_unique<eng::MemoryStore>();

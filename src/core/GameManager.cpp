@@ -164,6 +164,8 @@ void GameManager::RequestToBuyTrain(int buyCost, int _trainID, GAME_STATE _gStat
             return;
         }
         eng::Debug::Log("Train buy Successful");
+        // The price and the boat are saved together: a kill in between must not keep the one without the other.
+        const auto together = PlayerPrefs::Together();
         profile->totalCoins -= buyCost;
         PlayerPrefs::SetInt(StoreKeys::totalCoins, profile->totalCoins);
         SetCurrentValueToDB(_trainID, _gState);

@@ -39,6 +39,8 @@ inline void SetString(const std::string& inKey, const std::string& inValue)
     if (auto* s = Current())
         s->SetString(inKey, inValue);
 }
+// Writes made while the returned object lives reach the store's file together or not at all.
+[[nodiscard]] inline eng::Store::Batch Together() { return eng::Store::Batch(Current()); }
 inline void DeleteKey(const std::string& inKey)
 {
     if (auto* s = Current())

@@ -211,3 +211,71 @@ TEST_F(BuyTest, TheRefreshShowsWhetherTheShownBoatIsOwned)
     EXPECT_TRUE(screen->isPlayBtnEnable) << "bought, so the refresh shows it owned";
     EXPECT_EQ(world.CountLine("i_currentTrainselected: 3"), 2);
 }
+
+namespace {
+
+// A store that notes, for every write, the batch it was made in (0: none).
+class BatchNotingStore final : public eng::Store {
+public:
+    bool HasKey(const std::string& inKey) const override { return mValues.HasKey(inKey); }
+    IntRead ReadInt(const std::string& inKey) const override { return mValues.ReadInt(inKey); }
+    std::string GetString(const std::string& inKey) const override { return mValues.GetString(inKey); }
+    void SetInt(const std::string& inKey, int inValue) override
+    {
+        Note(inKey);
+        mValues.SetInt(inKey, inValue);
+    }
+    void SetString(const std::string& inKey, const std::string& inValue) override
+    {
+        Note(inKey);
+        mValues.SetString(inKey, inValue);
+    }
+    void DeleteKey(const std::string& inKey) override
+    {
+        Note(inKey);
+        mValues.DeleteKey(inKey);
+    }
+    std::vector<Entry> Entries() const override { return mValues.Entries(); }
+    uint64_t WriteCount() const override { return mValues.WriteCount(); }
+    void BeginBatch() override
+    {
+        if (mDepth++ == 0)
+            ++mBatches;
+    }
+    void EndBatch() override { --mDepth; }
+
+    std::vector<std::pair<std::string, int>> writes; // key, batch number
+    int Depth() const { return mDepth; }
+
+private:
+    void Note(const std::string& inKey) { writes.emplace_back(inKey, mDepth > 0 ? mBatches : 0); }
+
+    eng::MemoryStore mValues;
+    int mDepth = 0;
+    int mBatches = 0;
+};
+
+} // namespace
+
+// A purchase spans two keys; a kill between them must not keep the price paid without the boat.
+TEST_F(BuyTest, ThePriceAndTheBoatAreSavedTogether)
+{
+    BatchNotingStore noting;
+    noting.SetInt("PlayerPref", -1);
+    noting.SetInt("totalCoins", 5000);
+    noting.SetString("TRAINS", cFresh);
+    World world(noting);
+    GameManager* gm = world.MakeProfile();
+    world.Frames();
+    noting.writes.clear();
+
+    gm->RequestToBuyTrain(3000, 3, GAME_STATE::PLAYER_SELECTION);
+
+    ASSERT_EQ(noting.writes.size(), 2u);
+    EXPECT_EQ(noting.writes[0].first, "totalCoins");
+    EXPECT_EQ(noting.writes[1].first, "TRAINS");
+    EXPECT_NE(noting.writes[0].second, 0) << "the price is paid inside a batch";
+    EXPECT_EQ(noting.writes[0].second, noting.writes[1].second) << "the boat is marked in the same batch";
+    EXPECT_EQ(noting.Depth(), 0) << "the batch is closed";
+    EXPECT_EQ(noting.GetString("TRAINS"), "1#0#0#1#0#0#0#0");
+}

@@ -132,6 +132,137 @@ TEST_F(SqliteStoreTest, EveryWriteSurvivesAKilledProcess)
     EXPECT_TRUE(log.lines.empty());
 }
 
+// The file size limit stands in for a full disk: the kernel refuses to grow the file.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t inBytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &mSaved);
+        mSavedHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = mSaved;
+        limit.rlim_cur = inBytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() { Lift(); }
+    void Lift()
+    {
+        setrlimit(RLIMIT_FSIZE, &mSaved);
+        std::signal(SIGXFSZ, mSavedHandler);
+    }
+
+private:
+    rlimit mSaved{};
+    void (*mSavedHandler)(int) = SIG_DFL;
+};
+
+// A batch reaches the file whole or not at all; only the outermost end commits it.
+TEST_F(SqliteStoreTest, BatchSurvivesAKilledProcessWholeOrNotAtAll)
+{
+    enum class KillAt { InsideInnerBatch, AfterInnerEnd, AfterOuterEnd };
+    const struct {
+        const char* what;
+        KillAt at;
+        int expectCoins;
+        const char* expectTrains;
+    } cases[] = {
+        {"killed inside both batches", KillAt::InsideInnerBatch, 5000, "1#0#0"},
+        {"killed after the inner end only", KillAt::AfterInnerEnd, 5000, "1#0#0"},
+        {"killed after the outer end", KillAt::AfterOuterEnd, 2000, "1#0#1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(file);
+        fs::remove(file.string() + "-journal");
+        {
+            auto store = Open();
+            ASSERT_NE(store, nullptr);
+            store->SetInt("totalCoins", 5000);
+            store->SetString("TRAINS", "1#0#0");
+        }
+        const pid_t child = fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) {
+            auto store = SqliteStore::Open(file, [](const std::string&) {});
+            if (!store)
+                _exit(3);
+            {
+                eng::Store::Batch outer(store.get());
+                store->SetInt("totalCoins", 2000);
+                {
+                    eng::Store::Batch inner(store.get());
+                    store->SetString("TRAINS", "1#0#1");
+                    if (store->GetInt("totalCoins") != 2000 || store->GetString("TRAINS") != "1#0#1")
+                        _exit(5); // reads inside a batch see its writes
+                    if (c.at == KillAt::InsideInnerBatch)
+                        kill(getpid(), SIGKILL);
+                }
+                if (c.at == KillAt::AfterInnerEnd)
+                    kill(getpid(), SIGKILL);
+            }
+            kill(getpid(), SIGKILL);
+            _exit(4);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child ended with status " << status;
+        auto store = Open();
+        ASSERT_NE(store, nullptr);
+        EXPECT_EQ(store->GetInt("totalCoins"), c.expectCoins);
+        EXPECT_EQ(store->GetString("TRAINS"), c.expectTrains);
+    }
+}
+
+// One write of a batch failing undoes the whole batch, in the file and in what reads give.
+TEST_F(SqliteStoreTest, FailedWriteInABatchUndoesTheWholeBatch)
+{
+    auto store = Open();
+    ASSERT_NE(store, nullptr);
+    store->SetInt("totalCoins", 5000);
+    store->SetString("TRAINS", "1#0#0");
+    {
+        FileSizeLimit limit(fs::file_size(file));
+        {
+            eng::Store::Batch batch(store.get());
+            store->SetInt("totalCoins", 2000);
+            store->SetString("TRAINS", std::string(100000, '1'));
+        }
+        limit.Lift();
+    }
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(store->GetInt("totalCoins"), 5000) << "the price goes back with the boat that could not be saved";
+    EXPECT_EQ(store->GetString("TRAINS"), "1#0#0");
+
+    store->SetInt("totalCoins", 4000);
+    EXPECT_TRUE(Contains(log.lines.back(), "works again")) << log.lines.back();
+    store.reset();
+    store = Open();
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->GetInt("totalCoins"), 4000);
+    EXPECT_EQ(store->GetString("TRAINS"), "1#0#0");
+}
+
+// The kill test reads the trace: every write before it is tried, "done" once the file holds it.
+TEST_F(SqliteStoreTest, TraceNamesEveryWriteAndItsCommit)
+{
+    auto store = Open();
+    ASSERT_NE(store, nullptr);
+    const fs::path trace = folder.Path() / "trace.txt";
+    ASSERT_TRUE(store->SetTraceFile(trace));
+    store->SetInt("totalCoins", 7);
+    {
+        eng::Store::Batch batch(store.get());
+        store->SetString("TRAINS", "1#1");
+        store->SetString("odd\tkey", "line\nbreak 100%");
+        store->DeleteKey("gone");
+    }
+    EXPECT_EQ(ReadBytes(trace),
+        "begin\nset\ttotalCoins\t7\ndone\n"
+        "begin\nset\tTRAINS\t1#1\nset\todd%09key\tline%0Abreak 100%25\ndel\tgone\ndone\n");
+
+    EXPECT_FALSE(store->SetTraceFile(folder.Path() / "no-such-folder" / "trace.txt"));
+    EXPECT_TRUE(Contains(log.lines.back(), "trace file")) << log.lines.back();
+}
+
 TEST_F(SqliteStoreTest, RunThatOnlyReadsLeavesTheFileUnchanged)
 {
     {
@@ -416,29 +547,6 @@ TEST_F(SqliteStoreTest, WritesAfterTheFileWasRemovedAreReportedOnce)
     EXPECT_FALSE(store->HasKey("videoCount"));
     EXPECT_EQ(store->WriteCount(), 4u);
 }
-
-// The file size limit stands in for a full disk: the kernel refuses to grow the file.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t inBytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &mSaved);
-        mSavedHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = mSaved;
-        limit.rlim_cur = inBytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() { Lift(); }
-    void Lift()
-    {
-        setrlimit(RLIMIT_FSIZE, &mSaved);
-        std::signal(SIGXFSZ, mSavedHandler);
-    }
-
-private:
-    rlimit mSaved{};
-    void (*mSavedHandler)(int) = SIG_DFL;
-};
 
 TEST_F(SqliteStoreTest, FullDiskIsReportedOnceAndSavingResumesAfterwards)
 {

@@ -6,10 +6,13 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <fcntl.h>
 #include <fstream>
 #include <system_error>
+#include <unistd.h>
 #include <utility>
 
 namespace eng {
@@ -229,7 +232,11 @@ SqliteStore::SqliteStore(fs::path inFile, LogFn inLog, std::unique_ptr<Connectio
 {
 }
 
-SqliteStore::~SqliteStore() = default;
+SqliteStore::~SqliteStore()
+{
+    if (mTraceFd >= 0)
+        ::close(mTraceFd);
+}
 
 std::unique_ptr<SqliteStore> SqliteStore::Open(const fs::path& inFile, LogFn inLog)
 {
@@ -428,6 +435,31 @@ int BindKey(sqlite3_stmt* ioStatement, const std::string& inKey)
     return sqlite3_bind_text64(ioStatement, 1, inKey.data(), inKey.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
 }
 
+// Keeps each traced write on one line with its fields apart.
+std::string TraceText(const std::string& inText)
+{
+    std::string out;
+    for (const char c : inText) {
+        switch (c) {
+        case '%':
+            out += "%25";
+            break;
+        case '\t':
+            out += "%09";
+            break;
+        case '\n':
+            out += "%0A";
+            break;
+        case '\r':
+            out += "%0D";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 void SqliteStore::SetInt(const std::string& inKey, int inValue)
@@ -437,6 +469,7 @@ void SqliteStore::SetInt(const std::string& inKey, int inValue)
     int rc = BindKey(statement, inKey);
     if (rc == SQLITE_OK)
         rc = sqlite3_bind_int(statement, 2, inValue);
+    TraceWrite("set\t" + TraceText(inKey) + "\t" + std::to_string(inValue) + "\n");
     if (Commit(Query::Upsert, inKey, rc)) {
         mCache.SetInt(inKey, inValue);
         mFractional.erase(inKey);
@@ -450,6 +483,7 @@ void SqliteStore::SetString(const std::string& inKey, const std::string& inValue
     int rc = BindKey(statement, inKey);
     if (rc == SQLITE_OK)
         rc = sqlite3_bind_text64(statement, 2, inValue.data(), inValue.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+    TraceWrite("set\t" + TraceText(inKey) + "\t" + TraceText(inValue) + "\n");
     if (Commit(Query::Upsert, inKey, rc)) {
         mCache.SetString(inKey, inValue);
         mFractional.erase(inKey);
@@ -460,6 +494,7 @@ void SqliteStore::DeleteKey(const std::string& inKey)
 {
     ++mWriteCount;
     sqlite3_stmt* statement = mConnection->remove;
+    TraceWrite("del\t" + TraceText(inKey) + "\n");
     if (Commit(Query::Remove, inKey, BindKey(statement, inKey))) {
         mCache.DeleteKey(inKey);
         mFractional.erase(inKey);
@@ -475,21 +510,114 @@ bool SqliteStore::Commit(Query inQuery, const std::string& inKey, int inBindResu
     sqlite3_reset(ioStatement);
     sqlite3_clear_bindings(ioStatement);
 
+    if (mInTransaction) {
+        // Reaches the file with the batch's commit; a failure fails the whole batch there.
+        mBatchKeys.insert(inKey);
+        if (rc == SQLITE_DONE)
+            return true;
+        mBatchFailed = true;
+        ReportFailure("key '" + inKey + "'", why);
+        return false;
+    }
     if (rc == SQLITE_DONE) {
+        Trace("done\n");
         if (mWritesFailing) {
             mWritesFailing = false;
             mLog("Settings store: saving to " + Quoted(mFile) + " works again");
         }
         return true;
     }
-    // One message per run of failures: a full disk would otherwise repeat it on every coin.
-    if (!mWritesFailing) {
-        mWritesFailing = true;
-        mLog("Settings store: could not save key '" + inKey + "' to " + Quoted(mFile) + " (" + why
-            + "); further failures are not reported until a save works again");
-    }
+    Trace("fail\n");
+    ReportFailure("key '" + inKey + "'", why);
     ReloadKey(inKey);
     return false;
+}
+
+// One message per run of failures: a full disk would otherwise repeat it on every coin.
+void SqliteStore::ReportFailure(const std::string& inWhat, const std::string& inWhy)
+{
+    if (mWritesFailing)
+        return;
+    mWritesFailing = true;
+    mLog("Settings store: could not save " + inWhat + " to " + Quoted(mFile) + " (" + inWhy
+        + "); further failures are not reported until a save works again");
+}
+
+void SqliteStore::BeginBatch()
+{
+    if (mBatchDepth++ > 0)
+        return;
+    mBatchFailed = false;
+    mBatchKeys.clear();
+    mBatchTrace.clear();
+    // IMMEDIATE takes the write lock now, so the commit cannot find the file busy after the writes were made.
+    const int rc = sqlite3_exec(mConnection->db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    mInTransaction = rc == SQLITE_OK;
+    if (!mInTransaction)
+        ReportFailure("a group of keys together", ErrorText(mConnection->db, rc) + "; saving them one by one");
+}
+
+void SqliteStore::EndBatch()
+{
+    if (mBatchDepth == 0 || --mBatchDepth > 0 || !mInTransaction)
+        return;
+    mInTransaction = false;
+    sqlite3* db = mConnection->db;
+    if (!mBatchFailed) {
+        Trace("begin\n" + mBatchTrace);
+        const int rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK) {
+            Trace("done\n");
+            if (mWritesFailing) {
+                mWritesFailing = false;
+                mLog("Settings store: saving to " + Quoted(mFile) + " works again");
+            }
+            return;
+        }
+        Trace("fail\n");
+        ReportFailure("a group of keys together", ErrorText(db, rc));
+    }
+    // Nothing of a failed batch stays: the file goes back to before it, and the cache follows the file.
+    if (!sqlite3_get_autocommit(db))
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    for (const std::string& key : mBatchKeys)
+        ReloadKey(key);
+}
+
+bool SqliteStore::SetTraceFile(const fs::path& inFile)
+{
+    if (mTraceFd >= 0)
+        ::close(mTraceFd);
+    mTraceFd = ::open(PathText(inFile).c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (mTraceFd < 0) {
+        mLog("Settings store: cannot write the trace file " + Quoted(inFile) + " (" + std::strerror(errno) + ")");
+        return false;
+    }
+    return true;
+}
+
+void SqliteStore::Trace(const std::string& inText) const
+{
+    if (mTraceFd < 0 || inText.empty())
+        return;
+    // One write per piece, so a kill leaves whole pieces; a short write is finished, a failed one dropped.
+    size_t done = 0;
+    while (done < inText.size()) {
+        const ssize_t n = ::write(mTraceFd, inText.data() + done, inText.size() - done);
+        if (n <= 0)
+            return;
+        done += static_cast<size_t>(n);
+    }
+}
+
+void SqliteStore::TraceWrite(const std::string& inLine)
+{
+    if (mTraceFd < 0)
+        return;
+    if (mInTransaction)
+        mBatchTrace += inLine;
+    else
+        Trace("begin\n" + inLine);
 }
 
 void SqliteStore::ReloadKey(const std::string& inKey)

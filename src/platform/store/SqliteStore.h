@@ -38,8 +38,15 @@ public:
     void DeleteKey(const std::string& inKey) override;
     std::vector<Entry> Entries() const override { return mCache.Entries(); }
     uint64_t WriteCount() const override { return mWriteCount; }
+    void BeginBatch() override;
+    void EndBatch() override;
 
     const std::filesystem::path& File() const { return mFile; }
+
+    // Appends every write to inFile as it commits, for the kill test: "begin", one "set\tKEY\tVALUE" or
+    // "del\tKEY" line per write, then "done" once the file holds them ('%', tab and line breaks in keys and
+    // values as %25, %09, %0A, %0D). False, with a message, when the file cannot be opened.
+    bool SetTraceFile(const std::filesystem::path& inFile);
 
 private:
     struct Connection; // the open database and its prepared statements
@@ -54,6 +61,9 @@ private:
     void CacheColumn(const std::string& inKey, Query inQuery, int inColumn); // from the query's current row
     bool Commit(Query inQuery, const std::string& inKey, int inBindResult); // runs the bound query; reports a failure
     void ReloadKey(const std::string& inKey); // after a failed write: make the cache match the file again
+    void ReportFailure(const std::string& inWhat, const std::string& inWhy);
+    void Trace(const std::string& inText) const;
+    void TraceWrite(const std::string& inLine); // a write's trace line: now, or with its batch's commit
 
     std::filesystem::path mFile;
     LogFn mLog;
@@ -62,6 +72,14 @@ private:
     std::set<std::string, std::less<>> mFractional; // keys holding a real with a fraction, cached as its whole part
     uint64_t mWriteCount = 0;
     bool mWritesFailing = false;
+
+    // The batch in progress: its depth, whether the file's transaction is open, and what it touched.
+    int mBatchDepth = 0;
+    bool mInTransaction = false;
+    bool mBatchFailed = false;
+    std::set<std::string, std::less<>> mBatchKeys;
+    std::string mBatchTrace;
+    int mTraceFd = -1;
 };
 
 } // namespace eng

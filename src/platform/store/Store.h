@@ -40,6 +40,32 @@ public:
     virtual void DeleteKey(const std::string& inKey) = 0;
     virtual std::vector<Entry> Entries() const = 0; // every key, sorted by key (byte order)
     virtual uint64_t WriteCount() const = 0; // Set and Delete calls made through this object, failed ones included
+
+    // Writes between BeginBatch and the matching EndBatch reach the file together or not at all, so a killed
+    // process never keeps half of a change that spans keys (a purchase's coins without its boat). Batches nest;
+    // the outermost EndBatch commits. Reads inside a batch see its writes. Use Batch rather than the pair.
+    virtual void BeginBatch() { }
+    virtual void EndBatch() { }
+
+    class Batch {
+    public:
+        explicit Batch(Store* inStore)
+            : mStore(inStore)
+        {
+            if (mStore)
+                mStore->BeginBatch();
+        }
+        ~Batch()
+        {
+            if (mStore)
+                mStore->EndBatch();
+        }
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        Store* mStore;
+    };
 };
 
 } // namespace eng
