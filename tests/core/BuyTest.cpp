@@ -27,7 +27,9 @@ protected:
     }
 
     // The boat-selection screen with its not-enough-coins panel, parked above the screen under a moved parent.
-    PlayerSelectionHandler* Screen()
+    // Its own entry (the refresh on opening, its first writes, the first coin check) is over before it returns,
+    // so what follows counts only what the purchase does.
+    PlayerSelectionHandler* Screen(World& ioWorld)
     {
         auto* screen = eng::GameObject::Create("PlayerSelectionHandler")->AddComponent<PlayerSelectionHandler>();
         eng::GameObject* canvas = eng::GameObject::Create("Canvas");
@@ -35,10 +37,15 @@ protected:
         eng::GameObject* nec = eng::GameObject::Create("NEC", canvas->transform());
         nec->transform()->localPosition = {30, 1250, 0};
         screen->NEC = nec;
+        ioWorld.Frames(3); // at least one physics step
+        entryRefreshes = ioWorld.CountContaining(cRefreshLine);
         return screen;
     }
-    // Each refresh of the screen says which boat it shows.
-    static int Refreshes(const World& inWorld) { return inWorld.CountContaining("i_currentTrainselected: "); }
+    // Each refresh of the screen says which boat it shows; these are the ones since the screen opened.
+    int Refreshes(const World& inWorld) const { return inWorld.CountContaining(cRefreshLine) - entryRefreshes; }
+
+    static constexpr const char* cRefreshLine = "i_currentTrainselected: ";
+    int entryRefreshes = 0;
 
     eng::MemoryStore store;
 };
@@ -73,7 +80,7 @@ TEST_F(BuyTest, BalanceOwnershipAndRefresh)
         store = eng::MemoryStore();
         World world(store);
         GameManager* gm = Profile(world, c.coins);
-        PlayerSelectionHandler* screen = c.screenShown ? Screen() : nullptr;
+        PlayerSelectionHandler* screen = c.screenShown ? Screen(world) : nullptr;
         const uint64_t writesBefore = store.WriteCount();
 
         gm->RequestToBuyTrain(c.cost, c.boat, c.state);
@@ -98,7 +105,7 @@ TEST_F(BuyTest, NotEnoughCoinsSlidesThePanelInThenOut)
 {
     World world(store);
     GameManager* gm = Profile(world, 100);
-    PlayerSelectionHandler* screen = Screen();
+    PlayerSelectionHandler* screen = Screen(world);
     eng::Transform* panel = screen->NEC->transform();
     world.Frames(5);
 
@@ -137,7 +144,7 @@ TEST_F(BuyTest, MarkingAnOwnedBoatStoresTheSameStringAgain)
 {
     World world(store);
     GameManager* gm = Profile(world, 100);
-    Screen(); // the screen is open
+    Screen(world); // the screen is open
     const uint64_t writesBefore = store.WriteCount();
 
     gm->SetCurrentValueToDB(0, GAME_STATE::PLAYER_SELECTION);
@@ -152,7 +159,7 @@ TEST_F(BuyTest, MarkingABoatOutsideTheListIsRefused)
 {
     World world(store);
     GameManager* gm = Profile(world, 100);
-    Screen(); // the screen is open
+    Screen(world); // the screen is open
     const uint64_t writesBefore = store.WriteCount();
 
     for (int bad : {-1, 8, 1000}) {
@@ -178,7 +185,7 @@ TEST_F(BuyTest, BuyingABoatMissingFromADamagedListKeepsTheCoins)
     store.SetString("TRAINS", "1#1#1");
     World world(store);
     GameManager* gm = world.MakeProfile();
-    Screen(); // the screen is open
+    Screen(world); // the screen is open
     const uint64_t writesBefore = store.WriteCount();
 
     gm->RequestToBuyTrain(1000, 5, GAME_STATE::PLAYER_SELECTION);
@@ -202,7 +209,7 @@ TEST_F(BuyTest, TheRefreshShowsWhetherTheShownBoatIsOwned)
 {
     World world(store);
     GameManager* gm = Profile(world, 5000);
-    PlayerSelectionHandler* screen = Screen();
+    PlayerSelectionHandler* screen = Screen(world);
     GlobalVariables::i_CurrentTrainSelected = 3;
     screen->ResetData();
     EXPECT_FALSE(screen->isPlayBtnEnable);
