@@ -63,7 +63,7 @@ eng::Text* TextPart(const std::string& inName, eng::Transform* inParent)
 
 SelectionWorld::SelectionWorld(eng::Store& ioStore, int inScreenWidth, int inScreenHeight)
 {
-    mAds = eng::CreateAds("test", [](const std::string&) { });
+    mAds = eng::CreateAds("test", [](const std::string&) {});
     TestWorldSettings settings;
     settings.engine.assetsRoot = MarkerAssets();
     settings.engine.screenWidth = inScreenWidth;
