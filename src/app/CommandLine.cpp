@@ -15,7 +15,8 @@ const char* UsageText()
     return "usage: boatgame [--headless] [--data-dir DIR] [--scene NAME] [--seed N] [--fps N] [--size WxH]\n"
            "                [--script FILE] [--dump FILE] [--screenshot FILE] [--frames N | --seconds S] [--ads house|test|none] "
            "[--log FILE]\n"
-           "                [--audio-out FILE.wav] [--autopilot] [--version] [--store-trace FILE]\n";
+           "                [--audio-out FILE.wav] [--autopilot] [--gles] [--version] [--store-trace FILE]
+";
 }
 
 namespace {
@@ -109,6 +110,8 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& outOptions, std::strin
             outOptions.headless = true;
         } else if (a == "--autopilot") {
             outOptions.autopilot = true;
+        } else if (a == "--gles") {
+            outOptions.gles = true;
         } else if (const IntOption* opt = Find(cIntOptions, a)) {
             if (!value(v))
                 return false;

@@ -370,6 +370,7 @@ int GameApp::Run()
         ws.width = mOptions.width;
         ws.height = mOptions.height;
         ws.cacheDir = mDataDir / "cache";
+        ws.gles = mOptions.gles;
         if (!sPictures.runner->Open(ws, error)) {
             std::fprintf(stderr, "boatgame: %s\n", error.c_str());
             return 2;

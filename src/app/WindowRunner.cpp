@@ -37,6 +37,7 @@ bool WindowRunner::Open(const WindowRunnerSettings& inSettings, std::string& out
     desc.vsync = inSettings.vsync && !inSettings.offscreen;
     desc.resizable = !inSettings.offscreen;
     desc.highDpi = true;
+    desc.gles = inSettings.gles;
     mWindow = eng::Window::Create(desc, &outError);
     if (!mWindow)
         return false;
@@ -46,6 +47,7 @@ bool WindowRunner::Open(const WindowRunnerSettings& inSettings, std::string& out
         return false;
     }
     mRender->SetRenderer(mRenderer.get());
+    mEngine.GetLog().Write("Render: " + mRenderer->ContextName());
     art::RegisterSprites(*mRender, art::CachedSprites(inSettings.cacheDir));
     mEngine.AddSubsystem(mRender.get());
     mAdded = true;

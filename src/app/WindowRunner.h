@@ -25,6 +25,7 @@ struct WindowRunnerSettings {
     int height = 720;
     bool vsync = true; // ignored offscreen
     std::filesystem::path cacheDir; // where drawn pictures are kept between runs (empty: drawn every time)
+    bool gles = false; // an OpenGL ES 3.0 context instead of desktop OpenGL 3.3 core
 };
 
 class WindowRunner {

@@ -160,6 +160,17 @@ std::unique_ptr<Renderer> Renderer::Create(Window& inWindow, const RendererSetti
 
 glm::ivec2 Renderer::ScreenSize() const { return mWindow.DrawableSize(); }
 
+std::string Renderer::ContextName() const
+{
+    auto text = [](GLenum inName) {
+        const GLubyte* s = glGetString(inName);
+        return s != nullptr ? std::string(reinterpret_cast<const char*>(s)) : std::string("unknown");
+    };
+    // Desktop drivers leave the API out of the version string; GLES ones begin it with "OpenGL ES".
+    const std::string version = text(GL_VERSION);
+    return (epoxy_is_desktop_gl() ? "OpenGL " : "") + version + " (" + text(GL_RENDERER) + ")";
+}
+
 void Renderer::BeginFrame()
 {
     mImpl->stats = {};

@@ -98,6 +98,8 @@ public:
     // Counts of the last finished frame (EndFrame), so an overlay drawn during a frame shows whole numbers.
     RenderStats Stats() const { return mLastStats; }
     glm::ivec2 ScreenSize() const;
+    // The context's version and renderer as the driver names them ("OpenGL ES 3.2 Mesa ... (llvmpipe ...)").
+    std::string ContextName() const;
 
     struct Impl;
 
