@@ -15,8 +15,7 @@ const char* UsageText()
     return "usage: boatgame [--headless] [--data-dir DIR] [--scene NAME] [--seed N] [--fps N] [--size WxH]\n"
            "                [--script FILE] [--dump FILE] [--screenshot FILE] [--frames N | --seconds S] [--ads house|test|none] "
            "[--log FILE]\n"
-           "                [--audio-out FILE.wav] [--autopilot] [--gles] [--version] [--store-trace FILE]
-";
+           "                [--audio-out FILE.wav] [--autopilot] [--gles] [--version] [--store-trace FILE]\n";
 }
 
 namespace {
