@@ -57,8 +57,8 @@ TEST(WatchAdRunTest, PressesOfWatchAdCountTheVideosThatPay)
         std::ofstream(assets / "scenes" / "WatchAdFixture.json") << cFixtureScene;
         const fs::path script = run.Write("watch.json", c.script);
         const fs::path dump = run.Dir() / "out.json";
-        RunResult r = run.RunHeadless({"--ads", c.backend, "--scene", "WatchAdFixture", "--script", script.string(), "--dump",
-            dump.string()});
+        RunResult r = run.RunHeadless(
+            {"--ads", c.backend, "--scene", "WatchAdFixture", "--script", script.string(), "--dump", dump.string()});
         ASSERT_EQ(r.status, 0) << r.err;
         json d = GameRun::ReadJson(dump);
         ASSERT_TRUE(d.is_object());

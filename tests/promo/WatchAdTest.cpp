@@ -108,13 +108,9 @@ TEST(WatchAdLine, SaysHowManyRemainAndNeverCountsBelowZero)
         const char* line;
     };
     const Row rows[] = {
-        {0, false, "Watch 5 video ads to unlock"},
-        {4, false, "Watch 1 video ads to unlock"},
-        {5, false, "Watch 0 video ads to unlock"},
-        {9, false, "Watch 0 video ads to unlock"},
-        {5, true, "Boat 1 unlocked"},
-        {12, true, "Boat 1 unlocked"},
-        {2, true, "Boat 1 unlocked"}, // bought with coins before the videos were done
+        {0, false, "Watch 5 video ads to unlock"}, {4, false, "Watch 1 video ads to unlock"},
+        {5, false, "Watch 0 video ads to unlock"}, {9, false, "Watch 0 video ads to unlock"}, {5, true, "Boat 1 unlocked"},
+        {12, true, "Boat 1 unlocked"}, {2, true, "Boat 1 unlocked"}, // bought with coins before the videos were done
     };
     for (const Row& r : rows)
         EXPECT_EQ(WatchAdManager::LineFor(r.count, r.owned), r.line) << r.count << (r.owned ? " owned" : "");
@@ -204,9 +200,7 @@ TEST_F(WatchAdTest, ButtonCountsOnlyVideosThatPay)
         const char* line; // just after the video
     };
     auto press = [](WatchAdTest& t) { t.counter->OnClickWatchAd(); };
-    auto wait = [](double inSeconds) {
-        return [inSeconds](WatchAdTest& t) { t.world->RunUntil(t.world->Now() + inSeconds); };
-    };
+    auto wait = [](double inSeconds) { return [inSeconds](WatchAdTest& t) { t.world->RunUntil(t.world->Now() + inSeconds); }; };
     auto skipHouse = [](WatchAdTest& t) {
         GameObject* skip = t.world->Engine().FindObject(eng::HouseAds::cSkipName);
         ASSERT_NE(skip, nullptr);
@@ -224,15 +218,13 @@ TEST_F(WatchAdTest, ButtonCountsOnlyVideosThatPay)
             },
             1, "Watch 4 video ads to unlock"},
         {"test: not over yet", "test", [&](WatchAdTest& t) { press(t), wait(0.8)(t); }, 0, "Watch 5 video ads to unlock"},
-        {"house: watched to the end", "house", [&](WatchAdTest& t) { press(t), wait(5.2)(t); }, 1,
-            "Watch 4 video ads to unlock"},
+        {"house: watched to the end", "house", [&](WatchAdTest& t) { press(t), wait(5.2)(t); }, 1, "Watch 4 video ads to unlock"},
         {"house: skipped", "house",
             [&](WatchAdTest& t) {
                 press(t);
                 wait(4.0)(t);
                 skipHouse(t);
                 wait(1.5)(t); // past the video's end
-
             },
             0, WatchAdManager::cSkipped},
         {"none: never available", "none", [&](WatchAdTest& t) { press(t), wait(0.1)(t); }, 0, WatchAdManager::cNoVideo},
