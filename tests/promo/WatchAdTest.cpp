@@ -80,8 +80,8 @@ public:
     // The boat-selection screen, showing boat 1.
     PlayerSelectionHandler* ShowSelection()
     {
-        GlobalVariables::i_CurrentTrainSelected = 1;
         auto* screen = GameObject::Create("PlayerSelectionHandler")->AddComponent<PlayerSelectionHandler>();
+        GlobalVariables::i_CurrentTrainSelected = 1; // the screen opens on boat 0; the player steps to boat 1
         screen->ResetData();
         return screen;
     }
