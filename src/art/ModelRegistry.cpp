@@ -2,6 +2,7 @@
 #include "art/ModelRegistry.h"
 
 #include "art/BoatModels.h"
+#include "art/CoastalModels.h"
 #include "art/CreatureModels.h"
 #include "art/LevelProps.h"
 #include "art/PropModels.h"
@@ -46,6 +47,14 @@ const Entry cEntries[] = {
     {"beaconlamp", &BuildBeaconLamp},
     {"arrow", &BuildArrow},
     {"radio", &BuildRadio},
+    {"quay", &BuildQuay},
+    {"warehouse", &BuildWarehouse},
+    {"crane", &BuildCrane},
+    {"freighter", &BuildFreighter},
+    {"breakwater", &BuildBreakwater},
+    {"lighthouse", &BuildLighthouse},
+    {"seastack", &BuildSeaStack},
+    {"cliffarch", &BuildCliffArch},
 };
 
 } // namespace
