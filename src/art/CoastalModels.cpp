@@ -53,8 +53,20 @@ Model BuildQuay()
     for (float x : {8.2f, 8.8f})
         AddRod(b, "Metal", {x, -1.0f, -0.5f * cDepth - 0.1f}, {x, cTop + 0.6f, -0.5f * cDepth - 0.1f}, 0.04f, 4);
     for (int r = 0; r < 5; ++r)
-        AddRod(b, "Metal", {8.2f, -0.6f + 0.6f * float(r), -0.5f * cDepth - 0.1f}, {8.8f, -0.6f + 0.6f * float(r), -0.5f * cDepth - 0.1f},
-            0.03f, 3);
+        AddRod(b, "Metal", {8.2f, -0.6f + 0.6f * float(r), -0.5f * cDepth - 0.1f},
+            {8.8f, -0.6f + 0.6f * float(r), -0.5f * cDepth - 0.1f}, 0.03f, 3);
+    return b.Build();
+}
+
+Model BuildApron()
+{
+    ModelBuilder b;
+    AddBox(b, "Concrete", {0.0f, -0.5f, 0.0f}, {20.0f, 5.0f, 24.0f}, Shade(0.92f));
+    // Painted lines across the paving and a rail track along it.
+    for (float x : {-6.0f, 6.0f})
+        AddBox(b, "Hull_Yellow", {x, 2.01f, 0.0f}, {0.25f, 0.02f, 24.0f});
+    for (float z : {-8.0f, -6.6f})
+        AddBox(b, "Metal", {0.0f, 2.05f, z}, {20.0f, 0.1f, 0.15f});
     return b.Build();
 }
 
@@ -121,9 +133,9 @@ Model BuildFreighter()
     // Hull: a long block, its bow drawn to a point forward (+z), black below a red boot line.
     const float bow = 0.5f * cLength, stern = -0.5f * cLength, hb = 0.5f * cBeam;
     AddBlock(b, "Hull_Black",
-        {glm::vec3(-hb + 0.6f, -3.0f, stern + 0.5f), glm::vec3(hb - 0.6f, -3.0f, stern + 0.5f), glm::vec3(hb - 0.6f, -3.0f, bow - 8.0f),
-            glm::vec3(-hb + 0.6f, -3.0f, bow - 8.0f), glm::vec3(-hb, cDeck, stern), glm::vec3(hb, cDeck, stern),
-            glm::vec3(hb, cDeck, bow - 8.0f), glm::vec3(-hb, cDeck, bow - 8.0f)});
+        {glm::vec3(-hb + 0.6f, -3.0f, stern + 0.5f), glm::vec3(hb - 0.6f, -3.0f, stern + 0.5f),
+            glm::vec3(hb - 0.6f, -3.0f, bow - 8.0f), glm::vec3(-hb + 0.6f, -3.0f, bow - 8.0f), glm::vec3(-hb, cDeck, stern),
+            glm::vec3(hb, cDeck, stern), glm::vec3(hb, cDeck, bow - 8.0f), glm::vec3(-hb, cDeck, bow - 8.0f)});
     AddBlock(b, "Hull_Black",
         {glm::vec3(-hb + 0.6f, -3.0f, bow - 8.0f), glm::vec3(hb - 0.6f, -3.0f, bow - 8.0f), glm::vec3(0.2f, -3.0f, bow - 1.0f),
             glm::vec3(-0.2f, -3.0f, bow - 1.0f), glm::vec3(-hb, cDeck, bow - 8.0f), glm::vec3(hb, cDeck, bow - 8.0f),
@@ -137,7 +149,8 @@ Model BuildFreighter()
                 const uint32_t k = uint32_t(row * 7 + tier * 3 + col);
                 if (tier == 1 && Noise01(k + 900u) < 0.3f)
                     continue;
-                AddBox(b, colours[int(Noise01(k + 500u) * 5.0f) % 5], {-2.6f + 2.6f * float(col), cDeck + 1.2f + 2.4f * float(tier), -2.0f + 5.6f * float(row)},
+                AddBox(b, colours[int(Noise01(k + 500u) * 5.0f) % 5],
+                    {-2.6f + 2.6f * float(col), cDeck + 1.2f + 2.4f * float(tier), -2.0f + 5.6f * float(row)},
                     {2.4f, 2.3f, 5.4f});
             }
     AddBox(b, "Paint_White", {0.0f, cDeck + 3.5f, stern + 4.5f}, {cBeam - 1.0f, 7.0f, 6.0f});

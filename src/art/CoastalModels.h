@@ -9,6 +9,9 @@ namespace art {
 // fenders along it).
 Model BuildQuay();
 
+// Paved quayside land behind a quay wall: a slab 20 along x and 24 deep, its top 2 above the water.
+Model BuildApron();
+
 // A harbour shed 18 along x and 12 deep, 7 to the eaves and 10 to the ridge; its base at y = 0.
 Model BuildWarehouse();
 

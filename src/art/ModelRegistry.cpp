@@ -48,6 +48,7 @@ const Entry cEntries[] = {
     {"arrow", &BuildArrow},
     {"radio", &BuildRadio},
     {"quay", &BuildQuay},
+    {"apron", &BuildApron},
     {"warehouse", &BuildWarehouse},
     {"crane", &BuildCrane},
     {"freighter", &BuildFreighter},

@@ -24,8 +24,7 @@ const Entry cEntries[] = {
     {"Metal", {0.62f, 0.64f, 0.67f, 1.0f}}, {"Rope", {0.80f, 0.70f, 0.50f, 1.0f}}, {"Sail", {0.97f, 0.96f, 0.92f, 1.0f}},
     {"Glass", {0.30f, 0.48f, 0.62f, 1.0f}}, {"Rubber", {0.09f, 0.09f, 0.09f, 1.0f}}, {"Flag_Red", {0.90f, 0.12f, 0.10f, 1.0f}},
     {"Rock", {0.52f, 0.50f, 0.47f, 1.0f}}, {"Sand", {0.90f, 0.81f, 0.58f, 1.0f}}, {"Grass", {0.36f, 0.62f, 0.24f, 1.0f}},
-    {"Leaf", {0.18f, 0.50f, 0.16f, 1.0f}},
-    {"Stone", {0.58f, 0.55f, 0.50f, 1.0f}}, {"Concrete", {0.74f, 0.73f, 0.70f, 1.0f}},
+    {"Leaf", {0.18f, 0.50f, 0.16f, 1.0f}}, {"Stone", {0.58f, 0.55f, 0.50f, 1.0f}}, {"Concrete", {0.74f, 0.73f, 0.70f, 1.0f}},
     {"Wall_Cream", {0.90f, 0.84f, 0.70f, 1.0f}}, {"Roof_Grey", {0.36f, 0.40f, 0.44f, 1.0f}},
     // Creatures take their back-to-belly shading from vertex tints, so their materials are near white.
     {"Shark", {0.92f, 0.94f, 0.96f, 1.0f}}, {"SharkTail", {0.92f, 0.94f, 0.96f, 1.0f}}, // its own sub-mesh so the tail can swing

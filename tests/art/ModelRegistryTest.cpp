@@ -92,7 +92,7 @@ TEST_P(EveryModel, StaysWithinItsTriangleBudget)
 {
     const std::string& name = GetParam();
     const uint32_t triangles = Build(name).mesh.TriangleCount();
-    const std::set<std::string> scenery = {"island", "coast", "dock", "reef", "quay", "warehouse", "crane", "freighter",
+    const std::set<std::string> scenery = {"island", "coast", "dock", "reef", "quay", "apron", "warehouse", "crane", "freighter",
         "breakwater", "lighthouse", "seastack", "cliffarch"};
     if (name.rfind("boat", 0) == 0) {
         EXPECT_GE(triangles, 300u);
