@@ -527,8 +527,19 @@ def described_level(d):
     sx0, sx1, sz0, sz1 = SPAWN_AREA
     open_zones = [("rect", bx0, bz0, bx1, bz1), ("rect", sx0 - 4, sz0 - 4, sx1 + 4, sz1 + 4), ("circle", 0, 0, 14)]
 
+    # The straight way from the start round the spots (in the order the pointer shows them) to the end point's
+    # approach stays open this wide on either side, so fields never close the direct line from one to the next.
+    order = visiting_order(spot_places, (0, 0))
+    way = [(0, 0)] + [spot_places[i] for i in order] + [mouth]
+    lane = []
+    for (ax, az), (bx, bz) in zip(way, way[1:]):
+        steps = max(1, int(math.hypot(bx - ax, bz - az) / 2))
+        lane += [(ax + (bx - ax) * k / steps, az + (bz - az) * k / steps) for k in range(steps + 1)]
+
     def keep_clear(shape):
         if any(gap_between(shape, z) <= 0 for z in open_zones):
+            return False
+        if any(distance_to(shape, x, z) < d["lane"] for x, z in lane):
             return False
         return all(distance_to(shape, x, z) >= SPOT_CLEAR + 2 for x, z in spot_places) and \
             all(distance_to(shape, x, z) > 4 for x, z in decor.get("buoys", []))
@@ -577,7 +588,6 @@ def described_level(d):
     for x in range(sx0, sx1 + 1, 10):
         for z in range(sz0, sz1 + 1, 10):
             assert all(distance_to(s, x, z) > 0 for s in obstacles), f"Level{n}: sharks' waters blocked at {(x, z)}"
-    order = visiting_order(spot_places, (0, 0))
     hauls95, hauls_sure = haul_counts(d["target"])
     assert len(spot_places) >= hauls_sure, f"Level{n}: {len(spot_places)} spots may not land {d['target']} kg"
     legs, at = [], (0, 0)
@@ -598,7 +608,7 @@ def described_level(d):
     estimate = route / CAREFUL_SPEED + hauls95 * HAUL_SECONDS
     assert d["time"] >= TIME_MARGIN * estimate, f"Level{n}: {d['time']} s is not enough (estimate {estimate:.0f} s)"
     stats = dict(number=n, place=d["place"], time=d["time"], target=d["target"], spots=len(spot_places), sharks=d["sharks"],
-                 obstacles=len(placed) + len(channel_kids), channel=d["end"]["channel"],
+                 obstacles=len(placed) + len(channel_kids), channel=d["end"]["channel"], lane=d["lane"],
                  spacing=sum(legs) / len(legs), route=route, estimate=estimate)
 
     spots = [fishing_spot(i + 1, x, z) for i, (x, z) in enumerate(spot_places)]
@@ -653,6 +663,7 @@ def check_difficulty(stats):
         assert b["sharks"] >= a["sharks"], f"{where}: no fewer sharks"
         assert b["obstacles"] >= a["obstacles"], f"{where}: no fewer obstacles"
         assert b["channel"] <= a["channel"], f"{where}: the approach no wider"
+        assert b["lane"] <= a["lane"], f"{where}: the open way between the spots no wider"
         assert b["spacing"] >= a["spacing"] * 0.98, f"{where}: the spots no closer together"
 
 
