@@ -685,9 +685,16 @@ def described_levels():
     from .level_descriptions import LEVELS
     built = [described_level(d) for d in LEVELS]
     check_difficulty([s for _, s in built])
-    keys = [layout_key(level1())] + [layout_key(scene) for scene, _ in built]
-    assert len(set(keys)) == len(keys), "two levels share an obstacle layout"
+    check_distinct_layouts([level1()] + [scene for scene, _ in built])
     return built
+
+
+def check_distinct_layouts(scenes):
+    seen = {}
+    for number, scene in enumerate(scenes, 1):
+        key = layout_key(scene)
+        assert key not in seen, f"Level{number} has the obstacle layout of Level{seen.get(key)}"
+        seen[key] = number
 
 
 def write_all(out):
