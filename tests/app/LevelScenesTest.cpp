@@ -26,7 +26,7 @@ constexpr int cLevels = 11;
 
 std::string LevelName(int inNumber) { return "Level" + std::to_string(inNumber); }
 
-class LevelScene : public ::testing::TestWithParam<std::string> {};
+class LevelScene : public ::testing::TestWithParam<std::string> { };
 
 // The solid colliders of everything tagged "Obstacle", seen from above.
 std::vector<eng::Bounds> ObstacleBounds()
@@ -167,9 +167,9 @@ TEST_P(LevelScene, EveryButtonCarriesAClickNameTheDisplayHandles)
         EXPECT_EQ(seen[name], 1) << name;
 }
 
-
-INSTANTIATE_TEST_SUITE_P(Levels, LevelScene, ::testing::Values("Level1", "Level2", "Level3", "Level4", "Level5", "Level6",
-                                                 "Level7", "Level8", "Level9", "Level10", "Level11"),
+INSTANTIATE_TEST_SUITE_P(Levels, LevelScene,
+    ::testing::Values(
+        "Level1", "Level2", "Level3", "Level4", "Level5", "Level6", "Level7", "Level8", "Level9", "Level10", "Level11"),
     [](const ::testing::TestParamInfo<std::string>& inInfo) { return inInfo.param; });
 
 // What a level asks of the player, read from the running level.
