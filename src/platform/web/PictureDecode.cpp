@@ -1,0 +1,86 @@
+// Picture decoding on stb_image, kept static here so no other copy of it in the process can clash. Only the
+// two formats pictures come in are compiled; fewer decoders, less to go wrong on a hostile file.
+#include "platform/web/PictureDecode.h"
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STBI_ONLY_JPEG
+#define STBI_NO_STDIO
+#define STBI_NO_LINEAR
+#define STBI_NO_HDR
+// A backstop behind the header check below: stb itself refuses anything larger.
+#define STBI_MAX_DIMENSIONS (1 << 20)
+#include <stb_image.h>
+
+#include <climits>
+
+namespace eng {
+
+namespace {
+
+// The size a PNG's first chunk announces (big-endian width and height right after the signature and "IHDR").
+bool PngHeaderSize(std::string_view inBytes, uint32_t& outWidth, uint32_t& outHeight)
+{
+    static constexpr std::string_view cStart("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+    if (inBytes.size() < 24 || inBytes.substr(0, 16) != cStart)
+        return false;
+    auto read = [&](size_t inAt) {
+        uint32_t v = 0;
+        for (size_t i = 0; i < 4; ++i)
+            v = (v << 8) | uint8_t(inBytes[inAt + i]);
+        return v;
+    };
+    outWidth = read(16);
+    outHeight = read(20);
+    return true;
+}
+
+} // namespace
+
+bool DecodePicture(std::string_view inBytes, const PictureLimits& inLimits, Picture& outPicture, std::string& outError)
+{
+    outPicture = {};
+    if (inBytes.size() > inLimits.maxBytes || inBytes.size() > size_t(INT_MAX)) {
+        outError = "the picture is " + std::to_string(inBytes.size()) + " bytes, more than the "
+            + std::to_string(inLimits.maxBytes) + " allowed";
+        return false;
+    }
+    const auto* bytes = reinterpret_cast<const stbi_uc*>(inBytes.data());
+    const int length = int(inBytes.size());
+    int w = 0, h = 0, channels = 0;
+    const std::string allowed = std::to_string(inLimits.maxSide) + "x" + std::to_string(inLimits.maxSide) + " allowed";
+    if (inBytes.empty() || !stbi_info_from_memory(bytes, length, &w, &h, &channels)) {
+        // stb refuses a PNG header past its own limits as if it were no picture; say what it is.
+        uint32_t pw = 0, ph = 0;
+        if (PngHeaderSize(inBytes, pw, ph) && (pw > uint32_t(inLimits.maxSide) || ph > uint32_t(inLimits.maxSide)))
+            outError = "the picture is " + std::to_string(pw) + "x" + std::to_string(ph) + " pixels, larger than the " + allowed;
+        else
+            outError = "the picture is not a PNG or JPEG file that can be read";
+        return false;
+    }
+    if (w <= 0 || h <= 0 || w > inLimits.maxSide || h > inLimits.maxSide) {
+        outError = "the picture is " + std::to_string(w) + "x" + std::to_string(h) + " pixels, larger than the " + allowed;
+        return false;
+    }
+    int dw = 0, dh = 0;
+    stbi_uc* pixels = stbi_load_from_memory(bytes, length, &dw, &dh, &channels, 4);
+    if (pixels == nullptr) {
+        const char* why = stbi_failure_reason();
+        outError = std::string("the picture could not be decoded (") + (why ? why : "unknown reason") + ")";
+        return false;
+    }
+    // The pixels must be what the header said, or the caps above meant nothing.
+    if (dw != w || dh != h) {
+        stbi_image_free(pixels);
+        outError = "the picture's size changed while it was decoded";
+        return false;
+    }
+    outPicture.width = w;
+    outPicture.height = h;
+    outPicture.rgba.assign(pixels, pixels + size_t(w) * size_t(h) * 4);
+    stbi_image_free(pixels);
+    return true;
+}
+
+} // namespace eng
