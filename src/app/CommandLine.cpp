@@ -2,6 +2,7 @@
 // strictly (all of it a plain decimal number within its range, no spaces, signs or hex) and never empty.
 #include "app/CommandLine.h"
 
+#include "app/UrlOpener.h"
 #include "platform/base/Echo.h"
 #include "platform/base/Parse.h"
 
@@ -15,7 +16,7 @@ const char* UsageText()
     return "usage: boatgame [--headless] [--data-dir DIR] [--scene NAME] [--seed N] [--fps N] [--size WxH]\n"
            "                [--script FILE] [--dump FILE] [--screenshot FILE] [--frames N | --seconds S] [--ads house|test|none] "
            "[--log FILE]\n"
-           "                [--audio-out FILE.wav] [--autopilot] [--gles] [--version] [--store-trace FILE]\n";
+           "                [--audio-out FILE.wav] [--autopilot] [--gles] [--feed-base URL] [--version] [--store-trace FILE]\n";
 }
 
 namespace {
@@ -56,6 +57,7 @@ constexpr TextOption cTextOptions[] = {
     {"--audio-out", &CommandLine::audioOut, "a file name"},
     {"--store-trace", &CommandLine::storeTrace, "a file name"},
     {"--ads", &CommandLine::ads, "house, test or none"},
+    {"--feed-base", &CommandLine::feedBase, "an http or https address"},
 };
 
 template <class Table> const auto* Find(const Table& inTable, std::string_view inName)
@@ -85,7 +87,6 @@ bool ParseSize(std::string_view inText, int& outWidth, int& outHeight)
 
 bool ParseCommandLine(int argc, char** argv, CommandLine& outOptions, std::string& outError)
 {
-    static constexpr std::string_view cNotYet[] = {"--feed-base"};
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto value = [&](std::string& outV) {
@@ -124,6 +125,9 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& outOptions, std::strin
             // An empty value would quietly mean the default (or nothing): a slip in a script, not a wish.
             if (v.empty())
                 return refuse(opt->wants, v);
+            // The feed's own path is added to it; a file or other scheme would never be fetched.
+            if (a == "--feed-base" && !app::IsWebAddress(v))
+                return refuse(opt->wants, v);
             if (a == "--ads" && v != "house" && v != "test" && v != "none") {
                 outError = "--ads takes house, test or none, not " + base::Echo(v);
                 return false;
@@ -141,9 +145,6 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& outOptions, std::strin
             if (!s || *s < 0)
                 return refuse("a number of seconds >= 0", v);
             outOptions.seconds = *s;
-        } else if (std::find(std::begin(cNotYet), std::end(cNotYet), a) != std::end(cNotYet)) {
-            outError = a + " is not built yet";
-            return false;
         } else {
             outError = "unknown option " + base::Echo(a);
             return false;

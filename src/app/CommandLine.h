@@ -20,6 +20,7 @@ struct CommandLine {
     std::optional<double> seconds;
     std::string logFile;
     std::string ads; // empty: default for the mode
+    std::string feedBase; // where the cross-promotion feed lives; empty: the build's setting
     std::string audioOut; // WAV of the sound mix, in step with unscaled time
     std::string storeTrace; // every settings write appended to this file as it commits (the kill test reads it)
     bool autopilot = false; // the game plays the level through a player's inputs

@@ -19,11 +19,14 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/input/InputSystem.h"
 #include "platform/physics/PhysicsSystem.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/store/SqliteStore.h"
 #include "platform/tween/Tweener.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/PointerDispatcher.h"
+#include "platform/web/Web.h"
+#include "promo/ReadXML.h"
 
 #include <chrono>
 #include <cmath>
@@ -197,6 +200,12 @@ bool GameApp::Setup(std::string& outError)
     mAdsPump = std::make_unique<AdsPump>(*mAds, engine);
     engine.AddSubsystem(mAdsPump.get());
     AppServices::ads = mAds.get();
+
+    // Web requests move on once a frame with the ads; --feed-base replaces the build's feed address.
+    mWeb = std::make_unique<eng::Web>();
+    engine.AddSubsystem(mWeb.get());
+    if (!mOptions.feedBase.empty())
+        ReadXML::feedBase = mOptions.feedBase;
 
     mTweener = std::make_unique<eng::Tweener>();
     engine.AddSubsystem(mTweener.get());
@@ -375,6 +384,11 @@ int GameApp::Run()
             std::fprintf(stderr, "boatgame: %s\n", error.c_str());
             return 2;
         }
+        // Downloaded pictures become the renderer's named textures, kept across scenes.
+        mWeb->registerTexture = [](const std::string& inName, const eng::Picture& inPicture) {
+            return sPictures.runner
+                && sPictures.runner->Render().AddTexture(inName, inPicture.width, inPicture.height, inPicture.rgba.data());
+        };
     }
     auto takeShot = [](const std::string& inPath) {
         std::string why;
@@ -481,6 +495,9 @@ int GameApp::Run()
         } else if (paced) {
             auto due = start + std::chrono::duration<double>(double(frames) * dt);
             std::this_thread::sleep_until(due);
+        } else if (mWeb->InFlight()) {
+            // Headless frames keep to the clock while the network is busy, so its answers come as a player sees them.
+            std::this_thread::sleep_until(frameStart + std::chrono::duration<double>(dt));
         }
     }
     if (!mOptions.screenshot.empty() && sPictures.runner) {

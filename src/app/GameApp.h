@@ -17,6 +17,7 @@ class Tweener;
 class PhysicsSystem;
 class AudioSystem;
 class WavWriter;
+class Web;
 } // namespace eng
 class Autopilot;
 
@@ -59,6 +60,7 @@ private:
     std::unique_ptr<Autopilot> mAutopilot; // --autopilot
     std::unique_ptr<eng::AudioSystem> mAudio;
     bool mRecordingFailed = false;
+    std::unique_ptr<eng::Web> mWeb; // outlives the engine: the scenes' requests go before it
     std::unique_ptr<eng::Engine> mEngine;
     class AdsPump;
     std::unique_ptr<AdsPump> mAdsPump;

@@ -85,6 +85,11 @@ TEST(CommandLineTest, BadValuesAreRefusedByName)
         {{"--dump"}, "--dump needs a value"},
         {{"--bogus"}, "--bogus"},
         {{"--feed-base", "x"}, "--feed-base"},
+        // The feed is only ever fetched over http or https.
+        {{"--feed-base", ""}, "--feed-base"},
+        {{"--feed-base", "file:///etc"}, "--feed-base needs an http or https address"},
+        {{"--feed-base", "ftp://127.0.0.1"}, "--feed-base"},
+        {{"--feed-base", "http://"}, "--feed-base"},
         {{"--frames", "10", "--seconds", "1"}, "--frames or --seconds"},
     };
     for (const Case& c : cases) {
@@ -121,6 +126,11 @@ TEST(CommandLineTest, GoodValuesReachTheirOptions)
         Parsed a = Parse({"--ads", backend});
         ASSERT_TRUE(a.ok) << a.error;
         EXPECT_EQ(a.options.ads, backend);
+    }
+    for (const char* base : {"http://127.0.0.1:8080", "https://feeds.example.com/promo/"}) {
+        Parsed f = Parse({"--feed-base", base});
+        ASSERT_TRUE(f.ok) << f.error;
+        EXPECT_EQ(f.options.feedBase, base);
     }
     Parsed r = Parse({"--frames", "0", "--fps", "1"});
     ASSERT_TRUE(r.ok) << r.error;
