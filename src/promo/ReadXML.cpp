@@ -109,7 +109,8 @@ eng::Coroutine ReadXML::FeedRequest()
         eng::Debug::Log("Cross-promotion feed: no entry g" + std::to_string(game_id) + "; nothing read");
         co_return;
     }
-    std::string* targets[] = {&crossPromoImage, &crossPromoLink, &rateme_text, &rateme_id, &downloadnow_link, &downloadNow_gotolink};
+    std::string* targets[]
+        = {&crossPromoImage, &crossPromoLink, &rateme_text, &rateme_id, &downloadnow_link, &downloadNow_gotolink};
     for (size_t i = 0; i < entry.values.size() && entry.values[i]; ++i)
         *targets[i] = *entry.values[i];
     if (!entry.Complete()) {

@@ -39,7 +39,10 @@ std::string Element(const std::string& inName, const std::string& inBase, const 
     return out + "/>";
 }
 
-std::string Feed(const std::string& inBody) { return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<tolvek>" + inBody + "</tolvek>"; }
+std::string Feed(const std::string& inBody)
+{
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<tolvek>" + inBody + "</tolvek>";
+}
 
 // When the overlay goes: with the panel or at a failure (both before the timer), or only by the 10-second timer.
 enum class Overlay { Early, ByTimer };
@@ -68,10 +71,7 @@ public:
         web.reset();
     }
 
-    void Enter(const std::string& inScene = "FeedMenu")
-    {
-        ASSERT_TRUE(world->Engine().GetScenes().LoadSceneNow(inScene));
-    }
+    void Enter(const std::string& inScene = "FeedMenu") { ASSERT_TRUE(world->Engine().GetScenes().LoadSceneNow(inScene)); }
     // Frames paced to the real clock (as the app does while a request is in flight) until inDone holds.
     bool FramesUntil(const std::function<bool()>& inDone, double inSeconds = 10.0)
     {
@@ -97,28 +97,27 @@ public:
             world->Frames(1, std::min(0.1, inSeconds - world->Engine().GetClock().time));
     }
     eng::GameObject* Find(const std::string& inPath) { return world->Engine().FindObject(inPath); }
-    bool Active(const std::string& inPath)
+    // By name, active or not.
+    eng::GameObject* Named(const std::string& inName)
     {
         eng::GameObject* o = nullptr;
         world->Engine().ForEachObject(
             [&](eng::GameObject& ioObject) {
-                if (ioObject.name == inPath)
+                if (ioObject.name == inName)
                     o = &ioObject;
                 return o == nullptr;
             },
             true);
+        return o;
+    }
+    bool Active(const std::string& inName)
+    {
+        eng::GameObject* o = Named(inName);
         return o && o->activeInHierarchy();
     }
     std::string Sprite()
     {
-        eng::GameObject* o = nullptr;
-        world->Engine().ForEachObject(
-            [&](eng::GameObject& ioObject) {
-                if (ioObject.name == "crossImageSprite")
-                    o = &ioObject;
-                return o == nullptr;
-            },
-            true);
+        eng::GameObject* o = Named("crossImageSprite");
         auto* image = o ? o->GetComponent<eng::Image>() : nullptr;
         return image ? image->sprite : "?";
     }
@@ -140,6 +139,12 @@ protected:
         ReadXML::feedBase = server.Base();
     }
     void TearDown() override { ReadXML::ResetForNewRun(); }
+    void ServeFullFeed()
+    {
+        server.Serve(cFeedPath, Answer(200, Feed(Element("g7", server.Base()))));
+        server.Serve("/big.png", Answer(200, TestPng(48, 32, 0x2266AAFF), "image/png"));
+        server.Serve("/small.png", Answer(200, TestPng(16, 16, 0xFFCC00FF), "image/png"));
+    }
     TestHttpServer server;
 };
 
@@ -170,11 +175,10 @@ TEST_F(ReadXMLTest, EachFeedEndsAsItShould)
         {"full feed", Answer(200, full), png, 6, true, true, true, Overlay::Early, ""},
         {"no element for this app", Answer(200, Feed(Element("g3", b) + Element("g70", b))), png, 0, false, false, false,
             Overlay::ByTimer, "Cross-promotion feed: no entry g7; nothing read"},
-        {"two elements, the first counts",
-            Answer(200, Feed(Element("g7", b, "unlockmode") + Element("g7", b))), png, 3, false, false, false, Overlay::ByTimer,
-            "has no \"unlockmode\""},
-        {"missing picture attribute", Answer(200, Feed(Element("g7", b, "imagel"))), png, 0, false, false, false, Overlay::ByTimer,
-            "has no \"imagel\""},
+        {"two elements, the first counts", Answer(200, Feed(Element("g7", b, "unlockmode") + Element("g7", b))), png, 3, false,
+            false, false, Overlay::ByTimer, "has no \"unlockmode\""},
+        {"missing picture attribute", Answer(200, Feed(Element("g7", b, "imagel"))), png, 0, false, false, false,
+            Overlay::ByTimer, "has no \"imagel\""},
         {"missing last attribute", Answer(200, Feed(Element("g7", b, "downloadnow_goto"))), png, 5, false, false, false,
             Overlay::ByTimer, "has no \"downloadnow_goto\""},
         {"HTTP error with an HTML page", Answer(404, "<html><body><h1>Not Found</h1>", "text/html"), png, 0, false, false, false,
@@ -244,7 +248,7 @@ TEST_F(ReadXMLTest, PicturesReachTheRendererUnderTheirNames)
     run.Enter();
     ASSERT_TRUE(run.Settle());
     std::sort(run.textures.begin(), run.textures.end());
-    EXPECT_EQ(run.textures, (std::vector<std::string> {"feed/crossPromo 48x32", "feed/downloadNow 16x8"}));
+    EXPECT_EQ(run.textures, (std::vector<std::string>{"feed/crossPromo 48x32", "feed/downloadNow 16x8"}));
 }
 
 TEST_F(ReadXMLTest, APortraitLayoutReadsThePortraitPicture)
@@ -284,9 +288,7 @@ TEST_F(ReadXMLTest, WithoutAFeedAddressNothingIsRequested)
 
 TEST_F(ReadXMLTest, TheSecondVisitAsksNothingAndKeepsTheValues)
 {
-    server.Serve(cFeedPath, Answer(200, Feed(Element("g7", server.Base()))));
-    server.Serve("/big.png", Answer(200, TestPng(48, 32, 0x2266AAFF), "image/png"));
-    server.Serve("/small.png", Answer(200, TestPng(16, 16, 0xFFCC00FF), "image/png"));
+    ServeFullFeed();
     FeedRun run;
     run.Enter();
     ASSERT_TRUE(run.Settle());
