@@ -23,7 +23,7 @@ public:
     eng::Ref<eng::GameObject> CrossPopUp;
     eng::Ref<eng::GameObject> LoadingPopUp;
     static inline std::string rateme_text;
-    static inline std::string rateme_id;
+    static inline std::string rateme_id; // "0": rating gives boat 1
     int game_id = 0;
     static inline bool isLoadOnce = false;
     std::string downloadnow_link;
