@@ -17,8 +17,6 @@
 #include "platform/engine/Reflection.h"
 #include "platform/engine/SceneManager.h"
 
-#include <cstdlib>
-
 namespace {
 
 void SetText(const eng::Ref<eng::Text>& inText, int inValue)
@@ -188,11 +186,7 @@ void InGameUI::OnClick(std::string str)
             sound->BlowHorn();
     } else if (str == "LC_Next") {
         EndRunFlagCleared();
-        // A level as the destination (until the boat selection exists) is played as that level.
-        const std::string next = cNextScene;
-        if (next.rfind("Level", 0) == 0 && next.size() > 5)
-            GlobalVariables::iCurrentLevel = std::atoi(next.c_str() + 5);
-        LeaveTo(next);
+        LeaveTo(cNextScene);
     } else if (str == "LC_Close" || str == "LF_Close") {
         EndRunFlagCleared();
         LeaveTo("Menu");

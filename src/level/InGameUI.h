@@ -12,9 +12,8 @@ class InGameUI : public eng::Behaviour {
 public:
     static inline eng::Ref<InGameUI> instance; // set when it starts
 
-    // Where "LC_Next" leads. The boat selection "Upgrade" takes this place once that screen exists; until
-    // then it is the first level, where the menu's play leads too.
-    static constexpr const char* cNextScene = "Level1";
+    // Where "LC_Next" leads: back to the boat selection, to spend the coins just earned.
+    static constexpr const char* cNextScene = "Upgrade";
 
     eng::Ref<eng::GameObject> PausePopUp;
     eng::Ref<eng::GameObject> LC_PopUp;

@@ -7,7 +7,8 @@ from .common import *
 
 # ---------------------------------------------------------------- boats
 
-# One row per boat, by index (the boat-selection screen's order): its price in coins, and the handling its
+# One row per boat, by index (the boat-selection screen's order): its price in coins (the first boat within
+# reach after two or three completed levels, the last one a goal beyond a first round of all eleven), and the handling its
 # BoatController fields give it (the others keep their defaults). Boat 0 is the game's default boat. The
 # buoyancy grows with the mass (volume three times the mass), so every boat floats at the same line. A dearer
 # boat has more power for its weight: it is faster (top speed on calm water in the last column, as
@@ -16,13 +17,13 @@ from .common import *
 #          name           price  mass  motorForce rudder angularDrag  cogY    top m/s
 BOATS = [
     ("Dinghy",            0,     3000, 10000,     45,    0.80,        -0.5),  # 18
-    ("Trawler",           1500,  3600, 12500,     48,    0.80,        -0.8),  # 20
-    ("Speedboat",         3000,  2600, 10300,     50,    0.75,        -0.9),  # 21.5
-    ("Tug",               5000,  3500, 14200,     56,    0.75,        -1.0),  # 23
-    ("Catamaran",         8000,  3000, 13000,     60,    0.70,        -1.0),  # 24.5
-    ("Fishing boat",      12000, 3400, 15500,     63,    0.70,        -1.1),  # 26
-    ("Houseboat",         17000, 3800, 17800,     66,    0.70,        -1.2),  # 27.5
-    ("Sailboat",          25000, 3000, 16000,     70,    0.65,        -1.1),  # 30
+    ("Trawler",           18000, 3600, 12500,     48,    0.80,        -0.8),  # 20
+    ("Speedboat",         30000, 2600, 10300,     50,    0.75,        -0.9),  # 21.5
+    ("Tug",               45000, 3500, 14200,     56,    0.75,        -1.0),  # 23
+    ("Catamaran",         60000, 3000, 13000,     60,    0.70,        -1.0),  # 24.5
+    ("Fishing boat",      80000, 3400, 15500,     63,    0.70,        -1.1),  # 26
+    ("Houseboat",         110000, 3800, 17800,     66,    0.70,        -1.2),  # 27.5
+    ("Sailboat",          150000, 3000, 16000,     70,    0.65,        -1.1),  # 30
 ]
 
 # Hull box of each model (width, length, centre along z) for its collider and the buoyancy's size, and where
