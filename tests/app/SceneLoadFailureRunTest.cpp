@@ -11,14 +11,16 @@ using nlohmann::json;
 
 namespace {
 
-// A copy of the game whose Level1 file was cut off half way.
-fs::path DamageLevel1(GameRun& ioRun)
+// Cuts the scene file inScene of a copy of the game (its assets folder) off half way.
+void DamageScene(const fs::path& inAssets, const std::string& inScene)
 {
-    const fs::path scene = ioRun.UseOwnAssets() / "scenes" / "Level1.json";
+    const fs::path scene = inAssets / "scenes" / (inScene + ".json");
     const std::string text = GameRun::ReadBytes(scene);
     std::ofstream(scene, std::ios::binary | std::ios::trunc) << text.substr(0, text.size() / 2);
-    return scene;
 }
+
+// A copy of the game whose Level1 file was cut off half way.
+void DamageLevel1(GameRun& ioRun) { DamageScene(ioRun.UseOwnAssets(), "Level1"); }
 
 const json* FindObject(const json& inDump, const std::string& inPath)
 {
@@ -33,16 +35,20 @@ const json* FindObject(const json& inDump, const std::string& inPath)
 TEST(SceneLoadFailureRunTest, RunWithoutAPlayerFailsWithTheReason)
 {
     GameRun run;
-    DamageLevel1(run);
+    const fs::path assets = run.UseOwnAssets();
+    DamageScene(assets, "Level1");
+    DamageScene(assets, "Upgrade"); // where the menu's play leads
     const fs::path play = run.Write("play.json", R"([{"at": 2.5, "click": "BTN_PLAY"}])");
     const fs::path dump = run.Dir() / "out.json";
     struct Case {
         const char* what;
         std::vector<std::string> args;
+        const char* scene;
     };
     const Case cases[] = {
-        {"straight there with --scene", {"--scene", "Level1", "--seconds", "5", "--dump", dump.string()}},
-        {"through the menu and the loading screen", {"--script", play.string(), "--seconds", "8", "--dump", dump.string()}},
+        {"straight there with --scene", {"--scene", "Level1", "--seconds", "5", "--dump", dump.string()}, "Level1"},
+        {"through the menu and the loading screen", {"--script", play.string(), "--seconds", "8", "--dump", dump.string()},
+            "Upgrade"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -50,10 +56,10 @@ TEST(SceneLoadFailureRunTest, RunWithoutAPlayerFailsWithTheReason)
         RunResult r = run.RunHeadless(c.args);
         EXPECT_EQ(r.status, 1) << r.err;
         EXPECT_TRUE(Contains(r.err, "boatgame: Scene load failed")) << r.err;
-        EXPECT_TRUE(Contains(r.err, "Level1.json")) << r.err;
+        EXPECT_TRUE(Contains(r.err, std::string(c.scene) + ".json")) << r.err;
         json d = GameRun::ReadJson(dump);
         ASSERT_TRUE(d.is_object()) << "the dump is still written";
-        EXPECT_NE(d["scene"], "Level1");
+        EXPECT_NE(d["scene"], c.scene);
         EXPECT_LT(d["time"].get<double>(), 4.0) << "the run stops when the load fails";
     }
 }

@@ -6,7 +6,7 @@
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-// Boat selection is not built yet: play leads to the first level through the loading screen.
+// Play leads to the boat selection through the loading screen.
 TEST(ScriptRunTest, ClickingPlayOnTheMenuHeadsForTheNextScreen)
 {
     GameRun run;
@@ -21,9 +21,9 @@ TEST(ScriptRunTest, ClickingPlayOnTheMenuHeadsForTheNextScreen)
     int play = FindLine(d, "BTN_PLAY");
     ASSERT_GE(menu, 0);
     EXPECT_GT(play, menu);
-    EXPECT_EQ(d["globals"]["sSceneToBeLoaded"], "Level1");
-    EXPECT_EQ(d["scene"], "Level1");
-    EXPECT_GT(FindLine(d, "load scene : Level1"), play);
+    EXPECT_EQ(d["globals"]["sSceneToBeLoaded"], "Upgrade");
+    EXPECT_EQ(d["scene"], "Upgrade");
+    EXPECT_GT(FindLine(d, "load scene : Upgrade"), play);
     // With no time limit the run ends a second after the last step.
     EXPECT_NEAR(d["time"].get<double>(), 3.5, 1.0 / 60 + 1e-6);
 }
