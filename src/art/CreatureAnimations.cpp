@@ -2,6 +2,7 @@
 #include "art/CreatureAnimations.h"
 
 #include "art/CreatureModels.h"
+#include "art/MenuSprites.h"
 #include "platform/anim/AnimLibrary.h"
 
 namespace art {
@@ -187,6 +188,7 @@ void InstallAnimations()
 {
     AddSharkController();
     AddCharacterController();
+    InstallMenuAnimations();
 }
 
 } // namespace art

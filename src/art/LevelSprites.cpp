@@ -298,4 +298,11 @@ std::vector<Sprite> LevelSprites()
     return s;
 }
 
+Sprite PanelBoardSprite(const std::string& inName, int inW, int inH) { return BoardSprite(inName, inW, inH); }
+
+Sprite PictogramSprite(const std::string& inName, const std::function<float(glm::vec2)>& inShape)
+{
+    return IconSprite(inName, inShape);
+}
+
 } // namespace art

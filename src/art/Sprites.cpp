@@ -3,6 +3,7 @@
 #include "art/Sprites.h"
 
 #include "art/LevelSprites.h"
+#include "art/MenuSprites.h"
 #include "art/SpritePainter.h"
 
 #include "platform/render/RenderSystem.h"
@@ -236,6 +237,8 @@ std::vector<Sprite> BuildSprites()
     sprites.push_back(CircleSprite());
     sprites.push_back(SpinnerSprite());
     for (Sprite& s : LevelSprites())
+        sprites.push_back(std::move(s));
+    for (Sprite& s : MenuSprites())
         sprites.push_back(std::move(s));
     return sprites;
 }

@@ -66,6 +66,24 @@ const Expected cExpected[] = {
     {"icon_close", 128, 128, {64, 64}},
     {"icon_fish", 128, 128, {56, 70}},
     {"icon_clock", 128, 128, {64, 20}},
+    // The menu screens' pictures.
+    {"icon_like", 128, 128, {64, 70}},
+    {"icon_settings", 128, 128, {64, 30}}, // on the ring, clear of the hole
+    {"icon_star", 128, 128, {64, 68}},
+    {"icon_more", 128, 128, {40, 40}},
+    {"icon_lock", 128, 128, {40, 100}},
+    {"icon_power", 128, 128, {64, 40}}, // the stroke
+    {"icon_shield", 128, 128, {40, 40}},
+    {"icon_page", 128, 128, {36, 100}},
+    {"icon_back", 128, 128, {80, 64}},
+    {"level_open", 192, 192, {96, 96}},
+    {"level_locked", 192, 192, {96, 100}}, // the padlock
+    {"light_rays", 256, 256, {128, 128}},
+    {"board_settings", 460, 450, {230, 225}},
+    {"board_exit", 480, 308, {240, 154}},
+    {"board_promo", 504, 360, {252, 180}},
+    {"board_wide", 512, 96, {256, 48}},
+    {"board_levels", 512, 206, {256, 103}},
 };
 
 TEST(Sprites, EachNameOnceAtItsSizeClearOutsideSolidInside)

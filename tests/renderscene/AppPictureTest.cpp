@@ -22,15 +22,10 @@ namespace fs = std::filesystem;
 namespace {
 
 #ifdef BOATGAME_BINARY
-// The menu's background and play button colours.
-const glm::ivec3 cMenuBlue{26, 115, 179};
-const glm::ivec3 cPlayOrange{255, 153, 26};
-
-bool Near(const glm::ivec3& inA, const glm::ivec3& inB, int inTolerance = 6)
-{
-    glm::ivec3 d = glm::abs(inA - inB);
-    return d.x <= inTolerance && d.y <= inTolerance && d.z <= inTolerance;
-}
+// The menu draws over the live sea: sky above, water below, and the orange play button (shaded, so a band).
+bool Sky(const glm::ivec3& inC) { return inC.b > 170 && inC.b > inC.r + 25 && inC.g > inC.r; }
+bool Sea(const glm::ivec3& inC) { return inC.b > inC.r + 40 && inC.b >= inC.g && inC.r < 120; }
+bool PlayOrange(const glm::ivec3& inC) { return inC.r > 200 && inC.g > 100 && inC.g < 190 && inC.b < 90; }
 
 std::string Quote(const std::string& inArg)
 {
@@ -91,11 +86,11 @@ protected:
     {
         ASSERT_EQ(inPicture.width, 1280);
         ASSERT_EQ(inPicture.height, 720);
-        EXPECT_TRUE(Near(inPicture.At(20, 20), cMenuBlue));
-        EXPECT_TRUE(Near(inPicture.At(1260, 700), cMenuBlue));
+        EXPECT_TRUE(Sea(inPicture.At(20, 20)));
+        EXPECT_TRUE(Sky(inPicture.At(20, 700)));
         // The play button: 320 x 100 around (640, 260), with its white label in the middle.
-        EXPECT_TRUE(Near(inPicture.At(500, 260), cPlayOrange));
-        EXPECT_TRUE(Near(inPicture.At(780, 230), cPlayOrange));
+        EXPECT_TRUE(PlayOrange(inPicture.At(500, 260)));
+        EXPECT_TRUE(PlayOrange(inPicture.At(765, 240))); // inside its rounded end
         EXPECT_GT(inPicture.Count(560, 230, 160, 60, [](glm::ivec3 c) { return c.r > 240 && c.g > 240 && c.b > 240; }), 100)
             << "PLAY";
         EXPECT_GT(inPicture.Count(400, 520, 480, 120, [](glm::ivec3 c) { return c.r > 240 && c.g > 240 && c.b > 240; }), 300)
@@ -125,8 +120,8 @@ TEST_F(AppPictureTest, ScriptScreenshotStepUsesTheScreenSize)
     ASSERT_TRUE(ReadPng(Path("step.png"), p));
     EXPECT_EQ(p.width, 640);
     EXPECT_EQ(p.height, 360);
-    EXPECT_TRUE(Near(p.At(10, 10), cMenuBlue));
-    EXPECT_TRUE(Near(p.At(250, 130), cPlayOrange)) << "the layout scales with the screen";
+    EXPECT_TRUE(Sea(p.At(10, 10)));
+    EXPECT_TRUE(PlayOrange(p.At(250, 130))) << "the layout scales with the screen";
 }
 
 TEST_F(AppPictureTest, RefusalsAreClear)
