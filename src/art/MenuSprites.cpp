@@ -91,7 +91,8 @@ float ShieldShape(vec2 q)
     const float top = RoundBox(q, vec2(26.0f, 16.0f), vec2(102.0f, 70.0f), 10.0f);
     const vec2 d = q - vec2(64.0f, 60.0f);
     const float point = std::max(std::abs(d.x) * 0.8f + d.y * 0.6f - 30.0f, -d.y);
-    const float tick = std::min(Segment(q, vec2(44.0f, 62.0f), vec2(58.0f, 78.0f), 6.0f), Segment(q, vec2(58.0f, 78.0f), vec2(86.0f, 46.0f), 6.0f));
+    const float tick = std::min(
+        Segment(q, vec2(44.0f, 62.0f), vec2(58.0f, 78.0f), 6.0f), Segment(q, vec2(58.0f, 78.0f), vec2(86.0f, 46.0f), 6.0f));
     return std::max(SmoothUnion(top, point, 4.0f), -tick);
 }
 
@@ -123,7 +124,8 @@ Sprite LevelTile(const std::string& inName, bool inOpen)
     p.Fill(shape, inOpen ? Rgb(1.0f, 0.86f, 0.40f) : Rgb(0.70f, 0.72f, 0.76f));
     p.Fill([&](vec2 q) { return shape(q) + 7.0f; }, [&](vec2 q) { return glm::mix(top, bottom, q.y / float(cSize)); });
     // A lit band across the top half, and for an open level a crest of foam along the bottom.
-    p.Fill([](vec2 q) { return RoundBox(q, vec2(28.0f, 18.0f), vec2(cSize - 28.0f, 78.0f), 28.0f); }, Rgb(1.0f, 1.0f, 1.0f, 0.22f), 2.0f);
+    p.Fill([](vec2 q) { return RoundBox(q, vec2(28.0f, 18.0f), vec2(cSize - 28.0f, 78.0f), 28.0f); },
+        Rgb(1.0f, 1.0f, 1.0f, 0.22f), 2.0f);
     if (inOpen)
         p.Fill([&](vec2 q) { return std::max(shape(q) + 7.0f, 150.0f + 6.0f * std::sin(q.x * 0.09f) - q.y); },
             Rgb(0.85f, 0.96f, 1.0f, 0.45f));
@@ -184,7 +186,8 @@ std::vector<Sprite> MenuSprites()
 void InstallMenuAnimations()
 {
     // The light behind the play button turns half a round each way while it is switched on.
-    eng::AnimLibrary::AddClip({"menu.light.turn", {{"", eng::AnimProperty::Rotation, vec3(0.0f), vec3(0.0f, 0.0f, 180.0f), 0.25f}}});
+    eng::AnimLibrary::AddClip(
+        {"menu.light.turn", {{"", eng::AnimProperty::Rotation, vec3(0.0f), vec3(0.0f, 0.0f, 180.0f), 0.25f}}});
     eng::AnimControllerDesc c;
     c.name = "MenuPlayLight";
     c.states = {{"Turn", "menu.light.turn", ""}};

@@ -72,9 +72,9 @@ TEST_F(MenuScenesTest, MenuButtonsPassNamesTheHandlerKnowsAndEachNameHasItsButto
     EXPECT_EQ(PathOf(handler->crossPromo), "Canvas/CrossPopUp");
     ASSERT_NE(handler->playBG.Get(), nullptr);
     EXPECT_FALSE(handler->playBG->enabled()) << "the light is off until its moment";
-    for (const char* path : {"Canvas/PrivacyPopUp/PrivacyOK", "Canvas/Exit", "Canvas/ExitPopUp/Board/yes",
-             "Canvas/CrossPopUp/Board/crossImageSprite", "Canvas/CrossPopUp/Board/ClosePromo", "Canvas/CrossPopUp/Board/Cross",
-             "Canvas/SettingPage/Board/Sound"})
+    for (const char* path :
+        {"Canvas/PrivacyPopUp/PrivacyOK", "Canvas/Exit", "Canvas/ExitPopUp/Board/yes", "Canvas/CrossPopUp/Board/crossImageSprite",
+            "Canvas/CrossPopUp/Board/ClosePromo", "Canvas/CrossPopUp/Board/Cross", "Canvas/SettingPage/Board/Sound"})
         EXPECT_NE(Object(path), nullptr) << path;
     EXPECT_FALSE(Shown("Canvas/CrossPopUp")) << "hidden until the feed fills it";
     EXPECT_FALSE(Shown("Canvas/SettingPage"));
