@@ -37,13 +37,38 @@ bool ReadClick(const json& inStep, ScriptStep& ioStep, std::string& outError)
     return ReadText(inStep, "click", ioStep.name, outError);
 }
 
+// A whole JSON number within [inLow, inHigh].
+std::optional<int64_t> WholeNumber(const json& inValue, int64_t inLow, int64_t inHigh)
+{
+    if (inValue.is_number_integer()) {
+        const int64_t v
+            = inValue.is_number_unsigned() && inValue.get<uint64_t>() > uint64_t(INT64_MAX) ? INT64_MAX : inValue.get<int64_t>();
+        if (v >= inLow && v <= inHigh)
+            return v;
+    }
+    return std::nullopt;
+}
+
+// Screen sides from a thumbnail to beyond any display, as the command line takes them.
+constexpr int64_t cMinSide = 16, cMaxSide = 16384;
+
 bool ReadTouch(const json& inStep, ScriptStep& ioStep, std::string& outError)
 {
     if (!ReadText(inStep, "touch", ioStep.phase, outError))
         return false;
-    if (ioStep.phase != "down" && ioStep.phase != "move" && ioStep.phase != "up") {
-        outError = "\"touch\" is down, move or up";
+    // cancel: the system took the finger (focus lost); hover: the mouse moved with no button held.
+    if (ioStep.phase != "down" && ioStep.phase != "move" && ioStep.phase != "up" && ioStep.phase != "cancel"
+        && ioStep.phase != "hover") {
+        outError = "\"touch\" is down, move, up, cancel or hover";
         return false;
+    }
+    if (inStep.contains("finger")) {
+        std::optional<int64_t> f = WholeNumber(inStep["finger"], 0, 99);
+        if (!f) {
+            outError = "\"finger\" is a whole number from 0 to 99";
+            return false;
+        }
+        ioStep.finger = int(*f);
     }
     if (!inStep.contains("x") || !inStep.contains("y") || !inStep["x"].is_number() || !inStep["y"].is_number()) {
         outError = "a touch needs numbers \"x\" and \"y\"";
@@ -122,6 +147,90 @@ bool ReadQuit(const json& inStep, ScriptStep&, std::string& outError)
     return true;
 }
 
+bool ReadRecording(const json& inStep, ScriptStep&, std::string& outError)
+{
+    const json& r = inStep["recording"];
+    if (!r.is_object()) {
+        outError = "\"recording\" is an object of the recorded run's settings";
+        return false;
+    }
+    static const std::set<std::string> cKeys = {"game", "seed", "fps", "width", "height", "scene", "ads"};
+    for (auto it = r.begin(); it != r.end(); ++it)
+        if (!cKeys.count(it.key())) {
+            outError = "\"recording\" has no setting " + base::Echo(it.key());
+            return false;
+        }
+    const struct {
+        const char* key;
+        int64_t low, high;
+    } cNumbers[] = {{"seed", 0, INT64_MAX}, {"fps", 1, 1000}, {"width", cMinSide, cMaxSide}, {"height", cMinSide, cMaxSide}};
+    for (const auto& n : cNumbers)
+        if (!r.contains(n.key) || !WholeNumber(r[n.key], n.low, n.high)) {
+            outError = std::string("\"recording\" needs \"") + n.key + "\": a whole number from " + std::to_string(n.low) + " to "
+                + std::to_string(n.high);
+            return false;
+        }
+    for (const char* key : {"game", "scene", "ads"})
+        if (r.contains(key) && !r[key].is_string()) {
+            outError = std::string("\"recording\": \"") + key + "\" is a string";
+            return false;
+        }
+    if (r.contains("ads")) {
+        const std::string ads = r["ads"].get<std::string>();
+        if (ads != "house" && ads != "test" && ads != "none") {
+            outError = "\"recording\": \"ads\" is house, test or none";
+            return false;
+        }
+    }
+    return true;
+}
+
+// Recorded frame times: [[seconds, frames], ...], each time a real frame's (above 0, at most a minute).
+bool ReadFrameTimes(const json& inStep, ScriptStep& ioStep, std::string& outError)
+{
+    const json& runs = inStep["frame_times"];
+    const char* cWants = "\"frame_times\" is an array of [seconds, frames] pairs, seconds above 0 and at most 60, "
+                         "frames a whole number >= 1";
+    if (!runs.is_array()) {
+        outError = cWants;
+        return false;
+    }
+    for (const json& run : runs) {
+        std::optional<int64_t> frames = run.is_array() && run.size() == 2 ? WholeNumber(run[1], 1, INT64_MAX) : std::nullopt;
+        if (!frames || !run[0].is_number() || !(run[0].get<double>() > 0.0) || run[0].get<double>() > 60.0) {
+            outError = cWants;
+            return false;
+        }
+        ioStep.frameTimes.emplace_back(run[0].get<double>(), *frames);
+    }
+    return true;
+}
+
+bool ReadEndFrames(const json& inStep, ScriptStep& ioStep, std::string& outError)
+{
+    std::optional<int64_t> n = WholeNumber(inStep["end_frames"], 0, INT64_MAX);
+    if (!n) {
+        outError = "\"end_frames\" is a whole number >= 0";
+        return false;
+    }
+    ioStep.count = *n;
+    return true;
+}
+
+bool ReadScreen(const json& inStep, ScriptStep& ioStep, std::string& outError)
+{
+    const json& s = inStep["screen"];
+    std::optional<int64_t> w = s.is_array() && s.size() == 2 ? WholeNumber(s[0], cMinSide, cMaxSide) : std::nullopt;
+    std::optional<int64_t> h = s.is_array() && s.size() == 2 ? WholeNumber(s[1], cMinSide, cMaxSide) : std::nullopt;
+    if (!w || !h) {
+        outError = "\"screen\" is [width, height] in pixels from 16 to 16384";
+        return false;
+    }
+    ioStep.width = int(*w);
+    ioStep.height = int(*h);
+    return true;
+}
+
 struct StepKind {
     const char* key;
     ScriptStep::Kind kind;
@@ -137,10 +246,14 @@ constexpr StepKind cStepKinds[] = {
     {"dump", ScriptStep::Kind::Dump, ReadDump},
     {"pause", ScriptStep::Kind::Pause, ReadPause},
     {"quit", ScriptStep::Kind::Quit, ReadQuit},
+    {"recording", ScriptStep::Kind::Recording, ReadRecording},
+    {"frame_times", ScriptStep::Kind::FrameTimes, ReadFrameTimes},
+    {"end_frames", ScriptStep::Kind::EndFrames, ReadEndFrames},
+    {"screen", ScriptStep::Kind::Screen, ReadScreen},
 };
 
 // Keys that belong to one of the kinds above and are checked by its reader.
-const std::set<std::string> cStepFields = {"at", "x", "y", "name", "value"};
+const std::set<std::string> cStepFields = {"at", "x", "y", "name", "value", "finger"};
 
 const StepKind* FindKind(const std::string& inKey)
 {
@@ -181,6 +294,11 @@ bool AutomationScript::Parse(const json& inDoc, std::string& outError)
     }
     mSteps.clear();
     mNext = 0;
+    mRecorded.reset();
+    mRecordedFrames.reset();
+    mFrameTimes.clear();
+    mFrameRun = 0;
+    mFrameInRun = 0;
     for (size_t i = 0; i < inDoc.size(); ++i) {
         const json& j = inDoc[i];
         const std::string where = "step " + std::to_string(i + 1) + ": ";
@@ -200,7 +318,9 @@ bool AutomationScript::Parse(const json& inDoc, std::string& outError)
             }
         }
         if (kinds != 1) {
-            outError = where + "needs exactly one action (click, touch, key, axis, screenshot, dump, pause or quit)";
+            outError = where
+                + "needs exactly one action (click, touch, key, axis, screenshot, dump, pause, quit, or a recording's "
+                  "recording, frame_times, end_frames or screen)";
             return false;
         }
         ScriptStep s;
@@ -211,6 +331,29 @@ bool AutomationScript::Parse(const json& inDoc, std::string& outError)
             outError = where + why;
             return false;
         }
+        if (s.kind == ScriptStep::Kind::Recording || s.kind == ScriptStep::Kind::EndFrames) {
+            if (s.kind == ScriptStep::Kind::Recording ? mRecorded.has_value() : mRecordedFrames.has_value()) {
+                outError = where + "a script holds one " + kind->key + " step at most";
+                return false;
+            }
+            if (s.kind == ScriptStep::Kind::EndFrames)
+                mRecordedFrames = s.count;
+            else {
+                const json& r = j["recording"];
+                RecordedSettings rs;
+                rs.game = r.value("game", "");
+                rs.seed = r["seed"].get<uint64_t>();
+                rs.fps = r["fps"].get<int>();
+                rs.width = r["width"].get<int>();
+                rs.height = r["height"].get<int>();
+                rs.scene = r.value("scene", "");
+                rs.ads = r.value("ads", "");
+                mRecorded = rs;
+            }
+        }
+        // Frame times run in file order (one recording writes them in order); they are not steps in time.
+        if (s.kind == ScriptStep::Kind::FrameTimes)
+            mFrameTimes.insert(mFrameTimes.end(), s.frameTimes.begin(), s.frameTimes.end());
         mSteps.push_back(std::move(s));
     }
     // File order among steps of the same time; a stable sort keeps it.
@@ -224,6 +367,18 @@ double AutomationScript::LastStepTime() const
     for (auto& s : mSteps)
         t = std::max(t, s.at);
     return t;
+}
+
+std::optional<double> AutomationScript::NextFrameTime()
+{
+    while (mFrameRun < mFrameTimes.size() && mFrameInRun >= mFrameTimes[mFrameRun].second) {
+        ++mFrameRun;
+        mFrameInRun = 0;
+    }
+    if (mFrameRun >= mFrameTimes.size())
+        return std::nullopt;
+    ++mFrameInRun;
+    return mFrameTimes[mFrameRun].first;
 }
 
 std::vector<const ScriptStep*> AutomationScript::TakeDue(double inNow)

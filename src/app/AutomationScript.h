@@ -3,19 +3,36 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 struct ScriptStep {
-    enum class Kind { Click, Touch, Key, Axis, Screenshot, Dump, Pause, Quit };
+    // Recording, FrameTimes, EndFrames and Screen are written by --record: the run's settings, the frame
+    // times it really had, how many frames it ran, and the drawable's changes of size.
+    enum class Kind { Click, Touch, Key, Axis, Screenshot, Dump, Pause, Quit, Recording, FrameTimes, EndFrames, Screen };
     double at = 0.0;
     Kind kind = Kind::Quit;
     std::string name; // click: button; key: key name; axis: axis name; screenshot/dump: file
-    std::string phase; // touch: down|move|up; key: down|up
+    std::string phase; // touch: down|move|up|cancel|hover; key: down|up
+    int finger = 0; // touch: which finger (0 is the first, and the mouse)
     double x = 0, y = 0; // touch position, pixels from the bottom-left
+    int width = 0, height = 0; // screen: the drawable's new size in pixels
+    int64_t count = 0; // end_frames: frames the recorded run ran
+    std::vector<std::pair<double, int64_t>> frameTimes; // frame_times: runs of (seconds, frames)
     std::optional<double> value; // axis value; empty releases the axis
     bool flag = false; // pause
+};
+
+// What a recorded run was started with (the "recording" step); a replay runs with the same.
+struct RecordedSettings {
+    std::string game; // "boatgame X.Y.Z" that recorded it
+    uint64_t seed = 0;
+    int fps = 60;
+    int width = 1280, height = 720;
+    std::string scene; // empty: the usual start through the menu
+    std::string ads;
 };
 
 class AutomationScript {
@@ -29,7 +46,18 @@ public:
     std::vector<const ScriptStep*> TakeDue(double inNow);
     bool Finished() const { return mNext >= mSteps.size(); }
 
+    // A recorded run: its settings, and the frames it ran when it ended normally (not when it was cut short).
+    const std::optional<RecordedSettings>& Recorded() const { return mRecorded; }
+    std::optional<int64_t> RecordedFrames() const { return mRecordedFrames; }
+    // The recorded time of the next frame, in order, until the recorded frames run out.
+    std::optional<double> NextFrameTime();
+
 private:
     std::vector<ScriptStep> mSteps;
     size_t mNext = 0;
+    std::optional<RecordedSettings> mRecorded;
+    std::optional<int64_t> mRecordedFrames;
+    std::vector<std::pair<double, int64_t>> mFrameTimes; // every frame_times step's runs, in order
+    size_t mFrameRun = 0;
+    int64_t mFrameInRun = 0;
 };

@@ -16,7 +16,8 @@ const char* UsageText()
     return "usage: boatgame [--headless] [--data-dir DIR] [--scene NAME] [--seed N] [--fps N] [--size WxH]\n"
            "                [--script FILE] [--dump FILE] [--screenshot FILE] [--frames N | --seconds S] [--ads house|test|none] "
            "[--log FILE]\n"
-           "                [--audio-out FILE.wav] [--autopilot] [--gles] [--feed-base URL] [--version] [--store-trace FILE]\n";
+           "                [--audio-out FILE.wav] [--autopilot] [--gles] [--feed-base URL] [--version] [--store-trace FILE]\n"
+           "                [--record FILE]\n";
 }
 
 namespace {
@@ -56,6 +57,7 @@ constexpr TextOption cTextOptions[] = {
     {"--log", &CommandLine::logFile, "a file name"},
     {"--audio-out", &CommandLine::audioOut, "a file name"},
     {"--store-trace", &CommandLine::storeTrace, "a file name"},
+    {"--record", &CommandLine::record, "a file name"},
     {"--ads", &CommandLine::ads, "house, test or none"},
     {"--feed-base", &CommandLine::feedBase, "an http or https address"},
 };
@@ -102,6 +104,7 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& outOptions, std::strin
             return false;
         };
         std::string v;
+        outOptions.given.insert(a);
         if (a == "--help" || a == "-h") {
             outOptions.help = true;
         } else if (a == "--version") {

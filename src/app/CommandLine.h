@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 
 struct CommandLine {
@@ -24,6 +25,8 @@ struct CommandLine {
     std::string audioOut; // WAV of the sound mix, in step with unscaled time
     std::string storeTrace; // every settings write appended to this file as it commits (the kill test reads it)
     bool autopilot = false; // the game plays the level through a player's inputs
+    std::string record; // the run's input written as a replayable script
+    std::set<std::string> given; // the options given on the command line, by name ("--seed")
     bool gles = false; // draw through OpenGL ES 3.0, as a phone does, instead of desktop OpenGL 3.3
     bool help = false;
     bool version = false; // prints "boatgame X.Y.Z" and exits

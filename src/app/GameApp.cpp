@@ -4,6 +4,7 @@
 #include "BuildConfig.h"
 #include "app/Autopilot.h"
 #include "app/Dump.h"
+#include "app/InputRecorder.h"
 #include "app/UrlOpener.h"
 #include "app/WindowRunner.h"
 #include "art/MeshResolver.h"
@@ -24,6 +25,7 @@
 #include "platform/store/SqliteStore.h"
 #include "platform/tween/Tweener.h"
 #include "platform/ui/Button.h"
+#include "platform/render/gpu/Window.h"
 #include "platform/ui/PointerDispatcher.h"
 #include "platform/web/Web.h"
 #include "promo/ReadXML.h"
@@ -196,6 +198,7 @@ bool GameApp::Setup(std::string& outError)
 
     // Our own house ads in a window; headless runs show none unless asked.
     std::string backend = !mOptions.ads.empty() ? mOptions.ads : mOptions.headless ? "none" : "house";
+    mAdsBackend = backend;
     mAds = eng::CreateAds(backend, log);
     mAdsPump = std::make_unique<AdsPump>(*mAds, engine);
     engine.AddSubsystem(mAdsPump.get());
@@ -261,6 +264,67 @@ void GameApp::SetupAudio()
     mEngine->AddSubsystem(mAudio.get());
 }
 
+bool GameApp::UseRecordedSettings(std::string& outError)
+{
+    const std::optional<RecordedSettings>& r = mScript.Recorded();
+    if (!r)
+        return true;
+    // The recording's settings, unless the command line asks for others: then the replay would not be one.
+    auto clash = [&](const char* inOption, bool inDiffers, const std::string& inRecorded) {
+        if (!mOptions.given.count(inOption) || !inDiffers)
+            return false;
+        outError = std::string("the run was recorded with ") + inOption + " " + inRecorded + "; a replay cannot use another";
+        return true;
+    };
+    const std::string size = std::to_string(r->width) + "x" + std::to_string(r->height);
+    if (clash("--seed", mOptions.seed != r->seed, std::to_string(r->seed))
+        || clash("--fps", mOptions.fps != r->fps, std::to_string(r->fps))
+        || clash("--size", mOptions.width != r->width || mOptions.height != r->height, size)
+        || clash("--scene", mOptions.scene != r->scene, r->scene.empty() ? "(none)" : r->scene)
+        || clash("--ads", !r->ads.empty() && mOptions.ads != r->ads, r->ads))
+        return false;
+    mOptions.seed = r->seed;
+    mOptions.fps = r->fps;
+    mOptions.width = r->width;
+    mOptions.height = r->height;
+    mOptions.scene = r->scene;
+    if (!r->ads.empty())
+        mOptions.ads = r->ads;
+    // A recording that ended normally says how many frames it ran; one cut short plays on to its last step.
+    if (!mOptions.frames && !mOptions.seconds && mScript.RecordedFrames())
+        mOptions.frames = *mScript.RecordedFrames();
+    return true;
+}
+
+void GameApp::StartRecording()
+{
+    mRecorder = std::make_unique<InputRecorder>([this] { return mEngine->GetClock().unscaledTime; });
+    RecordedSettings rs;
+    rs.seed = mOptions.seed;
+    rs.fps = mOptions.fps;
+    rs.width = mEngine->ScreenWidth();
+    rs.height = mEngine->ScreenHeight();
+    rs.scene = mOptions.scene;
+    rs.ads = mAdsBackend;
+    std::string why;
+    if (!mRecorder->Open(mOptions.record, rs, why)) {
+        // Like an unwritable sound recording: the run goes on and ends with status 1.
+        std::fprintf(stderr, "boatgame: %s\n", why.c_str());
+        mRecorder.reset();
+        mRecordingFailed = true;
+        return;
+    }
+    sInput->input.SetObserver(mRecorder.get());
+    if (sPictures.runner)
+        sPictures.runner->onWindowEvent = [this](const eng::WindowEvent& inEvent) {
+            using T = eng::WindowEvent::Type;
+            if (inEvent.type == T::Pause || inEvent.type == T::Resume)
+                mRecorder->OnPause(inEvent.type == T::Pause);
+            else if (inEvent.type == T::Resize)
+                mRecorder->OnScreen(inEvent.size.x, inEvent.size.y);
+        };
+}
+
 void GameApp::FinishRecording()
 {
     if (!mRecording)
@@ -285,6 +349,15 @@ bool GameApp::ApplyStep(const ScriptStep& inStep, std::string& outError, bool& o
 {
     using K = ScriptStep::Kind;
     switch (inStep.kind) {
+    case K::Recording:
+    case K::FrameTimes:
+    case K::EndFrames:
+        return true; // read before the run started
+    case K::Screen:
+        mEngine->SetScreenSize(inStep.width, inStep.height);
+        if (mRecorder)
+            mRecorder->OnScreen(inStep.width, inStep.height);
+        return true;
     case K::Click: {
         std::vector<eng::Button*> found;
         mEngine->ForEachObject([&](eng::GameObject& o) {
@@ -299,10 +372,14 @@ bool GameApp::ApplyStep(const ScriptStep& inStep, std::string& outError, bool& o
                 : "click " + base::Echo(inStep.name) + ": " + std::to_string(found.size()) + " active buttons of that name";
             return false;
         }
+        if (mRecorder)
+            mRecorder->OnClick(inStep.name);
         found[0]->Press();
         return true;
     }
     case K::Pause:
+        if (mRecorder)
+            mRecorder->OnPause(inStep.flag);
         mEngine->SetApplicationPaused(inStep.flag);
         return true;
     case K::Dump:
@@ -312,10 +389,15 @@ bool GameApp::ApplyStep(const ScriptStep& inStep, std::string& outError, bool& o
         outQuit = true;
         return true;
     case K::Touch: {
-        // The first touch is finger 0, hit-tested by the dispatcher like a real finger.
+        // The first touch is finger 0 (and the mouse), hit-tested by the dispatcher like a real finger.
         using T = eng::InputEvent::Type;
-        T type = inStep.phase == "down" ? T::PointerDown : inStep.phase == "move" ? T::PointerMove : T::PointerUp;
-        sInput->input.Push(eng::InputEvent::Pointer(type, 0, eng::Vec2(float(inStep.x), float(inStep.y))));
+        const std::string& p = inStep.phase;
+        T type = p == "down" ? T::PointerDown
+            : p == "move"    ? T::PointerMove
+            : p == "cancel"  ? T::PointerCancel
+            : p == "hover"   ? T::MouseMove
+                             : T::PointerUp;
+        sInput->input.Push(eng::InputEvent::Pointer(type, inStep.finger, eng::Vec2(float(inStep.x), float(inStep.y))));
         return true;
     }
     case K::Key: {
@@ -361,6 +443,10 @@ int GameApp::Run()
                 return 2;
             }
     }
+    if (!UseRecordedSettings(error)) {
+        std::fprintf(stderr, "boatgame: %s: %s\n", mOptions.script.c_str(), error.c_str());
+        return 2;
+    }
     if (!Setup(error)) {
         std::fprintf(stderr, "boatgame: %s\n", error.c_str());
         return mSetupStatus;
@@ -405,6 +491,8 @@ int GameApp::Run()
 
     if (mOptions.autopilot)
         mAutopilot = std::make_unique<Autopilot>(*mEngine, sInput->input);
+    if (!mOptions.record.empty())
+        StartRecording();
 
     const double dt = 1.0 / double(mOptions.fps);
     const bool paced = !mOptions.headless;
@@ -458,9 +546,16 @@ int GameApp::Run()
         if (realTime && frames > 0)
             frameTime = std::max(1e-4, std::chrono::duration<double>(frameStart - lastFrame).count());
         lastFrame = frameStart;
+        // A replay steps the frames its recording had.
+        if (std::optional<double> recorded = mScript.NextFrameTime())
+            frameTime = *recorded;
         if (mAutopilot)
             mAutopilot->BeforeFrame(float(frameTime));
+        if (mRecorder)
+            mRecorder->BeginFrame(mEngine->GetClock().unscaledTime, frameTime);
         mEngine->Frame(frameTime);
+        if (mRecorder)
+            mRecorder->EndFrame();
         ++frames;
         for (auto& path : mPendingDumps)
             WriteDumpTo(path);
@@ -507,6 +602,14 @@ int GameApp::Run()
     if (!mOptions.dump.empty())
         WriteDumpTo(mOptions.dump);
     FinishRecording();
+    if (mRecorder) {
+        std::string why;
+        if (!mRecorder->Close(why)) {
+            std::fprintf(stderr, "boatgame: %s\n", why.c_str());
+            mRecordingFailed = true;
+        }
+        sInput->input.SetObserver(nullptr);
+    }
     // A dump, screenshot or recording that was asked for and could not be written fails the run.
     return status != 0 ? status : (sPictures.failed || mDumpFailed || mRecordingFailed) ? 1 : 0;
 }

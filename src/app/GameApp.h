@@ -20,6 +20,7 @@ class WavWriter;
 class Web;
 } // namespace eng
 class Autopilot;
+class InputRecorder;
 
 class GameApp {
 public:
@@ -47,6 +48,9 @@ private:
     void WriteDumpTo(const std::string& inPath);
     void SetupAudio();
     void FinishRecording();
+    // A replay takes its recording's settings; false when the command line asks for other ones.
+    bool UseRecordedSettings(std::string& outError);
+    void StartRecording(); // --record
 
     CommandLine mOptions;
     int mSetupStatus = 2; // exit status when Setup fails: bad arguments, or 1 for a game installed incompletely
@@ -58,6 +62,8 @@ private:
     std::unique_ptr<eng::PhysicsSystem> mPhysics;
     std::unique_ptr<eng::WavWriter> mRecording; // --audio-out
     std::unique_ptr<Autopilot> mAutopilot; // --autopilot
+    std::unique_ptr<InputRecorder> mRecorder; // --record
+    std::string mAdsBackend; // the one in use
     std::unique_ptr<eng::AudioSystem> mAudio;
     bool mRecordingFailed = false;
     std::unique_ptr<eng::Web> mWeb; // outlives the engine: the scenes' requests go before it

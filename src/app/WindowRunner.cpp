@@ -66,6 +66,8 @@ bool WindowRunner::PollEvents()
     mWindow->PollEvents(mEvents);
     using T = eng::WindowEvent::Type;
     for (const eng::WindowEvent& e : mEvents) {
+        if (onWindowEvent && e.type != T::Input)
+            onWindowEvent(e);
         switch (e.type) {
         case T::Input:
             if (mInput)

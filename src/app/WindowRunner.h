@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,6 +57,9 @@ public:
     void Redraw();
 
     eng::RenderSystem& Render() { return *mRender; }
+
+    // Told of the window's pauses, resumptions and changes of size as they are passed on (a recording).
+    std::function<void(const eng::WindowEvent&)> onWindowEvent;
 
 private:
     eng::Engine& mEngine;

@@ -47,6 +47,8 @@ void InputSystem::SetAxisOverride(Axis inAxis, std::optional<float> inValue)
     if (inValue)
         inValue = std::clamp(*inValue, -1.0f, 1.0f);
     mOverride[size_t(inAxis)] = inValue;
+    if (mObserver)
+        mObserver->OnAxisOverride(inAxis, inValue);
 }
 
 void InputSystem::SetControlValue(Axis inAxis, float inValue) { mControl[size_t(inAxis)] = std::clamp(inValue, -1.0f, 1.0f); }
@@ -318,6 +320,8 @@ void InputSystem::BeforeUpdate()
         std::optional<InputEvent> pointer;
         if (!Apply(mQueue.front(), pointer))
             break; // this finger or key already changed this frame: the rest waits, in order
+        if (mObserver)
+            mObserver->OnInputApplied(mQueue.front());
         if (pointer)
             applied.push_back(*pointer);
         mQueue.pop_front();

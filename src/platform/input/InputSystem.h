@@ -26,6 +26,15 @@ enum class Axis { Vertical, Horizontal, Count };
 // Axis of a name ("Vertical"); nullopt when unknown.
 std::optional<Axis> AxisFromName(std::string_view inName);
 
+// Told of the input as the game receives it, in order: each raw event when the input step applies it
+// (releases made up for a lost focus included) and each axis override as it is set. A replay recorder.
+class InputObserver {
+public:
+    virtual ~InputObserver() = default;
+    virtual void OnInputApplied(const InputEvent& inEvent) = 0;
+    virtual void OnAxisOverride(Axis inAxis, std::optional<float> inValue) = 0;
+};
+
 class InputSystem : public Subsystem {
 public:
     InputSystem();
@@ -47,6 +56,8 @@ public:
     void SetAxisOverride(Axis inAxis, std::optional<float> inValue);
     // The value an on-screen control (the throttle) feeds into an axis, used while no key of the axis is held.
     void SetControlValue(Axis inAxis, float inValue);
+
+    void SetObserver(InputObserver* inObserver) { mObserver = inObserver; } // not owned; nullptr: none
 
     void AddPointerListener(PointerListener* inListener); // not owned
     void RemovePointerListener(PointerListener* inListener);
@@ -115,6 +126,7 @@ private:
     std::array<float, size_t(Axis::Count)> mControl{};
 
     std::vector<PointerListener*> mListeners;
+    InputObserver* mObserver = nullptr;
 };
 
 } // namespace eng
