@@ -55,8 +55,8 @@ TEST(ReplayRunTest, AHandPlayedRunReplaysToTheSameEnd)
     GameRun recording, replay;
     const fs::path script = recording.Write("hands.json", cHands);
     const fs::path file = recording.Dir() / "recorded.json", recorded = recording.Dir() / "a.json";
-    RunResult r = recording.RunHeadless(
-        {"--scene", "Level1", "--seed", "3", "--script", script.string(), "--record", file.string(), "--dump", recorded.string()});
+    RunResult r = recording.RunHeadless({"--scene", "Level1", "--seed", "3", "--script", script.string(), "--record",
+        file.string(), "--dump", recorded.string()});
     ASSERT_EQ(r.status, 0) << r.err;
 
     const json steps = GameRun::ReadJson(file);
@@ -117,10 +117,8 @@ TEST(ReplayRunTest, AReplayRefusesOptionsThatDifferFromItsRecording)
         const char* named;
     };
     const Case cases[] = {
-        {{"--seed", "4"}, 2, "--seed 3"},
-        {{"--scene", "Menu"}, 2, "--scene Level1"},
-        {{"--size", "640x360"}, 2, "--size 1280x720"},
-        {{"--fps", "30"}, 2, "--fps 60"},
+        {{"--seed", "4"}, 2, "--seed 3"}, {{"--scene", "Menu"}, 2, "--scene Level1"},
+        {{"--size", "640x360"}, 2, "--size 1280x720"}, {{"--fps", "30"}, 2, "--fps 60"},
         {{"--seed", "3", "--scene", "Level1"}, 0, ""}, // the same as recorded
     };
     for (const Case& c : cases) {
@@ -174,7 +172,8 @@ TEST(ReplayRunTest, ARecordingThatCannotBeWrittenFailsTheRunAfterPlaying)
 {
     GameRun run;
     const fs::path dump = run.Dir() / "out.json";
-    RunResult r = run.RunHeadless({"--frames", "3", "--record", (run.Dir() / "no-such-folder" / "r.json").string(), "--dump", dump.string()});
+    RunResult r = run.RunHeadless(
+        {"--frames", "3", "--record", (run.Dir() / "no-such-folder" / "r.json").string(), "--dump", dump.string()});
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(Contains(r.err, "cannot write the recording")) << r.err;
     EXPECT_TRUE(fs::exists(dump)) << "the run itself went on";
