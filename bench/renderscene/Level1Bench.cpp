@@ -1,7 +1,8 @@
 // Frame cost of the real "Level1" at 1280×720 offscreen: its scenery merged by the mesh combiner (in regions,
 // as the level does), merged into one region per material (what the combiner did before it kept regions),
 // and with the combiner switched off before the scene starts; the first and last also with the renderer's
-// batching off (one draw per queued item). Draw calls, mesh items drawn and triangles are
+// batching off (one draw per queued item); and the radar's mini-map camera as the level has it (a small picture
+// without the sea), switched off, and at full detail (the sea too, a picture four times as large). Draw calls, mesh items drawn and triangles are
 // reported beside the times. Compare them side by side in one run, interleaved, for example:
 //   bench_level1 --benchmark_repetitions=8 --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
 // The renderer's own threads do most of the drawing, so the real time is the frame; the main thread's CPU time
@@ -16,6 +17,7 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/input/InputSystem.h"
 #include "platform/physics/PhysicsSystem.h"
+#include "platform/render/CameraComponent.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/gpu/OffscreenGpu.h"
 #include "platform/render/gpu/Renderer.h"
@@ -86,8 +88,9 @@ struct Level {
 };
 
 enum class Combine { Regions, Whole, Off };
+enum class MiniMap { AsLevel, Off, Full };
 
-void Level1Frame(benchmark::State& ioState, Combine inCombine, bool inBatching = true)
+void Level1Frame(benchmark::State& ioState, Combine inCombine, bool inBatching = true, MiniMap inMiniMap = MiniMap::AsLevel)
 {
     eng::OffscreenGpu& gpu = SharedGpu();
     if (!gpu.renderer) {
@@ -114,6 +117,18 @@ void Level1Frame(benchmark::State& ioState, Combine inCombine, bool inBatching =
             c->cellSize = 0.0f;
     }
 
+    for (eng::Camera* camera : eng::FindObjectsOfType<eng::Camera>()) {
+        if (camera->targetTexture.empty())
+            continue;
+        if (inMiniMap == MiniMap::Off)
+            camera->SetEnabled(false);
+        if (inMiniMap == MiniMap::Full) {
+            camera->cullingMask = -1;
+            camera->targetSize = 512;
+            camera->minPixelRadius = 0.0f;
+        }
+    }
+
     // The first frame starts the level (and combines); then a few more for uploads and shader warm-up.
     auto t0 = std::chrono::steady_clock::now();
     level.engine->Frame(1.0 / 60.0);
@@ -137,6 +152,7 @@ void Level1Frame(benchmark::State& ioState, Combine inCombine, bool inBatching =
 
 void BM_Level1Frame(benchmark::State& ioState, Combine inCombine) { Level1Frame(ioState, inCombine); }
 void BM_Level1FrameUnbatched(benchmark::State& ioState, Combine inCombine) { Level1Frame(ioState, inCombine, false); }
+void BM_Level1MiniMap(benchmark::State& ioState, MiniMap inMiniMap) { Level1Frame(ioState, Combine::Regions, true, inMiniMap); }
 
 BENCHMARK_CAPTURE(BM_Level1Frame, combined, Combine::Regions)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_Level1Frame, combined_whole, Combine::Whole)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -144,6 +160,10 @@ BENCHMARK_CAPTURE(BM_Level1Frame, separate, Combine::Off)->Unit(benchmark::kMill
 // The same frames with each queued item drawn on its own (the renderer's batching off).
 BENCHMARK_CAPTURE(BM_Level1FrameUnbatched, combined, Combine::Regions)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_Level1FrameUnbatched, separate, Combine::Off)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The radar's mini-map: as the level has it, off, and at full detail.
+BENCHMARK_CAPTURE(BM_Level1MiniMap, as_level, MiniMap::AsLevel)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Level1MiniMap, off, MiniMap::Off)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Level1MiniMap, full, MiniMap::Full)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

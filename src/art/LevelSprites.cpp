@@ -15,24 +15,6 @@ namespace {
 
 using namespace paint;
 
-// Signed distance to a closed polygon (vertices in order, either winding).
-float Polygon(vec2 inP, std::initializer_list<vec2> inVertices)
-{
-    const vec2* v = inVertices.begin();
-    const size_t n = inVertices.size();
-    float d = glm::dot(inP - v[0], inP - v[0]);
-    float s = 1.0f;
-    for (size_t i = 0, j = n - 1; i < n; j = i, ++i) {
-        const vec2 e = v[j] - v[i], w = inP - v[i];
-        const vec2 b = w - e * std::clamp(glm::dot(w, e) / glm::dot(e, e), 0.0f, 1.0f);
-        d = std::min(d, glm::dot(b, b));
-        const bool c0 = inP.y >= v[i].y, c1 = inP.y<v[j].y, c2 = e.x * w.y> e.y * w.x;
-        if ((c0 && c1 && c2) || (!c0 && !c1 && !c2))
-            s = -s;
-    }
-    return s * std::sqrt(d);
-}
-
 // A stroke of half-width inHalf along the circle of inRadius, from inFrom to inTo degrees clockwise from up
 // (y down, so clockwise as seen), with round ends.
 float Arc(vec2 inP, vec2 inCentre, float inRadius, float inFrom, float inTo, float inHalf)

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -128,6 +129,24 @@ inline float Segment(vec2 inP, vec2 inA, vec2 inB, float inRadius)
     const vec2 ab = inB - inA;
     const float t = std::clamp(glm::dot(inP - inA, ab) / glm::dot(ab, ab), 0.0f, 1.0f);
     return glm::length(inP - inA - ab * t) - inRadius;
+}
+
+// Signed distance to a closed polygon (vertices in order, either winding).
+inline float Polygon(vec2 inP, std::initializer_list<vec2> inVertices)
+{
+    const vec2* v = inVertices.begin();
+    const size_t n = inVertices.size();
+    float d = glm::dot(inP - v[0], inP - v[0]);
+    float s = 1.0f;
+    for (size_t i = 0, j = n - 1; i < n; j = i, ++i) {
+        const vec2 e = v[j] - v[i], w = inP - v[i];
+        const vec2 b = w - e * std::clamp(glm::dot(w, e) / glm::dot(e, e), 0.0f, 1.0f);
+        d = std::min(d, glm::dot(b, b));
+        const bool c0 = inP.y >= v[i].y, c1 = inP.y<v[j].y, c2 = e.x * w.y> e.y * w.x;
+        if ((c0 && c1 && c2) || (!c0 && !c1 && !c2))
+            s = -s;
+    }
+    return s * std::sqrt(d);
 }
 
 // Polynomial smooth minimum: unions that blend over about inK pixels, as turned wood does.

@@ -4,6 +4,7 @@
 
 #include "art/LevelSprites.h"
 #include "art/MenuSprites.h"
+#include "art/RadarSprites.h"
 #include "art/SpritePainter.h"
 
 #include "platform/render/RenderSystem.h"
@@ -239,6 +240,8 @@ std::vector<Sprite> BuildSprites()
     for (Sprite& s : LevelSprites())
         sprites.push_back(std::move(s));
     for (Sprite& s : MenuSprites())
+        sprites.push_back(std::move(s));
+    for (Sprite& s : RadarSprites())
         sprites.push_back(std::move(s));
     return sprites;
 }

@@ -3,6 +3,8 @@
 // Level1 included, is checked in LevelScenesTest.)
 #include "LevelWorld.h"
 
+#include "boat/BinnacleScript.h"
+#include "boat/BinnacleTrackedObjectScript.h"
 #include "boat/BoatController.h"
 #include "boat/CameraSmoothFollowWithRotation.h"
 #include "core/AppServices.h"
@@ -23,6 +25,7 @@
 #include "platform/input/InputSystem.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/CameraComponent.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/tween/Tweener.h"
 #include "platform/ui/Button.h"
@@ -196,6 +199,91 @@ TEST(Level1SceneTest, DearerBoatsAreFasterAndAllStayUprightAtFullPower)
         EXPECT_GT(turned, 40.0f) << "comes round at over 20 degrees a second";
         EXPECT_LT(turned, 180.0f);
         EXPECT_LT(worstTilt, 35.0f) << "upright in the turn";
+    }
+}
+
+// The radar once the level runs: every tracked object (spots, the end point, the obstacles by the route, the
+// sharks the spawner made) has a live marker copied from its kind's template, the templates themselves stay
+// hidden, the kinds' pictures differ, and the mini-map camera hangs under the chosen boat drawing the picture the
+// radar shows.
+TEST(Level1SceneTest, TheRadarMarksEveryTrackedObjectWithItsKindsPicture)
+{
+    LevelWorld world(0);
+    ASSERT_TRUE(world.Load()) << world.LastLog();
+    world.Frames(5);
+    std::set<const eng::GameObject*> tracked;
+    std::map<std::string, int> kinds; // template name -> tracked objects that use it
+    for (BinnacleTrackedObjectScript* t : eng::FindObjectsOfType<BinnacleTrackedObjectScript>()) {
+        tracked.insert(t->gameObject());
+        ASSERT_TRUE(t->radarMarkerImage) << t->gameObject()->Path();
+        ++kinds[t->radarMarkerImage->gameObject()->name];
+    }
+    for (const char* kind : {"Spot", "Shark", "Obstacle", "EndPoint"})
+        EXPECT_GT(kinds[kind], 0) << kind;
+    EXPECT_EQ(kinds["Spot"], 7);
+    EXPECT_EQ(kinds["EndPoint"], 1);
+    EXPECT_EQ(kinds["Shark"], 6) << "the template and the five it spawned";
+
+    std::set<const eng::GameObject*> marked;
+    eng::GameObject* layer = world.Object("Canvas/Radar/__RadarLayer");
+    ASSERT_NE(layer, nullptr);
+    for (const RadarObject& entry : BinnacleScript::RadarMarkers()) {
+        if (!entry.owner || !tracked.count(entry.owner.Get()))
+            continue; // left by an earlier world
+        marked.insert(entry.owner.Get());
+        ASSERT_TRUE(entry.icon);
+        EXPECT_TRUE(entry.icon->gameObject()->activeInHierarchy()) << entry.owner->Path();
+        EXPECT_FALSE(entry.icon->raycastTarget) << "markers never take a touch";
+        if (entry.icon->transform()->localScale != eng::Vec3(0.0f))
+            EXPECT_EQ(entry.icon->transform()->parent(), layer->transform()) << entry.owner->Path();
+    }
+    EXPECT_EQ(marked, tracked);
+
+    std::set<std::string> sprites;
+    for (const char* kind : {"Spot", "Shark", "Obstacle", "EndPoint", "Default"}) {
+        eng::GameObject* t = world.Object(std::string("Canvas/Radar/Markers/") + kind);
+        ASSERT_NE(t, nullptr) << kind;
+        EXPECT_FALSE(t->activeInHierarchy()) << kind << ": a template never shows";
+        sprites.insert(t->GetComponent<eng::Image>()->sprite);
+    }
+    EXPECT_EQ(sprites.size(), 5u) << "a picture of its own for each kind";
+
+    eng::GameObject* camera = world.Object("Ships/Boat0/MiniMapCamera");
+    ASSERT_NE(camera, nullptr) << "the mini-map camera under the chosen boat";
+    const std::string target = camera->GetComponent<eng::Camera>()->targetTexture;
+    EXPECT_FALSE(target.empty());
+    EXPECT_EQ(world.Object("Canvas/Radar/MiniMap")->GetComponent<eng::Image>()->sprite, target);
+    EXPECT_EQ(world.world->CountContaining("RADAR:"), 0) << "no start-up complaint";
+}
+
+// The radar stays on the screen and off every control and plate of the display, at the usual screen, a small
+// window and a tall one.
+TEST(Level1SceneTest, TheRadarLeavesTheControlsClear)
+{
+    const std::pair<int, int> screens[] = {{1280, 720}, {800, 600}, {720, 1280}, {640, 360}};
+    for (auto [width, height] : screens) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        LevelWorld world(0, width, height);
+        ASSERT_TRUE(world.Load()) << world.LastLog();
+        world.Frames(1);
+        auto screenRect = [&](const std::string& inPath) {
+            eng::GameObject* o = world.Object(inPath);
+            eng::RectTransform* r = o ? o->GetComponent<eng::RectTransform>() : nullptr;
+            EXPECT_NE(r, nullptr) << inPath;
+            return r ? r->ScreenRect() : eng::Rect{};
+        };
+        auto overlap = [](const eng::Rect& inA, const eng::Rect& inB) {
+            return inA.min.x < inB.max().x && inB.min.x < inA.max().x && inA.min.y < inB.max().y && inB.min.y < inA.max().y;
+        };
+        const eng::Rect radar = screenRect("Canvas/Radar/Bezel");
+        EXPECT_GE(radar.min.x, 0.0f);
+        EXPECT_GE(radar.min.y, 0.0f);
+        EXPECT_LE(radar.max().x, float(width));
+        EXPECT_LE(radar.max().y, float(height));
+        for (const char* other :
+            {"Canvas/TimePlate", "Canvas/CatchPlate", "Canvas/Pause", "Canvas/Horn", "Canvas/AnchorDown", "Canvas/AnchorUp",
+                "Canvas/SteeringWheel", "Canvas/Throttle", "Canvas/CollectFish_Btn", "Canvas/FishCollectText"})
+            EXPECT_FALSE(overlap(radar, screenRect(other))) << other;
     }
 }
 

@@ -350,6 +350,41 @@ TEST_F(RenderGpuTest, StatsCountDrawsAndTriangles)
     R().DestroyMesh(box);
 }
 
+// A camera with a smallest size on its target leaves out what would be drawn smaller (the mini-map's cheap
+// pass): by the world size for an orthographic camera, by the size at its distance for a perspective one.
+TEST_F(RenderGpuTest, MeshesSmallerThanTheCameraMinimumAreLeftOut)
+{
+    MeshId box = R().CreateMesh(MakeBox(glm::vec3(1.0f)));
+    MaterialDesc m;
+    auto scaled = [](glm::vec3 inAt, float inScale) { return glm::scale(At(inAt), glm::vec3(inScale)); };
+    struct Case {
+        const char* what;
+        bool orthographic;
+        float minPixelRadius;
+        int expectedDraws; // of: a tiny box near, a large box near, a large box far away
+    };
+    const Case cases[] = {
+        {"orthographic, no minimum: all three", true, 0.0f, 3},
+        {"orthographic, 4 px: the tiny one goes, the far one stays (no shrinking with distance)", true, 4.0f, 2},
+        {"perspective, no minimum: all three", false, 0.0f, 3},
+        {"perspective, 4 px: the tiny one and the far one go", false, 4.0f, 1},
+    };
+    for (const Case& c : cases) {
+        CameraDesc camera = EyeCamera();
+        camera.orthographic = c.orthographic;
+        camera.orthoSize = 5.0f;
+        camera.minPixelRadius = c.minPixelRadius;
+        R().BeginFrame();
+        R().DrawMesh(box, 0, m, scaled({-1, 2, 6}, 0.01f));
+        R().DrawMesh(box, 0, m, scaled({1, 2, 6}, 1.0f));
+        R().DrawMesh(box, 0, m, scaled({0, 2, 900}, 1.0f));
+        R().RenderScene(camera, LightDesc{}, FogDesc{}, SkyDesc{});
+        R().EndFrame();
+        EXPECT_EQ(R().Stats().meshDraws, c.expectedDraws) << c.what;
+    }
+    R().DestroyMesh(box);
+}
+
 // One mesh whose sub-meshes lie apart (the regions of combined scenery): each is left out on its own when the
 // camera cannot see it, and visible neighbours in the index list with the same material share one draw.
 TEST_F(RenderGpuTest, SubMeshesAreCulledAloneAndVisibleNeighboursShareADraw)

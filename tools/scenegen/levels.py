@@ -5,6 +5,7 @@ import math, random
 
 from .common import *
 from .prefabs import BOATS, hud_level_parts
+from .radar import MINIMAP_LAYER, mark_near_route, tracked
 
 
 # ---------------------------------------------------------------- Level1
@@ -31,7 +32,7 @@ def obstacle(o):
 def fishing_spot(number, x, z):
     """A fishing spot: a trigger volume tagged "Fuel" with a ring of floats and a tall flag."""
     return obj(f"Spot{number}", [x, 0, z], tag="Fuel", comps=[
-        {"type": "SphereCollider", "isTrigger": True, "radius": 4.0, "center": [0, 0, 0]},
+        {"type": "SphereCollider", "isTrigger": True, "radius": 4.0, "center": [0, 0, 0]}, tracked("Spot"),
     ], children=[
         obj("Marker", comps=mesh("fishspot") + [{"type": "StarRotation", "x_rot": 0, "y_rot": 12, "z_rot": 0}]),
     ])
@@ -46,7 +47,7 @@ DOCK_X = -6.5
 def end_station(x, z, heading=None):
     """The end point: a dock where a boat with its catch comes to rest, people waiting on it."""
     return obj("EndStation", [x, 0, z], None if heading is None else [0, heading, 0], comps=[
-        {"type": "BoxCollider", "isTrigger": True, "size": [BERTH[0], 6, BERTH[1]]},
+        {"type": "BoxCollider", "isTrigger": True, "size": [BERTH[0], 6, BERTH[1]]}, tracked("EndPoint"),
     ], children=[
         obj("Dock", [DOCK_X, 0, 0], comps=mesh("dock") + [{"type": "BoxCollider", "size": [3.4, 6, 14], "center": [0, 0.5, 0]}]),
         {"prefab": "DockCharacter", "name": "Harbourmaster", "position": [-6.0, 1.35, 3.0], "rotation": [0, 90, 0],
@@ -93,7 +94,7 @@ def sharks(count, centre, radius, turn_rate, template_at):
             obj("SharkTarget", [0, 0, radius]),
         ]),
         {"prefab": "Shark", "name": "SharkTemplate", "position": [template_at[0], 0, template_at[1]],
-         "components": [{"type": "Enemy_Shark_Attack", "target": "/SharkTargets/SharkTarget"}]},
+         "components": [{"type": "Enemy_Shark_Attack", "target": "/SharkTargets/SharkTarget"}, tracked("Shark")]},
         obj("SharkSpawner", comps=[{"type": "spwan_enemy_shark", "enemy_shark": "/SharkTemplate", "SharksToGenerate": count}]),
     ]
 
@@ -118,7 +119,8 @@ def water(waves=None, sea=None):
     return obj("Water", comps=[
         {"type": "BoxCollider", "size": [3000, 20, 3000], "center": [0, -10, 0]},
         dict({"type": "WaterSurface"}, **(waves or {})),
-        dict({"type": "SeaRenderer"}, **(sea or {})),
+        # The radar's mini-map leaves the sea's layer out.
+        dict({"type": "SeaRenderer", "layer": MINIMAP_LAYER}, **(sea or {})),
     ])
 
 
@@ -215,6 +217,8 @@ def level1():
     # Decorations: a lighthouse with its turning lamp, channel buoys swinging on the swell.
     lighthouse = beacon(47, 76)
     buoys = [buoy(i, x, z) for i, (x, z) in enumerate([(-8, 20), (8, 46), (-6, 80), (6, 128), (-10, 150), (8, 168)])]
+    # The radar shows the obstacles a player steers round on the way, not every rock of the coast.
+    mark_near_route(scenery + [lighthouse], [(0, 0)] + [spot_places[i] for i in visiting_order(spot_places, (0, 0))] + [(-10, 182)])
 
     return {
         "comment": "Level 1: fish the spots near the start, where sharks roam, then bring the catch to the dock. "
@@ -564,6 +568,8 @@ def described_level(d):
         x, z = decor["beacon"]
         beacons.append(beacon(x, z))
         placed.append(("Beacon", [("circle", x, z, 3.2)]))
+    # The radar shows the obstacles by the way round the spots, not the shore's pieces or the channel's walls.
+    mark_near_route(scenery + beacons, way)
 
     shore_groups, shore_shapes = shore(d["bounds"], d["shore"])
     obstacles = [s for _, shapes in placed for s in shapes] + channel_shapes + shore_shapes

@@ -166,6 +166,7 @@ def hud_prefab():
          "Time_text": "./TimePlate/Time_text", "star_text": "./CatchPlate/star_text",
          "CollectFish_Btn": "./CollectFish_Btn", "FishCollectText": "./FishCollectText"},
     ], children=[
+        {"prefab": "Radar"},
         # The wheel and the throttle, clear of the camera's drag area in the middle of the screen.
         obj("SteeringWheel", comps=[
             rect((280, 280), (170, 170), (0, 0)),
@@ -231,7 +232,7 @@ def progress_line(target):
 def anchor_arrows(hud):
     """Puts a small arrow on each anchor button, pointing the way the anchor goes."""
     for child in hud["children"]:
-        if child["name"] in ("AnchorDown", "AnchorUp"):
+        if child.get("name") in ("AnchorDown", "AnchorUp"):
             up = child["name"] == "AnchorUp"
             child["children"].append(ui("Arrow", (30, 30), (30, -30 if not up else 30),
                                         comps=[image("icon_play", (1, 1, 1, 1), raycast=False)]))

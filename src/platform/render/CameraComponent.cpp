@@ -20,6 +20,7 @@ CameraDesc Camera::Describe() const
     d.clear = clear;
     d.clearColor = backgroundColor;
     d.cullingMask = uint32_t(cullingMask);
+    d.minPixelRadius = minPixelRadius;
     return d;
 }
 
@@ -86,8 +87,10 @@ ENG_REFLECT(Camera, eng::Component)
         .Field("clear", &Camera::clear)
         .Field("backgroundColor", &Camera::backgroundColor)
         .Field("cullingMask", &Camera::cullingMask)
+        .Field("minPixelRadius", &Camera::minPixelRadius)
         .Field("rect", &Camera::rect)
-        .Field("targetTexture", &Camera::targetTexture);
+        .Field("targetTexture", &Camera::targetTexture)
+        .Field("targetSize", &Camera::targetSize);
 }
 
 } // namespace eng

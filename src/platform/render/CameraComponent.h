@@ -22,8 +22,10 @@ public:
     CameraClear clear = CameraClear::Sky; // scene files: "sky", "color", "depth" or "none"
     Vec4 backgroundColor{0.19f, 0.3f, 0.47f, 1.0f};
     int cullingMask = -1; // bits of the layers drawn; -1 all
+    float minPixelRadius = 0.0f; // meshes smaller than this on the target (radius in pixels) are left out; 0 none
     Vec4 rect{0.0f, 0.0f, 1.0f, 1.0f}; // part of the target filled: x, y, width, height as fractions
     std::string targetTexture; // empty: the screen; else a picture of that name (the render system makes it)
+    int targetSize = 512; // pixels across that picture (square), when it is first made; kept to 16..4096
 
     // The renderer's view of this camera at its object's world placement (the target is left empty).
     CameraDesc Describe() const;

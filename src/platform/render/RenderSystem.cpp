@@ -191,7 +191,6 @@ void RenderSystem::Draw()
         roots.push_back(root.get());
     for (GameObject* root : roots)
         Visit(*root, scene);
-    QueueUi();
 
     const Camera* mainCamera
         = scene.tagged != nullptr ? scene.tagged : (scene.cameras.empty() ? nullptr : scene.cameras.front().first);
@@ -223,9 +222,12 @@ void RenderSystem::Draw()
     for (const auto& [camera, order] : scene.cameras) {
         CameraDesc desc = camera->Describe();
         if (!camera->targetTexture.empty())
-            desc.target = RenderTarget(camera->targetTexture);
+            desc.target = RenderTarget(
+                camera->targetTexture, std::clamp(camera->targetSize, 16, 4096), std::clamp(camera->targetSize, 16, 4096));
         mRenderer->RenderScene(desc, light, fog, sky);
     }
+    // After the cameras, so a picture a camera draws into exists when the UI that shows it looks it up.
+    QueueUi();
 
     if (mStatsOverlay)
         QueueStats();

@@ -30,6 +30,7 @@ struct CameraDesc {
     CameraClear clear = CameraClear::Sky;
     glm::vec4 clearColor{0.0f, 0.0f, 0.0f, 1.0f};
     uint32_t cullingMask = ~0u; // draws items whose layers share a bit with this
+    float minPixelRadius = 0.0f; // items that would be smaller than this on the target (radius, pixels) are skipped
 };
 
 // World to view space (OpenGL's: looking down -z). Mirrors z so the world's +z is forward.

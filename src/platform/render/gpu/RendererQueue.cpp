@@ -2,6 +2,7 @@
 #include "platform/render/gpu/RendererImpl.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cassert>
 #include <functional>
 
@@ -50,6 +51,11 @@ void Renderer::Impl::CollectVisible(const CameraDesc& inCamera, const CameraView
     std::vector<const MeshItem*>& transparent = transparentList;
     opaque.clear();
     transparent.clear();
+    // Pixels on the target per world unit at a distance of one (perspective) or anywhere (orthographic).
+    const float viewHeight = float(inView.viewport.w);
+    const float pixelsPerUnit = inCamera.orthographic
+        ? viewHeight / (2.0f * std::max(inCamera.orthoSize, 1e-4f))
+        : viewHeight / (2.0f * std::tan(glm::radians(std::clamp(inCamera.fovY, 1.0f, 179.0f)) * 0.5f));
     for (MeshItem& item : items) {
         if ((item.layers & inCamera.cullingMask) == 0)
             continue;
@@ -62,6 +68,11 @@ void Renderer::Impl::CollectVisible(const CameraDesc& inCamera, const CameraView
             glm::length(glm::vec3(item.model[2]))});
         if (!SphereVisible(inView.planes, center, bounds.radius * scale))
             continue;
+        if (inCamera.minPixelRadius > 0.0f) {
+            const float distance = inCamera.orthographic ? 1.0f : std::max(glm::length(center - inCamera.position), 1e-4f);
+            if (bounds.radius * scale * pixelsPerUnit / distance < inCamera.minPixelRadius)
+                continue;
+        }
         if (item.material.transparent) {
             item.distance = glm::length(center - inCamera.position);
             transparent.push_back(&item);
