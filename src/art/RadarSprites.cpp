@@ -29,7 +29,7 @@ Sprite FaceSprite()
 {
     Painter p(cSize, cSize);
     const vec2 c = Centre(cSize);
-    p.Fill([&](vec2 q) { return Circle(q, c, 127.0f); }, Rgb(0.05f, 0.12f, 0.18f, 0.95f));
+    p.Fill([&](vec2 q) { return Circle(q, c, 127.0f); }, Rgb(0.05f, 0.12f, 0.18f));
     return p.Finish("radar_face");
 }
 
@@ -48,16 +48,20 @@ Sprite BezelSprite()
     return p.Finish("radar_bezel");
 }
 
-// Faint rings at half the range and at the rim, a cross through the centre and ticks every 30 degrees.
+// Rings at half the range, a fainter cross through the centre and ticks every 30 degrees; the display's tint
+// makes them see-through.
 Sprite RingsSprite()
 {
     Painter p(cSize, cSize);
     const vec2 c = Centre(cSize);
-    const vec4 line = Rgb(0.85f, 1.0f, 0.95f, 0.45f);
+    const vec4 line = Rgb(0.85f, 1.0f, 0.95f);
     p.Fill([&](vec2 q) { return std::abs(Circle(q, c, 64.0f)) - 1.2f; }, line);
-    p.Fill([&](vec2 q) { return std::min(Segment(q, vec2(c.x, 14.0f), vec2(c.x, 242.0f), 0.8f),
-                             Segment(q, vec2(14.0f, c.y), vec2(242.0f, c.y), 0.8f)); },
-        Rgb(0.85f, 1.0f, 0.95f, 0.25f));
+    p.Fill(
+        [&](vec2 q) {
+            return std::min(
+                Segment(q, vec2(c.x, 14.0f), vec2(c.x, 242.0f), 0.8f), Segment(q, vec2(14.0f, c.y), vec2(242.0f, c.y), 0.8f));
+        },
+        Rgb(0.85f, 1.0f, 0.95f, 0.6f));
     for (int i = 0; i < 12; ++i) {
         const float a = float(i) * 30.0f * cPiF / 180.0f;
         const vec2 dir(std::sin(a), -std::cos(a));
@@ -75,8 +79,8 @@ Sprite CompassSprite()
     const float band = 0.5f * (cRadarWindow * 128.0f + 128.0f) - 1.0f; // middle of the bezel's band
     const vec2 north(c.x, c.y - band + 3.0f);
     auto pin = [&](vec2 q) {
-        return std::min(Circle(q, north, 11.0f), Polygon(q, {north + vec2(-8.0f, -7.5f), north + vec2(0.0f, -16.5f),
-                                                             north + vec2(8.0f, -7.5f)}));
+        return std::min(Circle(q, north, 11.0f),
+            Polygon(q, {north + vec2(-8.0f, -7.5f), north + vec2(0.0f, -16.5f), north + vec2(8.0f, -7.5f)}));
     };
     p.Fill([&](vec2 q) { return pin(q) - 2.0f; }, Rgb(1.0f, 1.0f, 1.0f, 0.9f));
     p.Fill(pin, Rgb(0.88f, 0.16f, 0.14f));
@@ -109,7 +113,8 @@ Sprite SpotSprite()
 {
     Painter p(cMarker, cMarker);
     const vec2 c = Centre(cMarker);
-    Outlined(p, [&](vec2 q) { return Circle(q, c, 23.0f); }, Rgb(0.20f, 0.85f, 0.30f));
+    Outlined(
+        p, [&](vec2 q) { return Circle(q, c, 23.0f); }, Rgb(0.20f, 0.85f, 0.30f));
     p.Fill([&](vec2 q) { return Ring(q, c, 11.0f, 16.0f); }, Rgb(1.0f, 1.0f, 1.0f));
     p.Fill([&](vec2 q) { return Circle(q, c, 5.0f); }, Rgb(1.0f, 1.0f, 1.0f));
     return p.Finish("marker_spot");
@@ -145,8 +150,9 @@ Sprite EndSprite()
         return c + r * vec2(std::sin(a), -std::cos(a));
     };
     auto star = [&](vec2 q) {
-        return Polygon(q, {point(0, 27), point(1, 11), point(2, 27), point(3, 11), point(4, 27), point(5, 11), point(6, 27),
-                              point(7, 11), point(8, 27), point(9, 11)});
+        return Polygon(q,
+            {point(0, 27), point(1, 11), point(2, 27), point(3, 11), point(4, 27), point(5, 11), point(6, 27), point(7, 11),
+                point(8, 27), point(9, 11)});
     };
     Outlined(p, star, Rgb(1.0f, 0.80f, 0.15f));
     return p.Finish("marker_end");
@@ -157,7 +163,8 @@ Sprite DefaultMarkerSprite()
 {
     Painter p(cMarker, cMarker);
     const vec2 c = Centre(cMarker);
-    Outlined(p, [&](vec2 q) { return Circle(q, c, 14.0f); }, Rgb(0.95f, 0.97f, 1.0f));
+    Outlined(
+        p, [&](vec2 q) { return Circle(q, c, 14.0f); }, Rgb(0.95f, 0.97f, 1.0f));
     return p.Finish("marker_default");
 }
 

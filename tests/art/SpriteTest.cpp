@@ -84,6 +84,17 @@ const Expected cExpected[] = {
     {"board_promo", 504, 360, {252, 180}},
     {"board_wide", 512, 96, {256, 48}},
     {"board_levels", 512, 206, {256, 103}},
+    // The radar: its round pictures at the size of the bezel, the boat's mark and the markers drawn small.
+    {"radar_face", 256, 256, {128, 128}},
+    {"radar_bezel", 256, 256, {128, 13}}, // the plate above the window
+    {"radar_rings", 256, 256, {128, 9}}, // the tick at the top
+    {"radar_compass", 256, 256, {128, 18}}, // the N
+    {"radar_boat", 64, 64, {32, 35}},
+    {"marker_spot", 64, 64, {32, 32}},
+    {"marker_shark", 64, 64, {32, 42}},
+    {"marker_obstacle", 64, 64, {32, 32}},
+    {"marker_end", 64, 64, {32, 34}},
+    {"marker_default", 64, 64, {32, 32}},
 };
 
 TEST(Sprites, EachNameOnceAtItsSizeClearOutsideSolidInside)
@@ -117,8 +128,9 @@ TEST(Sprites, EdgesAreAntiAliased)
     for (const Sprite& s : Sprites()) {
         SCOPED_TRACE(s.name);
         int firstSeen = -1, firstSolid = -1, between = 0;
-        // Down the diagonal from the top-left corner; the spinner's dots lie off it, so down the middle.
-        const bool middle = s.name == "spinner";
+        // Down the diagonal from the top-left corner; the spinner's dots and the radar's rings and compass card
+        // lie off it, so down the middle.
+        const bool middle = s.name == "spinner" || s.name == "radar_rings" || s.name == "radar_compass";
         for (int i = 0; i < std::min(s.width, s.height) && firstSolid < 0; ++i) {
             const float a = middle ? s.At(s.width / 2, i / 2).a : s.At((i + 1) / 2, i / 2).a;
             if (a > 0.02f && firstSeen < 0)

@@ -43,7 +43,7 @@ def radar_prefab():
         picture("Face", "radar_face", RADAR + 4),
         picture("MiniMap", "MiniMap", RADAR + 6, (0.85, 0.92, 1.0, 1)),
         picture("Bezel", "radar_bezel", BEZEL),
-        picture("Rings", "radar_rings", RADAR),
+        picture("Rings", "radar_rings", RADAR, (1, 1, 1, 0.45)),
         picture("Compass", "radar_compass", BEZEL),
         ui("__RadarLayer", None, stretch=True),
         picture("Boat", "radar_boat", 30),
