@@ -9,22 +9,9 @@
 #include "platform/engine/Reflection.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/tween/Tweener.h"
-
-#if __has_include("promo/ReadXML.h")
 #include "promo/ReadXML.h"
-#define MENU_HAS_FEED 1
-#endif
 
 namespace {
-std::string PromotedLink()
-{
-#ifdef MENU_HAS_FEED
-    return ReadXML::crossPromoLink;
-#else
-    return {};
-#endif
-}
-
 void Show(const eng::Ref<eng::GameObject>& inPanel, bool inShown)
 {
     if (eng::GameObject* o = inPanel.Get())
@@ -84,13 +71,7 @@ void MenuPageHandler::Act(const std::string& _click)
     eng::Engine& engine = eng::Engine::Get();
     if (_click == "BTN_PLAY") {
         eng::Debug::Log("BTN_PLAY");
-        // Boat selection comes next; a build without that screen yet goes straight to the first level.
-        if (engine.GetScenes().SceneExists("Upgrade")) {
-            GlobalVariables::sSceneToBeLoaded = "Upgrade";
-        } else {
-            GlobalVariables::iCurrentLevel = 1;
-            GlobalVariables::sSceneToBeLoaded = "Level1";
-        }
+        GlobalVariables::sSceneToBeLoaded = "Upgrade";
         eng::SceneManagement::LoadScene("Loading");
     } else if (_click == "BTN_SETTING") {
         eng::Debug::Log("BTN_SETTING");
@@ -110,7 +91,7 @@ void MenuPageHandler::Act(const std::string& _click)
     } else if (_click == "terms") {
         engine.OpenURL(BOATGAME_TERMS_PAGE);
     } else if (_click == "Cross") {
-        engine.OpenURL(PromotedLink());
+        engine.OpenURL(ReadXML::crossPromoLink);
         Show(crossPromo, false);
     } else if (_click == "yes") {
         engine.Quit();

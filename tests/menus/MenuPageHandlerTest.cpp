@@ -8,6 +8,7 @@
 #include "menus/MenuPageHandler.h"
 #include "platform/anim/Animator.h"
 #include "platform/tween/Tweener.h"
+#include "promo/ReadXML.h"
 
 #include <vector>
 
@@ -197,9 +198,12 @@ TEST_F(MenuPageHandlerTest, CrossOpensThePromotedLinkAndClosesThePanelClosePromo
     EXPECT_TRUE(Urls().empty());
 
     Object("/Canvas/CrossPopUp")->SetActive(true);
+    const std::string kept = ReadXML::crossPromoLink;
+    ReadXML::crossPromoLink = "https://example.com/promoted";
     ClickAndWait("Cross");
+    ReadXML::crossPromoLink = kept;
     EXPECT_FALSE(Shown("/Canvas/CrossPopUp"));
-    EXPECT_EQ(Urls().size(), 1u);
+    EXPECT_EQ(Urls(), std::vector<std::string>{"https://example.com/promoted"});
 }
 
 TEST_F(MenuPageHandlerTest, PressEffectSpringsBackAndASecondPressWhileItRunsIsSkipped)

@@ -168,3 +168,20 @@ TEST_F(MenuScenesTest, LevelSelectionHasElevenButtonsInOrderEachPassingItsNumber
     EXPECT_EQ(GlobalVariables::sSceneToBeLoaded, "Level2");
     EXPECT_EQ(GlobalVariables::iCurrentLevel, 2);
 }
+
+// The level's pause panel opens while the game stands still: its entrance runs on the unscaled clock.
+TEST_F(MenuScenesTest, LevelPausePanelGrowsInWhileTheGameIsPaused)
+{
+    Start("Level1");
+    world->Frames(5);
+    eng::GameObject* board = Object("Canvas/PausePopUp/Board");
+    ASSERT_NE(board, nullptr);
+    auto buttons = Buttons();
+    ASSERT_EQ(buttons.count("Pause"), 1u);
+    buttons["Pause"]->Press();
+    EXPECT_EQ(board->transform()->localScale, eng::Vec3(0.0f)) << "grows from nothing";
+    EXPECT_FLOAT_EQ(Get<eng::Image>("Canvas/PausePopUp")->color.a, 0.0f) << "the darkening fades in";
+    world->Frames(24);
+    EXPECT_EQ(board->transform()->localScale, eng::Vec3(1.0f));
+    EXPECT_FLOAT_EQ(Get<eng::Image>("Canvas/PausePopUp")->color.a, 0.6f);
+}

@@ -115,6 +115,14 @@ def dim(name, children, active=False):
     return ui(name, None, stretch=True, active=active, comps=[image(None, (0.0, 0.03, 0.08, 0.6))], children=children)
 
 
+def entrance(panel, grow_time=0.3, fade_time=0.25):
+    """Each time a panel made by dim() opens: its darkening fades in and its board grows from nothing."""
+    alpha = panel["components"][1]["color"][3]
+    panel["components"].append({"type": "FadeEffectHandler", "_fademode": 0, "fadeAmount": alpha, "fadeTime": fade_time, "fadeDelay": 0})
+    panel["children"][0]["components"].append({"type": "ScaleEffectHandler", "scaleTime": grow_time, "scaleDelay": 0})
+    return panel
+
+
 # The ribbon stands this far above the board's top edge.
 RIBBON_RISE = 52
 

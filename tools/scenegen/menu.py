@@ -24,14 +24,6 @@ def panel_switch(path, method):
     return call(path, "PopUpSwitch", method)
 
 
-def grow(component_time=0.35, delay=0.0):
-    return {"type": "ScaleEffectHandler", "scaleTime": component_time, "scaleDelay": delay}
-
-
-def fade_in(amount=0.6, time=0.25):
-    return {"type": "FadeEffectHandler", "_fademode": 0, "fadeAmount": amount, "fadeTime": time, "fadeDelay": 0}
-
-
 def slide(mode, time=0.6, delay=0.0):
     return {"type": "MoveEffectHandler", "_moveMode": mode, "moveTime": time, "moveDelay": delay}
 
@@ -41,10 +33,8 @@ UP, DOWN, LEFT, RIGHT = 0, 1, 2, 3
 
 def popup(name, board_sprite, size, title, ribbon, children, extra=()):
     """A panel over the darkened screen: the darkening fades in and the board grows from nothing."""
-    panel = dim(name, [board(board_sprite, size, title, ribbon, children, y=-20)])
-    panel["components"].append(fade_in())
+    panel = entrance(dim(name, [board(board_sprite, size, title, ribbon, children, y=-20)]), grow_time=0.35)
     panel["components"].extend(extra)
-    panel["children"][0]["components"].append(grow())
     return panel
 
 

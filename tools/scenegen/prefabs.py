@@ -113,12 +113,12 @@ def ships_prefab():
 
 def pause_panel():
     w, h = 560, 448
-    return dim("PausePopUp", [board("board_pause", (w, h), "PAUSED", BLUE, [
+    return entrance(dim("PausePopUp", [board("board_pause", (w, h), "PAUSED", BLUE, [
         pill_button("pClose", "RESUME", "icon_play", (0, 40), GREEN, [in_game_click("pClose")], size=(300, 96)),
         round_button("pRetry", "icon_retry", (-140, -110), (0.5, 0.5), ORANGE, [in_game_click("pRetry")], size=104),
         round_button("pHome", "icon_home", (0, -110), (0.5, 0.5), BLUE, [in_game_click("pHome")], size=104),
         sound_button(round_button("pSound", "icon_sound", (140, -110), (0.5, 0.5), GREY, [in_game_click("pSound")], size=104)),
-    ])])
+    ])]))
 
 
 # A result panel sits low on the screen: its ribbon below the countdown and the message line (which stay in
@@ -136,10 +136,10 @@ def complete_panel():
             + value_row(20, "TIME BONUS", "LC_Distance", "0", 460)
             + [ui("Rule", (440, 4), (0, -10), comps=[image(None, (1.0, 0.85, 0.45, 0.7), raycast=False)])]
             + value_row(-50, "TOTAL", "LC_CollectedCoinsINLevel", "0", 460, big=True))
-    return dim("LC_PopUp", [board("board_complete", (w, h), "LEVEL COMPLETE", GOLD, well=(33, 236), y=result_board_y(h), children=rows + [
+    return entrance(dim("LC_PopUp", [board("board_complete", (w, h), "LEVEL COMPLETE", GOLD, well=(33, 236), y=result_board_y(h), children=rows + [
         round_button("LC_Close", "icon_home", (-170, -147), (0.5, 0.5), BLUE, [in_game_click("LC_Close")], size=96),
         pill_button("LC_Next", "NEXT", "icon_next", (60, -147), GREEN, [in_game_click("LC_Next")], size=(290, 92)),
-    ])])
+    ])]))
 
 
 def fail_panel():
@@ -147,10 +147,10 @@ def fail_panel():
     rows = (value_row(62, "FISH", "LF_Coins", "0", 440)
             + [ui("Rule", (420, 4), (0, 24), comps=[image(None, (1.0, 0.85, 0.45, 0.7), raycast=False)])]
             + value_row(-18, "TOTAL", "LF_CollectedCoinsINLevel", "0", 440, big=True))
-    return dim("LF_PopUp", [board("board_fail", (w, h), "LEVEL FAILED", RED, well=(22, 180), y=result_board_y(h), children=rows + [
+    return entrance(dim("LF_PopUp", [board("board_fail", (w, h), "LEVEL FAILED", RED, well=(22, 180), y=result_board_y(h), children=rows + [
         round_button("LF_Close", "icon_home", (-160, -125), (0.5, 0.5), BLUE, [in_game_click("LF_Close")], size=96),
         pill_button("LF_Retry", "RETRY", "icon_retry", (60, -125), ORANGE, [in_game_click("LF_Retry")], size=(290, 92)),
-    ])])
+    ])]))
 
 
 def hud_prefab():
