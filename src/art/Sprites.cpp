@@ -5,6 +5,7 @@
 #include "art/LevelSprites.h"
 #include "art/MenuSprites.h"
 #include "art/RadarSprites.h"
+#include "art/UpgradeSprites.h"
 #include "art/SpritePainter.h"
 
 #include "platform/render/RenderSystem.h"
@@ -242,6 +243,8 @@ std::vector<Sprite> BuildSprites()
     for (Sprite& s : MenuSprites())
         sprites.push_back(std::move(s));
     for (Sprite& s : RadarSprites())
+        sprites.push_back(std::move(s));
+    for (Sprite& s : UpgradeSprites())
         sprites.push_back(std::move(s));
     return sprites;
 }
