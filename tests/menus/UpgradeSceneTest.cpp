@@ -222,9 +222,10 @@ TEST(UpgradeSceneTest, TheCameraSettlesOnTheShownBoatAndMovesOnWithTheArrows)
 
 TEST(UpgradeSceneTest, ControlsStayOnTheScreenAndApartAtEverySize)
 {
-    const char* controls[] = {"Canvas/BTN_BACK", "Canvas/CoinPlate", "Canvas/NameRibbon", "Canvas/PricePlate",
-        "Canvas/BTN_LEFT_ARROW", "Canvas/BTN_RIGHT_ARROW", "Canvas/BTN_BUY", "Canvas/youtubeBTN", "Canvas/BTN_Offer",
-        "Canvas/BTN_FreeCoins", "Canvas/DownloadNow"};
+    const char* controls[]
+        = {"Canvas/BTN_BACK", "Canvas/CoinPlate", "Canvas/NameRibbon", "Canvas/PricePlate", "Canvas/BTN_LEFT_ARROW",
+            "Canvas/BTN_RIGHT_ARROW", "Canvas/BTN_BUY", "Canvas/youtubeBTN", "Canvas/BTN_Offer", "Canvas/BTN_FreeCoins",
+            "Canvas/DownloadNow", "Canvas/youtubeBTN/Caption", "Canvas/BTN_Offer/Caption", "Canvas/BTN_FreeCoins/Caption"};
     struct Size {
         int w, h;
     };

@@ -93,6 +93,14 @@ def coin_plate(name, field, value, pos, anchor, size=(250, 70), font=36, childre
     ] + list(children))
 
 
+def captioned(button, caption):
+    """A promotion's round button with a short line beside it saying what it gives."""
+    button["children"].append(ui("Caption", (96, 36), (90, 0), comps=[image("plate", PLATE, raycast=False)], children=[
+        label("CaptionText", caption, 22, (90, 32), color=CREAM),
+    ]))
+    return button
+
+
 def arrow(name, pos, anchor, left):
     button = round_button(name, "icon_play", pos, anchor, BLUE, [screen_click(name)], size=110)
     if left:
@@ -175,10 +183,12 @@ def canvas():
         pill_button("BTN_PLAY", "PLAY", "icon_play", (0, 96), GREEN, [screen_click("BTN_PLAY")], size=(290, 96), anchor=BOTTOM,
                     font=38),
         # Promotions down the left: the channel, the share offer, free coins.
-        round_button("youtubeBTN", "icon_play", (76, 90), BOTTOM_LEFT, RED,
-                     [call("/Canvas", "PlayerSelectionHandler", "goToYouTubeChannel")], size=84),
-        round_button("BTN_Offer", "icon_share", (76, 186), BOTTOM_LEFT, BLUE, [screen_click("BTN_Offer")], size=84),
-        round_button("BTN_FreeCoins", "icon_gift", (76, 282), BOTTOM_LEFT, GOLD, [screen_click("BTN_FreeCoins")], size=84),
+        captioned(round_button("youtubeBTN", "icon_play", (70, 90), BOTTOM_LEFT, RED,
+                               [call("/Canvas", "PlayerSelectionHandler", "goToYouTubeChannel")], size=84), "+7000"),
+        captioned(round_button("BTN_Offer", "icon_share", (70, 186), BOTTOM_LEFT, BLUE, [screen_click("BTN_Offer")], size=84),
+                  "+5000"),
+        captioned(round_button("BTN_FreeCoins", "icon_gift", (70, 282), BOTTOM_LEFT, GOLD, [screen_click("BTN_FreeCoins")],
+                           size=84), "FREE"),
         # The download-now picture from the feed, bottom right (hidden while there is none).
         ui("DownloadNow", (150, 150), (-104, 110), BOTTOM_RIGHT,
            comps=[image("panel", (1, 1, 1, 1)), {"type": "Button", "onClick": [call("/Canvas", "PlayerSelectionHandler", "GoToDownload")]}]),
