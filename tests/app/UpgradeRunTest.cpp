@@ -16,7 +16,7 @@ namespace {
 void Seed(const GameRun& inRun, int inCoins)
 {
     fs::create_directories(inRun.Data());
-    auto store = eng::SqliteStore::Open(inRun.Data() / "settings.db", [](const std::string&) { });
+    auto store = eng::SqliteStore::Open(inRun.Data() / "settings.db", [](const std::string&) {});
     ASSERT_NE(store, nullptr);
     store->SetInt("PlayerPref", -1);
     store->SetInt("totalCoins", inCoins);
@@ -48,17 +48,23 @@ TEST(UpgradeRunTest, FromTheMenuThroughBoatSelectionIntoTheFirstLevel)
         Seed(run, c.coins);
         // Boat 1 bought and chosen, or, refused, back to boat 0 to play.
         const std::string afterBuy = c.affordable ? "" : R"({"at": 9.0, "click": "BTN_LEFT_ARROW"},)";
-        const fs::path script = run.Write("play.json", R"([
+        const fs::path script = run.Write("play.json",
+            R"([
             {"at": 2.5, "click": "BTN_PLAY"},
-            {"at": 5.0, "dump": ")" + (run.Dir() / "upgrade.json").string() + R"("},
+            {"at": 5.0, "dump": ")"
+                + (run.Dir() / "upgrade.json").string() + R"("},
             {"at": 5.2, "click": "BTN_RIGHT_ARROW"},
             {"at": 6.0, "click": "BTN_BUY"},
-            {"at": 8.6, "dump": ")" + (run.Dir() / "buy.json").string() + R"("},
-            )" + afterBuy + R"(
+            {"at": 8.6, "dump": ")"
+                + (run.Dir() / "buy.json").string() + R"("},
+            )" + afterBuy
+                + R"(
             {"at": 9.6, "click": "BTN_PLAY"},
-            {"at": 12.0, "dump": ")" + (run.Dir() / "levels.json").string() + R"("},
+            {"at": 12.0, "dump": ")"
+                + (run.Dir() / "levels.json").string() + R"("},
             {"at": 12.2, "click": "LevelButton1"},
-            {"at": 15.0, "dump": ")" + (run.Dir() / "level.json").string() + R"("},
+            {"at": 15.0, "dump": ")"
+                + (run.Dir() / "level.json").string() + R"("},
             {"at": 15.0, "quit": true}
         ])");
         RunResult r = run.RunHeadless({"--script", script.string()});
@@ -108,9 +114,11 @@ TEST(UpgradeRunTest, FromTheMenuThroughBoatSelectionIntoTheFirstLevel)
         EXPECT_TRUE(DumpShown(level, c.affordable ? "Ships/Boat1" : "Ships/Boat0"));
 
         // The next run on the same data: the same coins, boats and levels, and the screen opens on boat 0.
-        const fs::path again = run.Write("again.json", R"([
+        const fs::path again = run.Write("again.json",
+            R"([
             {"at": 2.5, "click": "BTN_PLAY"},
-            {"at": 5.0, "dump": ")" + (run.Dir() / "again-upgrade.json").string() + R"("},
+            {"at": 5.0, "dump": ")"
+                + (run.Dir() / "again-upgrade.json").string() + R"("},
             {"at": 5.0, "quit": true}
         ])");
         RunResult second = run.RunHeadless({"--script", again.string()});
