@@ -95,6 +95,10 @@ const Expected cExpected[] = {
     {"marker_obstacle", 64, 64, {32, 32}},
     {"marker_end", 64, 64, {32, 34}},
     {"marker_default", 64, 64, {32, 32}},
+    // The boat selection's pictograms.
+    {"icon_plus", 128, 128, {64, 64}},
+    {"icon_share", 128, 128, {36, 64}}, // the left dot
+    {"icon_gift", 128, 128, {40, 90}}, // the box, beside the ribbon
 };
 
 TEST(Sprites, EachNameOnceAtItsSizeClearOutsideSolidInside)
