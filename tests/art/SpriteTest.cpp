@@ -33,41 +33,76 @@ struct Expected {
 };
 
 // Sizes keep the aspect of the rects the scenes give them (wheel 300×300, track 110×320, knob 140×70).
+// One entry a line, however long the table grows.
+// clang-format off
 const Expected cExpected[] = {
     {"wheel", 512, 512, {256 + 158, 256}}, // on the rim
     {"throttle_track", 176, 512, {88, 150}}, // in the slot
     {"throttle_knob", 256, 128, {128, 64}}, // the middle line
-    {"button", 256, 128, {128, 64}}, {"panel", 256, 256, {128, 128}}, {"circle", 256, 256, {128, 128}},
+    {"button", 256, 128, {128, 64}},
+    {"panel", 256, 256, {128, 128}},
+    {"circle", 256, 256, {128, 128}},
     {"spinner", 256, 256, {128, 128 - 96}}, // the leading dot, at the top
     // The level's controls and panels, each at the aspect of its rect in the heads-up display.
-    {"pill", 320, 112, {160, 54}}, {"round", 160, 164, {80, 80}}, {"board_pause", 480, 384, {240, 192}}, // 560 x 448
+    {"pill", 320, 112, {160, 54}},
+    {"round", 160, 164, {80, 80}},
+    {"board_pause", 480, 384, {240, 192}}, // 560 x 448
     {"board_complete", 512, 360, {256, 180}}, // 640 x 450
     {"board_fail", 480, 320, {240, 160}}, // 600 x 400
-    {"ribbon", 512, 128, {256, 50}}, {"well", 512, 256, {256, 128}}, {"plate", 384, 96, {192, 48}},
-    {"banner", 512, 96, {256, 48}}, {"bar_track", 384, 40, {192, 20}}, {"bar_fill", 384, 40, {192, 20}},
-    {"coin", 128, 128, {64, 64}}, {"icon_pause", 128, 128, {45, 64}}, {"icon_play", 128, 128, {60, 64}},
-    {"icon_next", 128, 128, {80, 64}}, {"icon_retry", 128, 128, {64, 100}}, {"icon_home", 128, 128, {40, 70}},
-    {"icon_sound", 128, 128, {28, 64}}, {"icon_sound_off", 128, 128, {97, 64}}, // the cross's middle
-    {"icon_horn", 128, 128, {60, 64}}, {"icon_anchor", 128, 128, {64, 70}}, {"icon_close", 128, 128, {64, 64}},
-    {"icon_fish", 128, 128, {56, 70}}, {"icon_clock", 128, 128, {64, 20}},
+    {"ribbon", 512, 128, {256, 50}},
+    {"well", 512, 256, {256, 128}},
+    {"plate", 384, 96, {192, 48}},
+    {"banner", 512, 96, {256, 48}},
+    {"bar_track", 384, 40, {192, 20}},
+    {"bar_fill", 384, 40, {192, 20}},
+    {"coin", 128, 128, {64, 64}},
+    {"icon_pause", 128, 128, {45, 64}},
+    {"icon_play", 128, 128, {60, 64}},
+    {"icon_next", 128, 128, {80, 64}},
+    {"icon_retry", 128, 128, {64, 100}},
+    {"icon_home", 128, 128, {40, 70}},
+    {"icon_sound", 128, 128, {28, 64}},
+    {"icon_sound_off", 128, 128, {97, 64}}, // the cross's middle
+    {"icon_horn", 128, 128, {60, 64}},
+    {"icon_anchor", 128, 128, {64, 70}},
+    {"icon_close", 128, 128, {64, 64}},
+    {"icon_fish", 128, 128, {56, 70}},
+    {"icon_clock", 128, 128, {64, 20}},
     // The menu screens' pictures.
-    {"icon_like", 128, 128, {64, 70}}, {"icon_settings", 128, 128, {64, 30}}, // on the ring, clear of the hole
-    {"icon_star", 128, 128, {64, 68}}, {"icon_more", 128, 128, {40, 40}}, {"icon_lock", 128, 128, {40, 100}},
+    {"icon_like", 128, 128, {64, 70}},
+    {"icon_settings", 128, 128, {64, 30}}, // on the ring, clear of the hole
+    {"icon_star", 128, 128, {64, 68}},
+    {"icon_more", 128, 128, {40, 40}},
+    {"icon_lock", 128, 128, {40, 100}},
     {"icon_power", 128, 128, {64, 40}}, // the stroke
-    {"icon_shield", 128, 128, {40, 40}}, {"icon_page", 128, 128, {36, 100}}, {"icon_back", 128, 128, {80, 64}},
-    {"level_open", 192, 192, {96, 96}}, {"level_locked", 192, 192, {96, 100}}, // the padlock
-    {"light_rays", 256, 256, {128, 128}}, {"board_settings", 460, 450, {230, 225}}, {"board_exit", 480, 308, {240, 154}},
-    {"board_promo", 504, 360, {252, 180}}, {"board_wide", 512, 96, {256, 48}}, {"board_levels", 512, 206, {256, 103}},
+    {"icon_shield", 128, 128, {40, 40}},
+    {"icon_page", 128, 128, {36, 100}},
+    {"icon_back", 128, 128, {80, 64}},
+    {"level_open", 192, 192, {96, 96}},
+    {"level_locked", 192, 192, {96, 100}}, // the padlock
+    {"light_rays", 256, 256, {128, 128}},
+    {"board_settings", 460, 450, {230, 225}},
+    {"board_exit", 480, 308, {240, 154}},
+    {"board_promo", 504, 360, {252, 180}},
+    {"board_wide", 512, 96, {256, 48}},
+    {"board_levels", 512, 206, {256, 103}},
     // The radar: its round pictures at the size of the bezel, the boat's mark and the markers drawn small.
-    {"radar_face", 256, 256, {128, 128}}, {"radar_bezel", 256, 256, {128, 13}}, // the plate above the window
+    {"radar_face", 256, 256, {128, 128}},
+    {"radar_bezel", 256, 256, {128, 13}}, // the plate above the window
     {"radar_rings", 256, 256, {128, 9}}, // the tick at the top
     {"radar_compass", 256, 256, {128, 18}}, // the N
-    {"radar_boat", 64, 64, {32, 35}}, {"marker_spot", 64, 64, {32, 32}}, {"marker_shark", 64, 64, {32, 42}},
-    {"marker_obstacle", 64, 64, {32, 32}}, {"marker_end", 64, 64, {32, 34}}, {"marker_default", 64, 64, {32, 32}},
+    {"radar_boat", 64, 64, {32, 35}},
+    {"marker_spot", 64, 64, {32, 32}},
+    {"marker_shark", 64, 64, {32, 42}},
+    {"marker_obstacle", 64, 64, {32, 32}},
+    {"marker_end", 64, 64, {32, 34}},
+    {"marker_default", 64, 64, {32, 32}},
     // The boat selection's pictograms.
-    {"icon_plus", 128, 128, {64, 64}}, {"icon_share", 128, 128, {36, 64}}, // the left dot
+    {"icon_plus", 128, 128, {64, 64}}, // the cross's middle
+    {"icon_share", 128, 128, {36, 64}}, // the left dot
     {"icon_gift", 128, 128, {40, 90}}, // the box, beside the ribbon
 };
+// clang-format on
 
 TEST(Sprites, EachNameOnceAtItsSizeClearOutsideSolidInside)
 {
