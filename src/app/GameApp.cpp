@@ -26,6 +26,7 @@
 #include "platform/tween/Tweener.h"
 #include "platform/ui/Button.h"
 #include "platform/render/gpu/Window.h"
+#include "platform/ui/PadNavigator.h"
 #include "platform/ui/PointerDispatcher.h"
 #include "platform/web/Web.h"
 #include "promo/ReadXML.h"
@@ -53,10 +54,12 @@ private:
     eng::Engine& mEngine;
 };
 
-// The input system and the UI's pointer dispatcher of the running app (one at a time, as the engine).
+// The input system, the UI's pointer dispatcher and the keyboard and gamepad focus of the running app (one at a
+// time, as the engine).
 struct InputServices {
     eng::InputSystem input;
     eng::PointerDispatcher pointers{input};
+    eng::PadNavigator focus{input};
 };
 static std::unique_ptr<InputServices> sInput;
 
@@ -222,6 +225,13 @@ bool GameApp::Setup(std::string& outError)
     sInput.reset();
     sInput = std::make_unique<InputServices>();
     engine.AddSubsystem(&sInput->input);
+    // After the input system, so it reads the frame's keys. The gamepad's buttons hold the level's controls.
+    engine.AddSubsystem(&sInput->focus);
+    sInput->focus.BindKey(eng::Key::PadX, "CollectFish_Btn");
+    sInput->focus.BindKey(eng::Key::PadY, "Horn");
+    sInput->focus.BindKey(eng::Key::PadLB, "AnchorDown");
+    sInput->focus.BindKey(eng::Key::PadRB, "AnchorUp");
+    sInput->focus.BindKey(eng::Key::PadStart, "Pause");
     SetupAudio();
 
     if (!mOptions.scene.empty()) {
@@ -475,6 +485,7 @@ int GameApp::Run()
             return sPictures.runner
                 && sPictures.runner->Render().AddTexture(inName, inPicture.width, inPicture.height, inPicture.rgba.data());
         };
+        sPictures.runner->SetFocus(&sInput->focus);
     }
     auto takeShot = [](const std::string& inPath) {
         std::string why;

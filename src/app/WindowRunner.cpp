@@ -56,6 +56,8 @@ bool WindowRunner::Open(const WindowRunnerSettings& inSettings, std::string& out
     return true;
 }
 
+void WindowRunner::SetFocus(const eng::PadNavigator* inFocus) { mUi->SetFocus(inFocus); }
+
 bool WindowRunner::PollEvents()
 {
     if (!mWindow)

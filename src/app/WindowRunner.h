@@ -17,6 +17,7 @@ class RenderSystem;
 class Renderer;
 class Window;
 class UiPresenter;
+class PadNavigator;
 struct WindowEvent;
 } // namespace eng
 
@@ -55,6 +56,8 @@ public:
     bool DisplayPaces() const;
     // Draws the current state again without running a frame (the end-of-run screenshot).
     void Redraw();
+    // Draws the ring of this keyboard and gamepad focus over the UI.
+    void SetFocus(const eng::PadNavigator* inFocus);
 
     eng::RenderSystem& Render() { return *mRender; }
 

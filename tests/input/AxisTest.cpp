@@ -3,6 +3,7 @@
 
 #include "platform/input/Input.h"
 
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -83,4 +84,43 @@ TEST_F(InputTest, UnknownAxisReadsZeroAndIsReportedOnce)
     EXPECT_EQ(world.CountContaining("\"Throttle\""), 1);
     EXPECT_EQ(eng::AxisFromName("Vertical"), Axis::Vertical);
     EXPECT_FALSE(eng::AxisFromName("vertical"));
+}
+
+TEST_F(InputTest, GamepadAxisComesAfterKeysAndBeforeTheControl)
+{
+    struct Row {
+        const char* what;
+        float pad;
+        std::optional<Key> held;
+        std::optional<float> override;
+        float expected;
+    };
+    const Row rows[] = {
+        {"the pad's value over the control", 0.6f, {}, {}, 0.6f},
+        {"a pad at rest hands back to the control", 0.0f, {}, {}, -0.3f},
+        {"a key wins over the pad", 0.6f, Key::S, {}, -1.0f},
+        {"the override wins over the pad", 0.6f, {}, 0.2f, 0.2f},
+        {"out of range is clamped", -7.0f, {}, {}, -1.0f},
+        {"not a number reads as rest", std::nanf(""), {}, {}, -0.3f},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        world.Input().SetControlValue(Axis::Vertical, -0.3f);
+        world.Input().SetAxisOverride(Axis::Vertical, r.override);
+        world.Input().Push(eng::InputEvent::AxisEvent(Axis::Vertical, r.pad));
+        if (r.held)
+            world.KeyDown(*r.held);
+        world.Frames();
+        EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), r.expected);
+        if (r.held)
+            world.KeyUp(*r.held);
+        world.Frames();
+    }
+    // Focus lost: the pad's value goes with the keys.
+    world.Input().SetAxisOverride(Axis::Vertical, std::nullopt);
+    world.Input().Push(eng::InputEvent::AxisEvent(Axis::Vertical, 0.9f));
+    world.Frames();
+    world.Input().ReleaseAll();
+    world.Frames();
+    EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), -0.3f);
 }

@@ -210,6 +210,6 @@ TEST(KeyNames, RoundTripAndUnknownIsNone)
 {
     for (int k = 1; k < int(Key::Count); ++k)
         EXPECT_EQ(eng::KeyFromName(eng::KeyName(Key(k))), Key(k));
-    EXPECT_EQ(eng::KeyFromName("Enter"), Key::None);
+    EXPECT_EQ(eng::KeyFromName("Return"), Key::None); // Enter is the name
     EXPECT_EQ(eng::KeyFromName("w"), Key::None); // names are exact
 }

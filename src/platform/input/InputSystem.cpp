@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 
 namespace eng {
 
@@ -109,6 +110,8 @@ float InputSystem::GetAxis(Axis inAxis) const
         return *mOverride[i];
     if (auto k = KeyAxis(inAxis))
         return *k;
+    if (mPad[i] != 0.0f)
+        return mPad[i];
     return mControl[i];
 }
 
@@ -281,6 +284,10 @@ bool InputSystem::Apply(const InputEvent& inEvent, std::optional<InputEvent>& ou
         if (f == 0 && !down)
             mMousePosition = inEvent.position;
         return true;
+    case T::AxisMove:
+        if (size_t(inEvent.axis) < mPad.size())
+            mPad[size_t(inEvent.axis)] = std::isfinite(inEvent.value) ? std::clamp(inEvent.value, -1.0f, 1.0f) : 0.0f;
+        return true;
     case T::KeyDown:
     case T::KeyUp: {
         if (inEvent.key == Key::None)
@@ -314,6 +321,7 @@ void InputSystem::BeforeUpdate()
         for (size_t k = 1; k < cKeyCount; ++k)
             if (mHeld[k])
                 mQueue.push_front(InputEvent::KeyEvent(InputEvent::Type::KeyUp, Key(k)));
+        mPad = {};
     }
     std::vector<InputEvent> applied;
     while (!mQueue.empty()) {

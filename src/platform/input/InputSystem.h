@@ -21,8 +21,6 @@
 
 namespace eng {
 
-// The virtual axes the game reads by name.
-enum class Axis { Vertical, Horizontal, Count };
 // Axis of a name ("Vertical"); nullopt when unknown.
 std::optional<Axis> AxisFromName(std::string_view inName);
 
@@ -69,7 +67,8 @@ public:
     bool GetKey(Key inKey) const;
     bool GetKeyDown(Key inKey) const;
     bool GetKeyUp(Key inKey) const;
-    // Override if set; else the keys (-1, 0 or 1) while one is held; else the control value. In [-1, 1].
+    // Override if set; else the keys (-1, 0 or 1) while one is held; else a gamepad's value while it is off
+    // centre; else the control value. In [-1, 1].
     float GetAxis(Axis inAxis) const;
     float GetAxis(const std::string& inName) const; // an unknown name is reported once and reads 0
     Vec2 MousePosition() const;
@@ -124,6 +123,7 @@ private:
 
     std::array<std::optional<float>, size_t(Axis::Count)> mOverride{};
     std::array<float, size_t(Axis::Count)> mControl{};
+    std::array<float, size_t(Axis::Count)> mPad{}; // from AxisMove events
 
     std::vector<PointerListener*> mListeners;
     InputObserver* mObserver = nullptr;

@@ -3,7 +3,8 @@
 
 namespace eng {
 
-static constexpr const char* cKeyNames[] = {"None", "Escape", "W", "A", "S", "D", "Up", "Down", "Left", "Right", "Space", "F11"};
+static constexpr const char* cKeyNames[] = {"None", "Escape", "W", "A", "S", "D", "Up", "Down", "Left", "Right", "Space", "F11",
+    "Enter", "PadX", "PadY", "PadLB", "PadRB", "PadStart"};
 static_assert(std::size(cKeyNames) == size_t(Key::Count));
 
 Key KeyFromName(std::string_view inName)

@@ -7,6 +7,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/PadNavigator.h"
 #include "platform/ui/PointerDispatcher.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -80,6 +81,30 @@ void UiPresenter::Collect(const Engine& inEngine, UiDrawList& outList) const
                 walk.pressed.push_back(held);
     for (const auto& root : inEngine.Roots())
         Visit(*root, false, walk);
+    RingFocus(outList);
+}
+
+void UiPresenter::RingFocus(UiDrawList& ioList) const
+{
+    const std::optional<Rect> ring = mFocus != nullptr ? mFocus->Ring() : std::nullopt;
+    if (!ring)
+        return;
+    const float w = PadNavigator::cRingWidth;
+    const Vec2 lo = ring->min, size = ring->size;
+    const std::pair<Vec2, Vec2> sides[] = {
+        {lo, Vec2(size.x, w)}, // bottom
+        {Vec2(lo.x, lo.y + size.y - w), Vec2(size.x, w)}, // top
+        {lo, Vec2(w, size.y)}, // left
+        {Vec2(lo.x + size.x - w, lo.y), Vec2(w, size.y)}, // right
+    };
+    for (const auto& [at, extent] : sides) {
+        UiDrawQuad quad;
+        quad.position = at;
+        quad.size = extent;
+        quad.pivot = Vec2(0.0f);
+        quad.color = cRingColor;
+        ioList.emplace_back(std::move(quad));
+    }
 }
 
 void UiPresenter::Visit(const GameObject& inObject, bool inUnderCanvas, Walk& ioWalk) const

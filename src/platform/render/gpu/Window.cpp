@@ -65,6 +65,8 @@ std::unique_ptr<Window> Window::Create(const WindowDesc& inDesc, std::string* ou
 
     std::unique_ptr<Window> window(new Window());
     window->mOffscreen = inDesc.offscreen;
+    // Gamepads play a window; pads plugged in already report themselves as the first events.
+    window->mGamepads = !inDesc.offscreen && SdlInputTranslator::StartGamepads();
     window->mWindow
         = SDL_CreateWindow(inDesc.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (window->mWindow == nullptr) {
@@ -94,6 +96,9 @@ std::unique_ptr<Window> Window::Create(const WindowDesc& inDesc, std::string* ou
 
 Window::~Window()
 {
+    mTranslator.ClosePads();
+    if (mGamepads)
+        SdlInputTranslator::StopGamepads();
     if (mContext != nullptr)
         SDL_GL_DeleteContext(mContext);
     if (mWindow != nullptr)

@@ -93,6 +93,7 @@ private:
     glm::ivec2 mDrawableSize{0};
     bool mFullscreen = false;
     bool mOffscreen = false;
+    bool mGamepads = false; // SDL's game controller subsystem started
     bool mQuitRequested = false;
     bool mPaused = false;
     int mScreenSaverAllowed = -1; // as last set (-1: not yet)
