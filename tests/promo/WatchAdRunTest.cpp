@@ -10,7 +10,7 @@ using nlohmann::json;
 
 namespace {
 
-// A screen with the counter, its line and its button, as boat selection holds them.
+// A screen with only the counter, its line and its button.
 const char* cFixtureScene = R"({"objects": [
     {"prefab": "GameManager"},
     {"name": "WatchAdManager", "components": [{"type": "WatchAdManager", "_text": "/Canvas/WatchAdText"}]},
@@ -23,6 +23,7 @@ const char* cFixtureScene = R"({"objects": [
 
 struct RunCase {
     const char* what;
+    const char* scene; // the boat selection, or the fixture in a copy of the assets
     const char* backend;
     const char* script;
     int count;
@@ -35,30 +36,32 @@ struct RunCase {
 TEST(WatchAdRunTest, PressesOfWatchAdCountTheVideosThatPay)
 {
     const RunCase cases[] = {
-        {"five one-second test videos", "test",
+        {"five one-second test videos on the boat selection", "Upgrade", "test",
             R"([{"at": 0.5, "click": "WatchAd"}, {"at": 2, "click": "WatchAd"}, {"at": 3.5, "click": "WatchAd"},
                 {"at": 5, "click": "WatchAd"}, {"at": 6.5, "click": "WatchAd"}, {"at": 8, "quit": true}])",
             5, true, "Boat 1 unlocked"},
-        {"four test videos", "test",
+        {"four test videos", "WatchAdFixture", "test",
             R"([{"at": 0.5, "click": "WatchAd"}, {"at": 2, "click": "WatchAd"}, {"at": 3.5, "click": "WatchAd"},
                 {"at": 5, "click": "WatchAd"}, {"at": 6.5, "quit": true}])",
             4, false, "Watch 1 video ads to unlock"},
-        {"a house video skipped, then one watched to the end", "house",
+        {"a house video skipped, then one watched to the end", "Upgrade", "house",
             R"([{"at": 0.5, "click": "WatchAd"}, {"at": 2, "click": "AdSkip"}, {"at": 5, "click": "WatchAd"},
                 {"at": 13, "quit": true}])",
             1, false, "Watch 4 video ads to unlock"},
-        {"no ads at all", "none", R"([{"at": 0.5, "click": "WatchAd"}, {"at": 1, "quit": true}])", 0, false,
+        {"no ads at all", "WatchAdFixture", "none", R"([{"at": 0.5, "click": "WatchAd"}, {"at": 1, "quit": true}])", 0, false,
             "No video available right now"},
     };
     for (const RunCase& c : cases) {
         SCOPED_TRACE(c.what);
         GameRun run;
-        const fs::path assets = run.UseOwnAssets();
-        std::ofstream(assets / "scenes" / "WatchAdFixture.json") << cFixtureScene;
+        if (std::string(c.scene) == "WatchAdFixture") {
+            const fs::path assets = run.UseOwnAssets();
+            std::ofstream(assets / "scenes" / "WatchAdFixture.json") << cFixtureScene;
+        }
         const fs::path script = run.Write("watch.json", c.script);
         const fs::path dump = run.Dir() / "out.json";
-        RunResult r = run.RunHeadless(
-            {"--ads", c.backend, "--scene", "WatchAdFixture", "--script", script.string(), "--dump", dump.string()});
+        RunResult r
+            = run.RunHeadless({"--ads", c.backend, "--scene", c.scene, "--script", script.string(), "--dump", dump.string()});
         ASSERT_EQ(r.status, 0) << r.err;
         json d = GameRun::ReadJson(dump);
         ASSERT_TRUE(d.is_object());

@@ -192,6 +192,11 @@ def canvas():
         # The download-now picture from the feed, bottom right (hidden while there is none).
         ui("DownloadNow", (150, 150), (-104, 110), BOTTOM_RIGHT,
            comps=[image("panel", (1, 1, 1, 1)), {"type": "Button", "onClick": [call("/Canvas", "PlayerSelectionHandler", "GoToDownload")]}]),
+        # The rewarded-video button and its line, above the download-now picture: the counter of the videos
+        # watched (WatchAdManager, beside the canvas) runs the video and writes the line.
+        pill_button("WatchAd", "WATCH AD", "icon_play", (-200, 262), GREEN,
+                    [call("/WatchAdManager", "WatchAdManager", "OnClickWatchAd")], size=(250, 76), anchor=BOTTOM_RIGHT, font=28),
+        label("WatchAdText", "", 24, (400, 40), (-200, 330), BOTTOM_RIGHT, color=CREAM),
         not_enough_coins(),
         rate_popup(),
         share_popup(),
@@ -222,6 +227,7 @@ def upgrade():
             ]),
             obj("Ships", children=[showroom_boat(i) for i in range(len(BOATS))]),
             *marina(),
+            obj("WatchAdManager", comps=[{"type": "WatchAdManager", "_text": "/Canvas/WatchAdText"}]),
             canvas(),
         ],
     }
