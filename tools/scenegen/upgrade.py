@@ -174,8 +174,8 @@ def canvas():
         ]),
         coin_plate("PricePlate", "_trainCost", "0", (0, -300), TOP, size=(240, 64), font=34),
         # The padlock over a boat not owned yet.
-        ui("TEX_LOCK", (170, 170), (0, 40), comps=[image("round", (0.08, 0.12, 0.22, 0.6), raycast=False)],
-           active=False, children=[icon("icon_lock", 112, (0, 4))]),
+        ui("TEX_LOCK", (140, 140), (0, -40), comps=[image("round", (0.08, 0.12, 0.22, 0.6), raycast=False)],
+           active=False, children=[icon("icon_lock", 92, (0, 4))]),
         arrow("BTN_LEFT_ARROW", (90, 50), LEFT, left=True),
         arrow("BTN_RIGHT_ARROW", (-90, 50), RIGHT, left=False),
         # Buy and play share the place: one of them shows.
