@@ -154,7 +154,7 @@ bool ReadRecording(const json& inStep, ScriptStep&, std::string& outError)
         outError = "\"recording\" is an object of the recorded run's settings";
         return false;
     }
-    static const std::set<std::string> cKeys = {"game", "seed", "fps", "width", "height", "scene", "ads"};
+    static const std::set<std::string> cKeys = {"game", "seed", "fps", "width", "height", "scene", "ads", "store"};
     for (auto it = r.begin(); it != r.end(); ++it)
         if (!cKeys.count(it.key())) {
             outError = "\"recording\" has no setting " + base::Echo(it.key());
@@ -175,6 +175,16 @@ bool ReadRecording(const json& inStep, ScriptStep&, std::string& outError)
             outError = std::string("\"recording\": \"") + key + "\" is a string";
             return false;
         }
+    if (r.contains("store")) {
+        const json& store = r["store"];
+        bool good = store.is_object();
+        for (auto it = good ? store.begin() : store.end(); good && it != store.end(); ++it)
+            good = it.value().is_string() || WholeNumber(it.value(), INT32_MIN, INT32_MAX).has_value();
+        if (!good) {
+            outError = "\"recording\": \"store\" is an object of keys with whole numbers or texts";
+            return false;
+        }
+    }
     if (r.contains("ads")) {
         const std::string ads = r["ads"].get<std::string>();
         if (ads != "house" && ads != "test" && ads != "none") {
@@ -348,6 +358,8 @@ bool AutomationScript::Parse(const json& inDoc, std::string& outError)
                 rs.height = r["height"].get<int>();
                 rs.scene = r.value("scene", "");
                 rs.ads = r.value("ads", "");
+                if (r.contains("store"))
+                    rs.store = r["store"];
                 mRecorded = rs;
             }
         }

@@ -33,6 +33,8 @@ struct RecordedSettings {
     int width = 1280, height = 720;
     std::string scene; // empty: the usual start through the menu
     std::string ads;
+    // The saved data the run started from (key: number or text); a replay starts from the same.
+    nlohmann::json store = nlohmann::json::object();
 };
 
 class AutomationScript {

@@ -198,6 +198,8 @@ bool GameApp::Setup(std::string& outError)
         mStore = std::make_unique<eng::MemoryStore>();
     }
     engine.SetStore(mStore.get());
+    if (!UseRecordedStore(outError))
+        return false;
 
     // Our own house ads in a window; headless runs show none unless asked.
     std::string backend = !mOptions.ads.empty() ? mOptions.ads : mOptions.headless ? "none" : "house";
@@ -274,6 +276,45 @@ void GameApp::SetupAudio()
     mEngine->AddSubsystem(mAudio.get());
 }
 
+namespace {
+
+nlohmann::json StoreAsJson(const eng::Store& inStore)
+{
+    nlohmann::json out = nlohmann::json::object();
+    for (const eng::Store::Entry& e : inStore.Entries())
+        out[e.key] = e.isInt ? nlohmann::json(e.intValue) : nlohmann::json(e.stringValue);
+    return out;
+}
+
+} // namespace
+
+bool GameApp::UseRecordedStore(std::string& outError)
+{
+    // Before any of the game runs: what a recording starts from.
+    if (!mOptions.record.empty())
+        mStartStore = StoreAsJson(*mStore);
+    const std::optional<RecordedSettings>& r = mScript.Recorded();
+    if (!r || r->store.empty())
+        return true;
+    const nlohmann::json now = StoreAsJson(*mStore);
+    if (now == r->store)
+        return true;
+    // Only a fresh store takes the recorded data: a player's own progress is never written over.
+    if (!now.empty()) {
+        outError = "the recording started from other saved data than " + (mDataDir / "settings.db").string()
+            + "; replay it with a fresh --data-dir";
+        return false;
+    }
+    eng::Store::Batch batch(mStore.get());
+    for (auto it = r->store.begin(); it != r->store.end(); ++it) {
+        if (it.value().is_string())
+            mStore->SetString(it.key(), it.value().get<std::string>());
+        else
+            mStore->SetInt(it.key(), it.value().get<int>());
+    }
+    return true;
+}
+
 bool GameApp::UseRecordedSettings(std::string& outError)
 {
     const std::optional<RecordedSettings>& r = mScript.Recorded();
@@ -316,6 +357,7 @@ void GameApp::StartRecording()
     rs.height = mEngine->ScreenHeight();
     rs.scene = mOptions.scene;
     rs.ads = mAdsBackend;
+    rs.store = mStartStore;
     std::string why;
     if (!mRecorder->Open(mOptions.record, rs, why)) {
         // Like an unwritable sound recording: the run goes on and ends with status 1.

@@ -51,6 +51,8 @@ private:
     // A replay takes its recording's settings; false when the command line asks for other ones.
     bool UseRecordedSettings(std::string& outError);
     void StartRecording(); // --record
+    // A recording keeps the saved data it started from; a replay starts from it in a fresh store.
+    bool UseRecordedStore(std::string& outError);
 
     CommandLine mOptions;
     int mSetupStatus = 2; // exit status when Setup fails: bad arguments, or 1 for a game installed incompletely
@@ -64,6 +66,7 @@ private:
     std::unique_ptr<Autopilot> mAutopilot; // --autopilot
     std::unique_ptr<InputRecorder> mRecorder; // --record
     std::string mAdsBackend; // the one in use
+    nlohmann::json mStartStore; // the store as a recorded run found it
     std::unique_ptr<eng::AudioSystem> mAudio;
     bool mRecordingFailed = false;
     std::unique_ptr<eng::Web> mWeb; // outlives the engine: the scenes' requests go before it

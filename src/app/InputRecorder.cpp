@@ -61,6 +61,7 @@ bool InputRecorder::Open(const std::string& inPath, const RecordedSettings& inSe
         {"width", inSettings.width}, {"height", inSettings.height}, {"ads", inSettings.ads}};
     if (!inSettings.scene.empty())
         settings["scene"] = inSettings.scene;
+    settings["store"] = inSettings.store;
     const std::string head = "[\n" + json{{"at", 0.0}, {"recording", settings}}.dump() + cClose;
     if (std::fwrite(head.data(), 1, head.size(), mFile) != head.size() || std::fflush(mFile) != 0) {
         outError = "cannot write the recording " + inPath + ": " + std::strerror(errno);

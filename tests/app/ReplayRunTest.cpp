@@ -50,9 +50,11 @@ const char* cHands = R"([
     {"at": 6.5, "quit": true}
 ])";
 
-TEST(ReplayRunTest, AHandPlayedRunReplaysToTheSameEnd)
+TEST(ReplayRunTest, AHandPlayedRunReplaysToTheSameEndFromTheSameSavedData)
 {
     GameRun recording, replay;
+    // A player who has played before: Level1 completed once, its coins paid into the store.
+    ASSERT_EQ(recording.RunHeadless({"--scene", "Level1", "--autopilot", "--seconds", "200"}).status, 0);
     const fs::path script = recording.Write("hands.json", cHands);
     const fs::path file = recording.Dir() / "recorded.json", recorded = recording.Dir() / "a.json";
     RunResult r = recording.RunHeadless({"--scene", "Level1", "--seed", "3", "--script", script.string(), "--record",
@@ -63,6 +65,7 @@ TEST(ReplayRunTest, AHandPlayedRunReplaysToTheSameEnd)
     ASSERT_TRUE(steps.is_array()) << GameRun::ReadBytes(file);
     EXPECT_EQ(steps[0]["recording"]["seed"], 3);
     EXPECT_EQ(steps[0]["recording"]["scene"], "Level1");
+    EXPECT_GT(steps[0]["recording"]["store"].value("totalCoins", 0), 100) << "the saved data the run started from";
     EXPECT_EQ(CountSteps(steps, "touch", "down"), 1);
     EXPECT_EQ(CountSteps(steps, "touch", "move"), 2);
     EXPECT_EQ(CountSteps(steps, "touch", "up"), 1);
@@ -78,6 +81,15 @@ TEST(ReplayRunTest, AHandPlayedRunReplaysToTheSameEnd)
     r = replay.RunHeadless({"--script", file.string(), "--dump", replayed.string()});
     ASSERT_EQ(r.status, 0) << r.err;
     ExpectSameEnd(GameRun::ReadJson(recorded), GameRun::ReadJson(replayed));
+
+    // Where other saved data is (a first start's), the replay refuses and leaves it as it was.
+    GameRun other;
+    ASSERT_EQ(other.RunHeadless({"--frames", "5"}).status, 0);
+    const std::string before = GameRun::ReadBytes(other.Data() / "settings.db");
+    r = other.RunHeadless({"--script", file.string()});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(Contains(r.err, "fresh --data-dir")) << r.err;
+    EXPECT_EQ(GameRun::ReadBytes(other.Data() / "settings.db"), before);
 }
 
 TEST(ReplayRunTest, AWindowedRunWithItsRealFrameTimesReplaysHeadlessToTheSameEnd)
@@ -146,6 +158,10 @@ TEST(ReplayRunTest, BadRecordingStepsAreRefusedByName)
         {"an unknown setting", R"([{"at": 0, "recording": {"seed": 1, "fps": 60, "width": 1280, "height": 720, "speed": 2}}])",
             "speed"},
         {"fps out of range", R"([{"at": 0, "recording": {"seed": 1, "fps": 0, "width": 1280, "height": 720}}])", "fps"},
+        {"store not an object", R"([{"at": 0, "recording": {"seed": 1, "fps": 60, "width": 1280, "height": 720, "store": []}}])",
+            "store"},
+        {"store value neither number nor text",
+            R"([{"at": 0, "recording": {"seed": 1, "fps": 60, "width": 1280, "height": 720, "store": {"a": 1.5}}}])", "store"},
         {"bad ads", R"([{"at": 0, "recording": {"seed": 1, "fps": 60, "width": 1280, "height": 720, "ads": "all"}}])", "ads"},
         {"two recordings", nullptr, "one recording"},
         {"frame time zero", R"([{"at": 0, "frame_times": [[0, 5]]}])", "frame_times"},
