@@ -301,6 +301,17 @@ TEST_F(RadarTest, TrackedObjectLifetimeAndFallbackPicture)
     EXPECT_FALSE(ownMarker);
 }
 
+// The list outlives the scene, but leaving the scene takes every tracked object with it, and so every entry.
+TEST_F(RadarTest, LeavingTheSceneEmptiesTheList)
+{
+    Build();
+    Track(0.0f, 5.0f);
+    Track(5.0f, 0.0f);
+    ASSERT_EQ(LiveMarkers(), 2);
+    world.Engine().DestroySceneObjects();
+    EXPECT_TRUE(BinnacleScript::RadarMarkers().empty());
+}
+
 TEST_F(RadarTest, MissingPlayerAndCameraAreReportedAndNothingMoves)
 {
     Build({.player = false, .camera = false});

@@ -223,6 +223,23 @@ TEST_F(SceneRenderTest, PicturesByNameForImagesAndCameraTargets)
     EXPECT_EQ(world->CountContaining("no picture named \"Nowhere\""), 1);
 }
 
+// A camera's picture exists before the UI that shows it is drawn, so it shows from the very first frame (the
+// level's radar starts with its mini-map), at the size the camera asks for.
+TEST_F(SceneRenderTest, CameraPictureShowsInTheUiFromTheFirstFrame)
+{
+    ASSERT_TRUE(Load("FirstFrame", R"({ "objects": [
+      { "name": "MapCam", "components": [ { "type": "Camera", "clear": "color", "backgroundColor": [1, 0, 0, 1],
+                                            "targetTexture": "FirstMap", "targetSize": 64 } ] },
+      { "name": "Canvas", "components": [ { "type": "Canvas" } ], "children": [
+        { "name": "Map", "components": [ { "type": "RectTransform", "sizeDelta": [200, 200] },
+                                         { "type": "Image", "sprite": "FirstMap", "color": [1, 1, 1, 1] } ] } ] } ] })"));
+    world->Frames(1);
+    Picture p = Shot("first-frame");
+    EXPECT_TRUE(Near(p.At(cWidth / 2, cHeight / 2), {255, 0, 0})) << "the camera's picture, not the image's white";
+    EXPECT_EQ(world->CountContaining("no picture named \"FirstMap\""), 0);
+    EXPECT_TRUE(render->RenderTarget("FirstMap"));
+}
+
 TEST_F(SceneRenderTest, WithoutRendererNothingIsDrawn)
 {
     render->SetRenderer(nullptr);
