@@ -46,6 +46,20 @@
 
 namespace {
 
+// An element's rect on the screen in pixels (empty, with a failure, when it has none).
+eng::Rect ScreenRectOf(LevelWorld& inWorld, const std::string& inPath)
+{
+    eng::GameObject* o = inWorld.Object(inPath);
+    eng::RectTransform* r = o ? o->GetComponent<eng::RectTransform>() : nullptr;
+    EXPECT_NE(r, nullptr) << inPath;
+    return r ? r->ScreenRect() : eng::Rect{};
+}
+
+bool Overlap(const eng::Rect& inA, const eng::Rect& inB)
+{
+    return inA.min.x < inB.max().x && inB.min.x < inA.max().x && inA.min.y < inB.max().y && inB.min.y < inA.max().y;
+}
+
 // The pause panel's sound button shows the choice the player left from the last run.
 TEST(Level1SceneTest, TheSoundButtonShowsTheStoredChoice)
 {
@@ -105,23 +119,15 @@ TEST(Level1SceneTest, ResultPanelsLeaveTheTopOfTheDisplayInView)
         SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
         LevelWorld world(0, width, height);
         ASSERT_TRUE(world.Load()) << world.LastLog();
-        auto screenRect = [&](const std::string& inPath) {
-            eng::GameObject* o = world.Object(inPath);
-            eng::RectTransform* r = o ? o->GetComponent<eng::RectTransform>() : nullptr;
-            EXPECT_NE(r, nullptr) << inPath;
-            return r ? r->ScreenRect() : eng::Rect{};
-        };
-        auto overlap = [](const eng::Rect& inA, const eng::Rect& inB) {
-            return inA.min.x < inB.max().x && inB.min.x < inA.max().x && inA.min.y < inB.max().y && inB.min.y < inA.max().y;
-        };
+        auto screenRect = [&](const std::string& inPath) { return ScreenRectOf(world, inPath); };
         for (const char* panel : {"Canvas/LC_PopUp", "Canvas/LF_PopUp"}) {
             SCOPED_TRACE(panel);
             const eng::Rect board = screenRect(std::string(panel) + "/Board");
             const eng::Rect ribbon = screenRect(std::string(panel) + "/Board/Ribbon");
             for (const char* line : {"Canvas/TimePlate", "Canvas/CatchPlate", "Canvas/FishCollectText", "Canvas/Pause"}) {
                 const eng::Rect top = screenRect(line);
-                EXPECT_FALSE(overlap(board, top)) << line;
-                EXPECT_FALSE(overlap(ribbon, top)) << line;
+                EXPECT_FALSE(Overlap(board, top)) << line;
+                EXPECT_FALSE(Overlap(ribbon, top)) << line;
             }
             EXPECT_GE(board.min.y, 0.0f) << "the board's bottom on the screen";
             EXPECT_GE(board.min.x, 0.0f);
@@ -266,15 +272,7 @@ TEST(Level1SceneTest, TheRadarLeavesTheControlsClear)
         LevelWorld world(0, width, height);
         ASSERT_TRUE(world.Load()) << world.LastLog();
         world.Frames(1);
-        auto screenRect = [&](const std::string& inPath) {
-            eng::GameObject* o = world.Object(inPath);
-            eng::RectTransform* r = o ? o->GetComponent<eng::RectTransform>() : nullptr;
-            EXPECT_NE(r, nullptr) << inPath;
-            return r ? r->ScreenRect() : eng::Rect{};
-        };
-        auto overlap = [](const eng::Rect& inA, const eng::Rect& inB) {
-            return inA.min.x < inB.max().x && inB.min.x < inA.max().x && inA.min.y < inB.max().y && inB.min.y < inA.max().y;
-        };
+        auto screenRect = [&](const std::string& inPath) { return ScreenRectOf(world, inPath); };
         const eng::Rect radar = screenRect("Canvas/Radar/Bezel");
         EXPECT_GE(radar.min.x, 0.0f);
         EXPECT_GE(radar.min.y, 0.0f);
@@ -283,7 +281,7 @@ TEST(Level1SceneTest, TheRadarLeavesTheControlsClear)
         for (const char* other :
             {"Canvas/TimePlate", "Canvas/CatchPlate", "Canvas/Pause", "Canvas/Horn", "Canvas/AnchorDown", "Canvas/AnchorUp",
                 "Canvas/SteeringWheel", "Canvas/Throttle", "Canvas/CollectFish_Btn", "Canvas/FishCollectText"})
-            EXPECT_FALSE(overlap(radar, screenRect(other))) << other;
+            EXPECT_FALSE(Overlap(radar, screenRect(other))) << other;
     }
 }
 
