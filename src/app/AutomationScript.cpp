@@ -5,6 +5,8 @@
 #include "platform/base/Echo.h"
 #include "platform/base/Files.h"
 #include "platform/engine/JsonFile.h"
+#include "platform/input/InputSystem.h"
+#include "platform/input/Key.h"
 
 #include <algorithm>
 #include <cmath>
@@ -86,15 +88,19 @@ bool ReadTouch(const json& inStep, ScriptStep& ioStep, std::string& outError)
 
 bool ReadKey(const json& inStep, ScriptStep& ioStep, std::string& outError)
 {
-    static const std::set<std::string> cKeys = {"Escape", "W", "A", "S", "D", "Up", "Down", "Left", "Right", "Space", "F11"};
     if (!ReadText(inStep, "key", ioStep.phase, outError))
         return false;
     if (ioStep.phase != "down" && ioStep.phase != "up") {
         outError = "\"key\" is down or up";
         return false;
     }
-    if (!inStep.contains("name") || !inStep["name"].is_string() || !cKeys.count(inStep["name"].get<std::string>())) {
-        outError = "\"name\" must be one of Escape, W, A, S, D, Up, Down, Left, Right, Space, F11";
+    // Every key the game knows, the gamepad's buttons included (a recording holds them as keys).
+    if (!inStep.contains("name") || !inStep["name"].is_string()
+        || eng::KeyFromName(inStep["name"].get<std::string>()) == eng::Key::None) {
+        std::string names;
+        for (int k = 1; k < int(eng::Key::Count); ++k)
+            names += std::string(names.empty() ? "" : ", ") + eng::KeyName(eng::Key(k));
+        outError = "\"name\" must be one of " + names;
         return false;
     }
     ioStep.name = inStep["name"].get<std::string>();
@@ -115,6 +121,23 @@ bool ReadAxis(const json& inStep, ScriptStep& ioStep, std::string& outError)
     }
     if (inStep["value"].is_number())
         ioStep.value = inStep["value"].get<double>();
+    return true;
+}
+
+// A gamepad's stick or triggers: the analog value an axis reads while no key of it is held.
+bool ReadPadAxis(const json& inStep, ScriptStep& ioStep, std::string& outError)
+{
+    if (!ReadText(inStep, "pad_axis", ioStep.name, outError))
+        return false;
+    if (!eng::AxisFromName(ioStep.name)) {
+        outError = "\"pad_axis\" is Vertical or Horizontal";
+        return false;
+    }
+    if (!inStep.contains("value") || !inStep["value"].is_number() || std::fabs(inStep["value"].get<double>()) > 1.0) {
+        outError = "a pad_axis step needs \"value\": a number from -1 to 1";
+        return false;
+    }
+    ioStep.value = inStep["value"].get<double>();
     return true;
 }
 
@@ -260,6 +283,7 @@ constexpr StepKind cStepKinds[] = {
     {"frame_times", ScriptStep::Kind::FrameTimes, ReadFrameTimes},
     {"end_frames", ScriptStep::Kind::EndFrames, ReadEndFrames},
     {"screen", ScriptStep::Kind::Screen, ReadScreen},
+    {"pad_axis", ScriptStep::Kind::PadAxis, ReadPadAxis},
 };
 
 // Keys that belong to one of the kinds above and are checked by its reader.
@@ -330,7 +354,7 @@ bool AutomationScript::Parse(const json& inDoc, std::string& outError)
         if (kinds != 1) {
             outError = where
                 + "needs exactly one action (click, touch, key, axis, screenshot, dump, pause, quit, or a recording's "
-                  "recording, frame_times, end_frames or screen)";
+                  "recording, frame_times, end_frames, screen or pad_axis)";
             return false;
         }
         ScriptStep s;

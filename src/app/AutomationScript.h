@@ -11,7 +11,8 @@
 struct ScriptStep {
     // Recording, FrameTimes, EndFrames and Screen are written by --record: the run's settings, the frame
     // times it really had, how many frames it ran, and the drawable's changes of size.
-    enum class Kind { Click, Touch, Key, Axis, Screenshot, Dump, Pause, Quit, Recording, FrameTimes, EndFrames, Screen };
+    // PadAxis is a gamepad's analog value, as a recording holds it.
+    enum class Kind { Click, Touch, Key, Axis, Screenshot, Dump, Pause, Quit, Recording, FrameTimes, EndFrames, Screen, PadAxis };
     double at = 0.0;
     Kind kind = Kind::Quit;
     std::string name; // click: button; key: key name; axis: axis name; screenshot/dump: file
@@ -21,7 +22,7 @@ struct ScriptStep {
     int width = 0, height = 0; // screen: the drawable's new size in pixels
     int64_t count = 0; // end_frames: frames the recorded run ran
     std::vector<std::pair<double, int64_t>> frameTimes; // frame_times: runs of (seconds, frames)
-    std::optional<double> value; // axis value; empty releases the axis
+    std::optional<double> value; // axis value; empty releases the axis. pad_axis: the stick's value
     bool flag = false; // pause
 };
 

@@ -405,6 +405,9 @@ bool GameApp::ApplyStep(const ScriptStep& inStep, std::string& outError, bool& o
     case K::FrameTimes:
     case K::EndFrames:
         return true; // read before the run started
+    case K::PadAxis:
+        sInput->input.Push(eng::InputEvent::AxisEvent(*eng::AxisFromName(inStep.name), float(*inStep.value)));
+        return true;
     case K::Screen:
         mEngine->SetScreenSize(inStep.width, inStep.height);
         if (mRecorder)

@@ -32,6 +32,8 @@ const char* PhaseName(eng::InputEvent::Type inType)
         return "down";
     case T::KeyUp:
         return "up";
+    case T::AxisMove:
+        return "move";
     }
     return "up";
 }
@@ -121,6 +123,10 @@ void InputRecorder::Add(json inStep)
 void InputRecorder::OnInputApplied(const eng::InputEvent& inEvent)
 {
     using T = eng::InputEvent::Type;
+    if (inEvent.type == T::AxisMove) {
+        Add({{"pad_axis", inEvent.axis == eng::Axis::Vertical ? "Vertical" : "Horizontal"}, {"value", double(inEvent.value)}});
+        return;
+    }
     if (inEvent.type == T::KeyDown || inEvent.type == T::KeyUp) {
         if (inEvent.key != eng::Key::None)
             Add({{"key", PhaseName(inEvent.type)}, {"name", eng::KeyName(inEvent.key)}});

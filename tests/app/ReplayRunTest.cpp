@@ -92,6 +92,35 @@ TEST(ReplayRunTest, AHandPlayedRunReplaysToTheSameEndFromTheSameSavedData)
     EXPECT_EQ(GameRun::ReadBytes(other.Data() / "settings.db"), before);
 }
 
+TEST(ReplayRunTest, GamepadInputReplaysToTheSameEnd)
+{
+    // The triggers as the throttle, the stick on the wheel, the horn's button, start for the pause panel.
+    GameRun recording, replay;
+    const fs::path script = recording.Write("pad.json", R"([
+        {"at": 0.2, "pad_axis": "Vertical", "value": 0.8},
+        {"at": 1.0, "pad_axis": "Horizontal", "value": -0.6},
+        {"at": 1.5, "key": "down", "name": "PadY"},
+        {"at": 1.6, "key": "up", "name": "PadY"},
+        {"at": 2.0, "pad_axis": "Horizontal", "value": 0},
+        {"at": 3.0, "key": "down", "name": "PadStart"},
+        {"at": 3.1, "key": "up", "name": "PadStart"},
+        {"at": 3.5, "quit": true}
+    ])");
+    const fs::path file = recording.Dir() / "recorded.json", recorded = recording.Dir() / "a.json";
+    RunResult r = recording.RunHeadless(
+        {"--scene", "Level1", "--script", script.string(), "--record", file.string(), "--dump", recorded.string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const json steps = GameRun::ReadJson(file);
+    ASSERT_TRUE(steps.is_array()) << GameRun::ReadBytes(file);
+    EXPECT_EQ(CountSteps(steps, "pad_axis"), 3);
+    EXPECT_EQ(CountSteps(steps, "key"), 4);
+
+    const fs::path replayed = replay.Dir() / "b.json";
+    r = replay.RunHeadless({"--script", file.string(), "--dump", replayed.string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    ExpectSameEnd(GameRun::ReadJson(recorded), GameRun::ReadJson(replayed));
+}
+
 TEST(ReplayRunTest, AWindowedRunWithItsRealFrameTimesReplaysHeadlessToTheSameEnd)
 {
     if (!GameRun::HasVirtualDisplay())
@@ -173,6 +202,9 @@ TEST(ReplayRunTest, BadRecordingStepsAreRefusedByName)
         {"screen too small", R"([{"at": 0, "screen": [8, 720]}])", "screen"},
         {"finger out of range", R"([{"at": 0, "touch": "down", "x": 1, "y": 1, "finger": 100}])", "finger"},
         {"unknown touch phase", R"([{"at": 0, "touch": "tap", "x": 1, "y": 1}])", "touch"},
+        {"unknown pad axis", R"([{"at": 0, "pad_axis": "Sideways", "value": 0.5}])", "pad_axis"},
+        {"pad value beyond the stick", R"([{"at": 0, "pad_axis": "Vertical", "value": 1.5}])", "pad_axis"},
+        {"unknown key", R"([{"at": 0, "key": "down", "name": "Q"}])", "PadStart"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

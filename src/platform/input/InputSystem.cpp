@@ -321,7 +321,10 @@ void InputSystem::BeforeUpdate()
         for (size_t k = 1; k < cKeyCount; ++k)
             if (mHeld[k])
                 mQueue.push_front(InputEvent::KeyEvent(InputEvent::Type::KeyUp, Key(k)));
-        mPad = {};
+        // As events, like the releases, so whoever watches the input (a recording) sees the sticks let go.
+        for (size_t a = 0; a < mPad.size(); ++a)
+            if (mPad[a] != 0.0f)
+                mQueue.push_front(InputEvent::AxisEvent(Axis(a), 0.0f));
     }
     std::vector<InputEvent> applied;
     while (!mQueue.empty()) {
