@@ -175,6 +175,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, LevelScene,
 // What a level asks of the player, read from the running level.
 struct Demands {
     int time = 0, target = 0, sharks = 0, spots = 0;
+    int obstacles = 0; // on the water: the shore round the play area not counted
     std::set<std::pair<int, int>> layout; // every obstacle's place, to the metre
 };
 
@@ -192,12 +193,15 @@ Demands Read(const std::string& inScene)
     for (eng::GameObject* o : eng::GameObject::FindGameObjectsWithTag("Obstacle")) {
         const eng::Vec3 p = o->transform()->position();
         d.layout.insert({int(std::lround(p.x)), int(std::lround(p.z))});
+        const std::string root = o->Path().substr(0, o->Path().find('/'));
+        if (root.rfind("Coast", 0) != 0 && root.rfind("Shore", 0) != 0)
+            ++d.obstacles;
     }
     return d;
 }
 
-// Level by level the target and the time allowed rise, and the sharks never get fewer; there are always
-// spots enough to land the target at the catch's average of 3 kg.
+// Level by level the target and the time allowed rise, and the sharks and the obstacles on the water never
+// get fewer; there are always spots enough to land the target at the catch's average of 3 kg.
 TEST(LevelScenes, EachLevelAsksMoreThanTheOneBefore)
 {
     Demands last;
@@ -209,6 +213,7 @@ TEST(LevelScenes, EachLevelAsksMoreThanTheOneBefore)
             EXPECT_GT(d.target, last.target);
             EXPECT_GT(d.time, last.time);
             EXPECT_GE(d.sharks, last.sharks);
+            EXPECT_GE(d.obstacles, last.obstacles);
         }
         last = d;
     }
