@@ -574,10 +574,9 @@ def described_level(d):
     shore_groups, shore_shapes = shore(d["bounds"], d["shore"])
     obstacles = [s for _, shapes in placed for s in shapes] + channel_shapes + shore_shapes
     jetty = ("rect", START_JETTY[0] - 1.7, START_JETTY[1] - 7, START_JETTY[0] + 1.7, START_JETTY[1] + 7)
-    dock = [("rect",) + tuple(v for pair in zip(*[(ex + a, ez + b) for a, b in [turn(d["end"]["heading"], DOCK_X + sx * 1.7, sz * 7)
-                                                                                  for sx in (-1, 1) for sz in (-1, 1)]])
-                                for v in (min(pair), max(pair)))]
-    dock = [("rect", dock[0][1], dock[0][3], dock[0][2], dock[0][4])]
+    corners = [turn(d["end"]["heading"], DOCK_X + sx * 1.7, sz * 7) for sx in (-1, 1) for sz in (-1, 1)]
+    xs, zs = [ex + a for a, _ in corners], [ez + b for _, b in corners]
+    dock = [("rect", min(xs), min(zs), max(xs), max(zs))]  # the berth's own pier
 
     # The level's own checks.
     for x, z in spot_places:
