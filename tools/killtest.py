@@ -92,6 +92,32 @@ def read_store(folder):
     return {k: str(v) for k, v in rows}
 
 
+def boat_prices():
+    """The boat-selection screen's prices, from its scene; empty when there is no such screen."""
+    path = ROOT / "assets" / "scenes" / "Upgrade.json"
+    if not path.exists():
+        return []
+    found = []
+
+    def walk(node):
+        for comp in node.get("components", []):
+            if "TrainCost" in comp:
+                found.append(comp["TrainCost"])
+        for child in node.get("children", []):
+            walk(child)
+
+    for node in json.loads(path.read_text()).get("objects", []):
+        walk(node)
+    return found[0] if found else []
+
+
+def wealth(values, prices):
+    """Coins plus what the owned boats cost: a purchase keeps it, earning raises it, nothing may lower it."""
+    coins = int(values.get("totalCoins", "0") or 0)
+    owned = values.get("TRAINS", "").split("#")
+    return coins + sum(p for p, o in zip(prices, owned) if o == "1")
+
+
 def scenarios():
     """Runs that earn, buy and unlock, as argument lists; the buying runs need the boat-selection scene."""
     runs = [["--scene", f"Level{n}", "--autopilot", "--seconds", "320"] for n in (1, 1, 2)]
@@ -99,7 +125,7 @@ def scenarios():
     runs = [r for r in runs if (scenes / (r[1] + ".json")).exists()]
     if (scenes / "Upgrade.json").exists():
         runs.append(["--scene", "Upgrade", "--script", "BUY"])
-        runs.append(["--scene", "Upgrade", "--script", "PROMO"])
+        runs.append(["--scene", "Upgrade", "--ads", "test", "--script", "PROMO"])
     return runs
 
 
@@ -116,10 +142,11 @@ def buy_script(rng):
 
 
 def promo_script(rng):
-    names = ["youtubeBTN", "BTN_Offer", "ShareFB", "DownloadNow"]
+    # Free coins, the share offer (coins and every level), and rewarded videos towards boat 1.
+    names = ["youtubeBTN", "BTN_Offer", "ShareFB", "WatchAd", "WatchAd", "WatchAd"]
     steps, t = [], 0.5
     for name in rng.sample(names, rng.randint(1, len(names))):
-        t += 0.4
+        t += 1.5 if name == "WatchAd" else 0.4
         steps.append({"at": round(t, 2), "click": name})
     steps.append({"at": round(t + 0.6, 2), "quit": True})
     return steps
@@ -137,6 +164,7 @@ class Worker:
         self.rng = random.Random(args.seed * 1000 + index)
         self.durations = {}
         self.runs = scenarios()
+        self.prices = boat_prices()
 
     def take(self):
         with self.lock:
@@ -180,10 +208,14 @@ class Worker:
             proc.send_signal(signal.SIGKILL)
             proc.wait()
             killed = True
+            with self.lock:
+                self.counter[1] += 1
         err = proc.stderr.read()
         if not killed:
             self.durations[key] = time.monotonic() - start
-            if proc.returncode != 0:
+            # A button the random script presses may be hidden by what earlier runs did (a boat already bought).
+            benign = proc.returncode == 2 and "no active button of that name" in err
+            if proc.returncode != 0 and not benign:
                 self.fail(f"{' '.join(cmd)} ended with {proc.returncode}: {err[-400:]}")
                 return
         complaints = [line for line in err.splitlines() if "Settings store:" in line]
@@ -205,6 +237,9 @@ class Worker:
         if after not in allowed:
             lost = {k: (committed.get(k), after.get(k)) for k in set(committed) | set(after) if committed.get(k) != after.get(k)}
             self.fail(f"after a kill in {key} at {delay:.3f}s the store differs from its committed writes: {lost}")
+        elif wealth(after, self.prices) < wealth(before, self.prices):
+            self.fail(f"after a kill in {key} at {delay:.3f}s coins and boats are worth less than before: "
+                      f"{before.get('totalCoins')} coins, {before.get('TRAINS')} -> {after.get('totalCoins')}, {after.get('TRAINS')}")
 
 
 def main():
@@ -220,7 +255,7 @@ def main():
     if args.work is None:
         tmp = tempfile.TemporaryDirectory(prefix="killtest-")
         args.work = tmp.name
-    counter, lock, failures = [0], threading.Lock(), []
+    counter, lock, failures = [0, 0], threading.Lock(), []
     workers = [Worker(i, args, counter, lock, failures) for i in range(args.jobs)]
     started = time.monotonic()
     threads = [threading.Thread(target=w.run) for w in workers]
@@ -231,7 +266,7 @@ def main():
     stores = [read_store(w.folder) for w in workers]
     coins = [int(s.get("totalCoins", "0")) for s in stores]
     owned = [s.get("TRAINS", "").count("1") for s in stores]
-    print(f"killtest: {counter[0]} runs, {len(failures)} failures, {time.monotonic() - started:.0f} s; "
+    print(f"killtest: {counter[0]} runs ({counter[1]} killed), {len(failures)} failures, {time.monotonic() - started:.0f} s; "
           f"coins per folder {coins}, boats owned {owned}, scenarios {[r[1] for r in workers[0].runs]}")
     return 1 if failures else 0
 
