@@ -31,13 +31,14 @@ SDL_Event Axis(Uint8 inAxis, Sint16 inValue)
     e.caxis.value = inValue;
     return e;
 }
-SDL_Event Removed()
+SDL_Event Device(Uint32 inType, Sint32 inWhich = 3)
 {
     SDL_Event e{};
-    e.type = SDL_CONTROLLERDEVICEREMOVED;
-    e.cdevice.which = 3;
+    e.type = inType;
+    e.cdevice.which = inWhich;
     return e;
 }
+SDL_Event Removed() { return Device(SDL_CONTROLLERDEVICEREMOVED); }
 
 // "Up+" for a key down, "Up-" for a key up, "V=0.50" for the throttle axis.
 std::string Describe(const InputEvent& inEvent)
@@ -99,6 +100,8 @@ TEST(GamepadTranslate, ControllerEventsBecomeTheGamesControls)
             {Axis(SDL_CONTROLLER_AXIS_RIGHTY, -full), Axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, half),
                 Axis(SDL_CONTROLLER_AXIS_RIGHTY, 0)},
             {"V=1.00", "V=-0.41"}},
+        {"a pad plugged in that cannot be opened changes nothing, and its buttons still count",
+            {Device(SDL_CONTROLLERDEVICEADDED, 99), Button(true, SDL_CONTROLLER_BUTTON_A)}, {"Enter+"}},
         {"a pad pulled out lets go of all it held",
             {Button(true, SDL_CONTROLLER_BUTTON_X), Axis(SDL_CONTROLLER_AXIS_LEFTX, -full),
                 Axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, full), Removed()},
