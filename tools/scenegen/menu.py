@@ -136,6 +136,21 @@ def cross_promo():
     ])
 
 
+def feed_reader():
+    """The cross-promotion feed's reader for this app, number 7 of the maker's feed, in the landscape layout."""
+    return obj("ReadXML", comps=[{"type": "ReadXML", "game_id": 7, "isPortrait": False,
+                                  "crossImageSprite": "/Canvas/CrossPopUp/Board/crossImageSprite",
+                                  "CrossPopUp": "/Canvas/CrossPopUp", "LoadingPopUp": "/Canvas/LoadingPopUp"}])
+
+
+def loading_overlay():
+    """Over everything while the promotion is on its way: 10 s at most, gone at once when there is no feed."""
+    return ui("LoadingPopUp", (0, 0), stretch=True, comps=[image(None, (0.02, 0.08, 0.16, 0.55))], children=[
+        ui("Spinner", (96, 96), (0, 20), comps=[image("spinner", raycast=False), {"type": "LoadingRotate"}]),
+        label("LoadingText", "Loading...", 36, (600, 60), (0, -70)),
+    ])
+
+
 def menu():
     play_row = -100
     like = round_button("BTN_LIKE", "icon_like", (0, play_row), (0.5, 0.5), (0.95, 0.36, 0.45, 1), pressed("BTN_LIKE"), size=110)
@@ -150,6 +165,7 @@ def menu():
                                            "playBG": "/Canvas/PlayBG", "likeBtn": "/Canvas/BTN_LIKE",
                                            "settingBtn": "/Canvas/BTN_SETTING", "SettingPage": "/Canvas/SettingPage",
                                            "crossPromo": "/Canvas/CrossPopUp"}]),
+            feed_reader(),
             *backdrop(),
             canvas([
                 # The title hangs from the top edge (over the sky on a tall screen); the buttons keep to the middle.
@@ -169,6 +185,7 @@ def menu():
                 exit_question(),
                 privacy_notice(),
                 cross_promo(),
+                loading_overlay(),
             ]),
         ],
     }
