@@ -15,7 +15,8 @@ namespace {
 std::string FullFeed(const std::string& inBase)
 {
     return "<tolvek><g7 imagep=\"" + inBase + "/p.png\" imagel=\"" + inBase + "/l.png\" linkto=\"https://example.com/promoted\" "
-        + "ratetext=\"Rate us\" unlockmode=\"0\" downloadnow=\"" + inBase + "/d.png\" downloadnow_goto=\"https://example.com/d\"/></tolvek>";
+        + "ratetext=\"Rate us\" unlockmode=\"0\" downloadnow=\"" + inBase
+        + "/d.png\" downloadnow_goto=\"https://example.com/d\"/></tolvek>";
 }
 
 bool Opened(const json& inDump, const std::string& inUrl)
@@ -42,8 +43,10 @@ TEST(ReadXMLRunTest, TheMenuShowsTheFeedsPanelAndFollowsItsLink)
     server.Serve("/d.png", Answer(200, TestPng(16, 16, 0xFFC020FF), "image/png"));
     GameRun run;
     const std::string d = run.Dir().string();
-    const auto script = run.Write("feed-script.json", R"([{"at": 4, "dump": ")" + d + R"(/shown.json"}, {"at": 4.2, "click": "Cross"},
-        {"at": 4.6, "dump": ")" + d + R"(/followed.json"}, {"at": 4.7, "quit": true}])");
+    const auto script = run.Write("feed-script.json",
+        R"([{"at": 4, "dump": ")" + d + R"(/shown.json"}, {"at": 4.2, "click": "Cross"},
+        {"at": 4.6, "dump": ")"
+            + d + R"(/followed.json"}, {"at": 4.7, "quit": true}])");
     RunResult r = run.RunHeadless({"--feed-base", server.Base(), "--script", script.string()});
     ASSERT_EQ(r.status, 0) << r.err;
     const json shown = GameRun::ReadJson(run.Dir() / "shown.json");
@@ -82,8 +85,10 @@ TEST(ReadXMLRunTest, WithoutAFeedTheMenuIsUsableAtOnce)
         SCOPED_TRACE(c.what);
         GameRun run;
         const std::string d = run.Dir().string();
-        const auto script = run.Write("menu-script.json", R"([{"at": 2.5, "dump": ")" + d + R"(/menu.json"}, {"at": 2.6, "click": "BTN_PLAY"},
-            {"at": 5, "dump": ")" + d + R"(/next.json"}, {"at": 5.1, "quit": true}])");
+        const auto script = run.Write("menu-script.json",
+            R"([{"at": 2.5, "dump": ")" + d + R"(/menu.json"}, {"at": 2.6, "click": "BTN_PLAY"},
+            {"at": 5, "dump": ")"
+                + d + R"(/next.json"}, {"at": 5.1, "quit": true}])");
         std::vector<std::string> args = c.args;
         args.insert(args.end(), {"--script", script.string()});
         RunResult r = run.RunHeadless(args);

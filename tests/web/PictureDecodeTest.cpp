@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 TEST(PictureDecodeTest, DecodesWithinTheCapsAndRefusesTheRest)
@@ -40,6 +42,38 @@ TEST(PictureDecodeTest, DecodesWithinTheCapsAndRefusesTheRest)
             EXPECT_EQ(p.width, 0);
             EXPECT_TRUE(p.rgba.empty());
         }
+    }
+}
+
+// A table that claims more codes than a JPEG may have once made the decoder write past its tables.
+TEST(PictureDecodeTest, AJpegWithAnOverfullHuffmanTableIsRefused)
+{
+    // An 8x8 one-component frame and a DC table with inCodes codes of lengths 1 and 2, then the end.
+    auto jpeg = [](int inCodes) {
+        std::string j("\xFF\xD8\xFF\xC0\x00\x0B\x08\x00\x08\x00\x08\x01\x01\x11\x00", 15);
+        std::string table(1, '\0');
+        table += char(std::min(inCodes, 255));
+        table += char(std::max(0, inCodes - 255));
+        table += std::string(14, '\0');
+        table += std::string(size_t(inCodes), '\x01');
+        const size_t length = table.size() + 2;
+        j += std::string("\xFF\xC4", 2) + char(length >> 8) + char(length & 0xFF) + table;
+        return j + std::string("\xFF\xD9", 2);
+    };
+    for (int codes : {257, 510}) {
+        SCOPED_TRACE(codes);
+        eng::Picture p;
+        std::string error;
+        EXPECT_FALSE(eng::DecodePicture(jpeg(codes), {}, p, error));
+        EXPECT_NE(error.find("damaged JPEG"), std::string::npos) << error;
+    }
+    // A table that fits is no reason to refuse.
+    for (int codes : {2, 256}) {
+        SCOPED_TRACE(codes);
+        eng::Picture p;
+        std::string error;
+        eng::DecodePicture(jpeg(codes), {}, p, error);
+        EXPECT_EQ(error.find("damaged JPEG"), std::string::npos) << error;
     }
 }
 

@@ -36,6 +36,33 @@ bool PngHeaderSize(std::string_view inBytes, uint32_t& outWidth, uint32_t& outHe
     return true;
 }
 
+// A JPEG Huffman table holds at most 256 codes. The stb_image this game is built with trusts the counts a
+// file gives and writes past its tables when they add up to more, so every table a file could define is
+// checked first. Each 0xFF 0xC4 pair is read as a table definition, wherever it stands: stb finds markers
+// the same way, and a false alarm inside other data only refuses an odd picture.
+bool JpegTablesFit(std::string_view inBytes)
+{
+    auto at = [&](size_t inIndex) { return inIndex < inBytes.size() ? uint8_t(inBytes[inIndex]) : 0u; };
+    if (at(0) != 0xFF || at(1) != 0xD8)
+        return true; // not a JPEG
+    for (size_t p = 2; p + 1 < inBytes.size(); ++p) {
+        if (at(p) != 0xFF || at(p + 1) != 0xC4)
+            continue;
+        long left = long(at(p + 2) << 8 | at(p + 3)) - 2;
+        size_t table = p + 4;
+        while (left > 0 && table < inBytes.size()) {
+            size_t codes = 0;
+            for (size_t i = 1; i <= 16; ++i)
+                codes += at(table + i);
+            if (codes > 256)
+                return false;
+            table += 17 + codes;
+            left -= long(17 + codes);
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 bool DecodePicture(std::string_view inBytes, const PictureLimits& inLimits, Picture& outPicture, std::string& outError)
@@ -61,6 +88,10 @@ bool DecodePicture(std::string_view inBytes, const PictureLimits& inLimits, Pict
     }
     if (w <= 0 || h <= 0 || w > inLimits.maxSide || h > inLimits.maxSide) {
         outError = "the picture is " + std::to_string(w) + "x" + std::to_string(h) + " pixels, larger than the " + allowed;
+        return false;
+    }
+    if (!JpegTablesFit(inBytes)) {
+        outError = "the picture is a damaged JPEG (a Huffman table with more than 256 codes)";
         return false;
     }
     int dw = 0, dh = 0;
