@@ -1,7 +1,8 @@
-// Level1 in play, three seconds in with the throttle half ahead: the boat under way, the sharks swimming,
-// the display up. One fixed step (physics and the behaviours' fixed updates with their contact events), one
-// whole frame without drawing (as headless runs and the autopilot's tests play it), and one drawn frame at
-// 1280x720 offscreen. Run with --benchmark_enable_random_interleaving=true to compare them side by side.
+// Every level in play (each LevelN of the assets), three seconds in with the throttle half ahead: the boat
+// under way, the sharks swimming, the display up. One fixed step (physics and the behaviours' fixed updates
+// with their contact events), one whole frame without drawing (as headless runs and the autopilot's tests play
+// it), and one drawn frame at 1280x720 offscreen. Run with --benchmark_enable_random_interleaving=true to
+// compare them side by side; --benchmark_filter=Level3/ for one level.
 #include "art/MeshResolver.h"
 #include "art/Sprites.h"
 #include "core/AppServices.h"
@@ -22,8 +23,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -36,10 +39,11 @@ eng::OffscreenGpu& Gpu()
 // The level with the services the app gives it; drawn when a GPU is passed.
 class Play {
 public:
-    explicit Play(eng::OffscreenGpu* inGpu)
+    Play(int inLevel, eng::OffscreenGpu* inGpu)
+        : mLevel(inLevel)
     {
         GlobalVariables::ResetToDefaults();
-        GlobalVariables::iCurrentLevel = 1;
+        GlobalVariables::iCurrentLevel = inLevel;
         eng::EngineSettings settings;
         settings.assetsRoot = BOATGAME_ASSETS;
         settings.logToStderr = false;
@@ -73,7 +77,7 @@ public:
     // Loads the level and plays three seconds of it; false if it does not load.
     bool UnderWay()
     {
-        if (!mEngine->GetScenes().LoadSceneNow("Level1"))
+        if (!mEngine->GetScenes().LoadSceneNow("Level" + std::to_string(mLevel)))
             return false;
         mInput.SetAxisOverride(eng::Axis::Vertical, 0.5f);
         for (int i = 0; i < 180; ++i)
@@ -85,6 +89,7 @@ public:
     int Sharks() const { return int(eng::GameObject::FindGameObjectsWithTag("shark").size()); }
 
 private:
+    int mLevel;
     eng::MemoryStore mStore;
     std::unique_ptr<eng::Ads> mAds = eng::CreateAds("none", [](const std::string&) {});
     eng::Tweener mTweener;
@@ -96,11 +101,11 @@ private:
 };
 
 // The level under way, undrawn, timing inStep.
-template <class F> void Undrawn(benchmark::State& ioState, F&& inStep)
+template <class F> void Undrawn(benchmark::State& ioState, int inLevel, F&& inStep)
 {
-    Play play(nullptr);
+    Play play(inLevel, nullptr);
     if (!play.UnderWay()) {
-        ioState.SkipWithError("Level1 does not load");
+        ioState.SkipWithError("the level does not load");
         return;
     }
     for (auto _ : ioState)
@@ -108,25 +113,25 @@ template <class F> void Undrawn(benchmark::State& ioState, F&& inStep)
     ioState.counters["sharks"] = play.Sharks();
 }
 
-void BM_Level1FixedStep(benchmark::State& ioState)
+void FixedStep(benchmark::State& ioState, int inLevel)
 {
-    Undrawn(ioState, [](eng::Engine& ioEngine) { ioEngine.RunFixedStep(); });
+    Undrawn(ioState, inLevel, [](eng::Engine& ioEngine) { ioEngine.RunFixedStep(); });
 }
-void BM_Level1FrameUndrawn(benchmark::State& ioState)
+void FrameUndrawn(benchmark::State& ioState, int inLevel)
 {
-    Undrawn(ioState, [](eng::Engine& ioEngine) { ioEngine.Frame(1.0 / 60.0); });
+    Undrawn(ioState, inLevel, [](eng::Engine& ioEngine) { ioEngine.Frame(1.0 / 60.0); });
 }
 
-void BM_Level1FrameDrawn(benchmark::State& ioState)
+void FrameDrawn(benchmark::State& ioState, int inLevel)
 {
     eng::OffscreenGpu& gpu = Gpu();
     if (!gpu.renderer) {
         ioState.SkipWithError(("no GL context: " + gpu.error).c_str());
         return;
     }
-    Play play(&gpu);
+    Play play(inLevel, &gpu);
     if (!play.UnderWay()) {
-        ioState.SkipWithError("Level1 does not load");
+        ioState.SkipWithError("the level does not load");
         return;
     }
     gpu.renderer->Finish();
@@ -140,10 +145,32 @@ void BM_Level1FrameDrawn(benchmark::State& ioState)
     ioState.counters["sharks"] = play.Sharks();
 }
 
-BENCHMARK(BM_Level1FixedStep)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Level1FrameUndrawn)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Level1FrameDrawn)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The levels the assets hold, in order: Level1, Level2, ...
+std::vector<int> Levels()
+{
+    std::vector<int> levels;
+    for (int n = 1; n <= 99; ++n)
+        if (std::filesystem::exists(std::filesystem::path(BOATGAME_ASSETS) / "scenes" / ("Level" + std::to_string(n) + ".json")))
+            levels.push_back(n);
+    return levels;
+}
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    for (int n : Levels()) {
+        const std::string level = "Level" + std::to_string(n);
+        benchmark::RegisterBenchmark((level + "/FixedStep").c_str(), FixedStep, n)->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark((level + "/FrameUndrawn").c_str(), FrameUndrawn, n)->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark((level + "/FrameDrawn").c_str(), FrameDrawn, n)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
