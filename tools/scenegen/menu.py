@@ -120,8 +120,8 @@ def privacy_notice():
     path = "/Canvas/PrivacyPopUp"
     return ui("PrivacyPopUp", (1000, 150), (0, 16), (0.5, 0), pivot=(0.5, 0), active=False, comps=[
         image("board_wide"), {"type": "PopUpSwitch"}, slide(DOWN, 0.6, 0.3)], children=[
-        label("Line1", "Your progress is kept on this device only.", 28, (700, 40), (-120, 22), align=-1),
-        label("Line2", "Our privacy policy is in SETTINGS.", 28, (700, 40), (-120, -22), color=(0.80, 0.88, 1.0, 1), align=-1),
+        label("Line1", "Your progress is kept on this device only.", 28, (640, 40), (-90, 22), align=-1),
+        label("Line2", "Our privacy policy is in SETTINGS.", 28, (640, 40), (-90, -22), color=(0.80, 0.88, 1.0, 1), align=-1),
         pill_button("PrivacyOK", "OK", "icon_play", (375, 0), GREEN, [panel_switch(path, "Close")], size=(180, 84), font=34),
     ])
 
@@ -171,7 +171,7 @@ def menu():
                 # The title hangs from the top edge (over the sky on a tall screen); the buttons keep to the middle.
                 title("BOAT GAME", 112, (0, -155), (0.5, 1)),
                 title("FISH THE SEAS - BEAT THE CLOCK", 32, (0, -238), (0.5, 1), box=(900, 48), name="Tagline", colour=(1.0, 0.90, 0.55, 1), drop=3),
-                ui("PlayBG", (440, 440), (0, play_row), comps=[image("light_rays", (1, 1, 1, 0.45), raycast=False),
+                ui("PlayBG", (440, 440), (0, play_row), comps=[image("light_rays", (1, 1, 1, 0.35), raycast=False),
                                                               {"type": "Animator", "controller": "MenuPlayLight", "enabled": False}]),
                 pill_button("BTN_PLAY", "PLAY", "icon_play", (0, play_row), (1, 0.6, 0.1, 1), pressed("BTN_PLAY"), size=(320, 100), font=48),
                 like,
