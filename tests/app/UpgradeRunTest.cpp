@@ -1,6 +1,7 @@
 // The boat selection in the real game, headless and scripted: from the start through the menu into "Upgrade",
 // buying boat 1 with coins enough or seeing the not-enough-coins panel without, then on through level selection
-// into "Level1"; a second run on the same data keeps coins, boats and levels.
+// into "Level1"; the level played by the autopilot and NEXT back to "Upgrade"; a later run on the same data
+// keeps coins, boats and levels.
 #include "GameRun.h"
 
 #include "platform/store/SqliteStore.h"
@@ -113,6 +114,27 @@ TEST(UpgradeRunTest, FromTheMenuThroughBoatSelectionIntoTheFirstLevel)
         EXPECT_EQ(level["globals"]["i_CurrentTrainSelected"], c.affordable ? 1 : 0) << "the level has the boat chosen";
         EXPECT_TRUE(DumpShown(level, c.affordable ? "Ships/Boat1" : "Ships/Boat0"));
 
+        // The level played by the autopilot (a run of its own, started in the level, where the first run left
+        // off), and its NEXT back to the boat selection: paid, the next level open, the boats kept.
+        const fs::path next = run.Write("next.json",
+            R"([
+            {"at": 200, "click": "LC_Next"},
+            {"at": 204, "dump": ")"
+                + (run.Dir() / "next-upgrade.json").string() + R"("},
+            {"at": 204, "quit": true}
+        ])");
+        RunResult played = run.RunHeadless({"--scene", "Level1", "--autopilot", "--seed", "1", "--script", next.string()});
+        ASSERT_EQ(played.status, 0) << played.err;
+        const json back = GameRun::ReadJson(run.Dir() / "next-upgrade.json");
+        ASSERT_TRUE(back.is_object());
+        EXPECT_EQ(back["scene"], "Upgrade");
+        EXPECT_EQ(CountLines(back, "LevelComplete Here"), 1);
+        EXPECT_GT(Coins(back), Coins(buy) + 5000) << "a completed level pays at least its 5 kg";
+        EXPECT_EQ(back["store"]["totalCoins"], Coins(back));
+        EXPECT_EQ(Ownership(back), Ownership(buy));
+        EXPECT_EQ(back["store"]["UnloackedLevelsCount"], 2);
+        EXPECT_EQ(DumpText(back, "Canvas/CoinPlate/_totalCoins"), std::to_string(Coins(back)));
+
         // The next run on the same data: the same coins, boats and levels, and the screen opens on boat 0.
         const fs::path again = run.Write("again.json",
             R"([
@@ -126,10 +148,10 @@ TEST(UpgradeRunTest, FromTheMenuThroughBoatSelectionIntoTheFirstLevel)
         const json kept = GameRun::ReadJson(run.Dir() / "again-upgrade.json");
         ASSERT_TRUE(kept.is_object());
         EXPECT_EQ(kept["scene"], "Upgrade");
-        EXPECT_EQ(Coins(kept), Coins(buy));
+        EXPECT_EQ(Coins(kept), Coins(back));
         EXPECT_EQ(Ownership(kept), Ownership(buy));
-        EXPECT_EQ(kept["store"]["UnloackedLevelsCount"], 1);
+        EXPECT_EQ(kept["store"]["UnloackedLevelsCount"], 2);
         EXPECT_EQ(kept["globals"]["i_CurrentTrainSelected"], 0);
-        EXPECT_EQ(kept["store"]["PageCount"], 2) << "one visit in each run";
+        EXPECT_EQ(kept["store"]["PageCount"], 3) << "one visit in each run";
     }
 }
