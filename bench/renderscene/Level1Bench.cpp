@@ -2,7 +2,8 @@
 // as the level does), merged into one region per material (what the combiner did before it kept regions),
 // and with the combiner switched off before the scene starts; the first and last also with the renderer's
 // batching off (one draw per queued item); and the radar's mini-map camera as the level has it (a small picture
-// without the sea), switched off, and at full detail (the sea too, a picture four times as large). Draw calls, mesh items drawn and triangles are
+// without the sea), switched off, with the sea, and at full detail (the sea, small things, a picture four times as
+// large). Draw calls, mesh items drawn and triangles are
 // reported beside the times. Compare them side by side in one run, interleaved, for example:
 //   bench_level1 --benchmark_repetitions=8 --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
 // The renderer's own threads do most of the drawing, so the real time is the frame; the main thread's CPU time
@@ -88,7 +89,7 @@ struct Level {
 };
 
 enum class Combine { Regions, Whole, Off };
-enum class MiniMap { AsLevel, Off, Full };
+enum class MiniMap { AsLevel, Off, WithSea, Full };
 
 void Level1Frame(benchmark::State& ioState, Combine inCombine, bool inBatching = true, MiniMap inMiniMap = MiniMap::AsLevel)
 {
@@ -122,6 +123,8 @@ void Level1Frame(benchmark::State& ioState, Combine inCombine, bool inBatching =
             continue;
         if (inMiniMap == MiniMap::Off)
             camera->SetEnabled(false);
+        if (inMiniMap == MiniMap::WithSea)
+            camera->cullingMask = -1;
         if (inMiniMap == MiniMap::Full) {
             camera->cullingMask = -1;
             camera->targetSize = 512;
@@ -163,6 +166,7 @@ BENCHMARK_CAPTURE(BM_Level1FrameUnbatched, separate, Combine::Off)->Unit(benchma
 // The radar's mini-map: as the level has it, off, and at full detail.
 BENCHMARK_CAPTURE(BM_Level1MiniMap, as_level, MiniMap::AsLevel)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_Level1MiniMap, off, MiniMap::Off)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Level1MiniMap, with_sea, MiniMap::WithSea)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_Level1MiniMap, full, MiniMap::Full)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
