@@ -178,7 +178,7 @@ std::vector<Sprite> MenuSprites()
     s.push_back(PanelBoardSprite("board_settings", 460, 450)); // 500 x 490
     s.push_back(PanelBoardSprite("board_exit", 480, 308)); // 500 x 320
     s.push_back(PanelBoardSprite("board_promo", 504, 360)); // 660 x 470
-    s.push_back(PanelBoardSprite("board_wide", 512, 96)); // the privacy band, 1000 x 150
+    s.push_back(PanelBoardSprite("board_wide", 512, 96)); // the privacy band, 940 x 176
     s.push_back(PanelBoardSprite("board_levels", 512, 206)); // 820 x 330
     return s;
 }

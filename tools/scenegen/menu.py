@@ -116,13 +116,14 @@ def exit_question():
 
 
 def privacy_notice():
-    """A band along the bottom: it tells without covering the play button, and slides up into view."""
+    """A band along the bottom, as wide as a tall screen: it tells without covering the play button, and
+    slides up into view."""
     path = "/Canvas/PrivacyPopUp"
-    return ui("PrivacyPopUp", (1000, 150), (0, 16), (0.5, 0), pivot=(0.5, 0), active=False, comps=[
+    return ui("PrivacyPopUp", (940, 176), (0, 12), (0.5, 0), pivot=(0.5, 0), active=False, comps=[
         image("board_wide"), {"type": "PopUpSwitch"}, slide(DOWN, 0.6, 0.3)], children=[
-        label("Line1", "Your progress is kept on this device only.", 28, (640, 40), (-90, 22), align=-1),
-        label("Line2", "Our privacy policy is in SETTINGS.", 28, (640, 40), (-90, -22), color=(0.80, 0.88, 1.0, 1), align=-1),
-        pill_button("PrivacyOK", "OK", "icon_play", (375, 0), GREEN, [panel_switch(path, "Close")], size=(180, 84), font=34),
+        label("Line1", "Your progress is kept on this device only.", 27, (600, 40), (-85, 19), align=-1),
+        label("Line2", "Our privacy policy is in SETTINGS.", 27, (600, 40), (-85, -19), color=(0.80, 0.88, 1.0, 1), align=-1),
+        pill_button("PrivacyOK", "OK", "icon_play", (345, 0), GREEN, [panel_switch(path, "Close")], size=(180, 84), font=34),
     ])
 
 
