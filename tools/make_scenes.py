@@ -22,8 +22,13 @@ def main():
     parser.add_argument("--out", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."),
                         help="output root (default: the repository)")
     args = parser.parse_args()
-    for module in MODULES:
-        module.write_all(args.out)
+    try:
+        for module in MODULES:
+            module.write_all(args.out)
+    except OSError as e:
+        sys.exit(f"make_scenes: cannot write {e.filename or args.out}: {e.strerror}")
+    except AssertionError as e:  # a table that breaks a level's rules: the message names the level and the rule
+        sys.exit(f"make_scenes: {e}")
 
 
 if __name__ == "__main__":

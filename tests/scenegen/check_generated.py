@@ -7,8 +7,12 @@ import filecmp, os, subprocess, sys, tempfile
 def main():
     root = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", ".."))
     with tempfile.TemporaryDirectory() as out:
-        run = subprocess.run([sys.executable, os.path.join(root, "tools", "make_scenes.py"), "--out", out],
-                             capture_output=True, text=True)
+        try:
+            run = subprocess.run([sys.executable, os.path.join(root, "tools", "make_scenes.py"), "--out", out],
+                                 capture_output=True, text=True)
+        except OSError as e:
+            print(f"cannot run tools/make_scenes.py: {e.strerror}", file=sys.stderr)
+            return 1
         if run.returncode != 0:
             print(f"tools/make_scenes.py failed (exit {run.returncode}):\n{run.stdout}{run.stderr}", file=sys.stderr)
             return 1
@@ -20,8 +24,14 @@ def main():
                 mine = os.path.join(root, rel)
                 if not os.path.isfile(mine):
                     stale.append(f"{rel} (not checked in)")
-                elif not filecmp.cmp(os.path.join(out, rel), mine, shallow=False):
-                    stale.append(rel)
+                else:
+                    try:
+                        same = filecmp.cmp(os.path.join(out, rel), mine, shallow=False)
+                    except OSError as e:
+                        stale.append(f"{rel} (cannot be read: {e.strerror})")
+                        continue
+                    if not same:
+                        stale.append(rel)
         if not written:
             print("tools/make_scenes.py wrote no files", file=sys.stderr)
             return 1
