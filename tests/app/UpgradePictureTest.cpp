@@ -58,12 +58,16 @@ TEST(UpgradePictureTest, OwnedAndLockedBoatsTheNotEnoughCoinsPanelAndTheRatingPo
     GameRun run;
     const auto shot = [&](const char* inName) { return (run.Dir() / inName).string(); };
     // The panel is in from 2.45 s after the purchase's press until 2.65 s after it.
-    const fs::path script = run.Write("shots.json", R"([
-        {"at": 3.0, "screenshot": ")" + shot("owned.png") + R"("},
+    const fs::path script = run.Write("shots.json",
+        R"([
+        {"at": 3.0, "screenshot": ")"
+            + shot("owned.png") + R"("},
         {"at": 3.1, "click": "BTN_RIGHT_ARROW"},
-        {"at": 5.5, "screenshot": ")" + shot("locked.png") + R"("},
+        {"at": 5.5, "screenshot": ")"
+            + shot("locked.png") + R"("},
         {"at": 5.6, "click": "BTN_BUY"},
-        {"at": 7.9, "screenshot": ")" + shot("nec.png") + R"("},
+        {"at": 7.9, "screenshot": ")"
+            + shot("nec.png") + R"("},
         {"at": 8.0, "quit": true}
     ])");
     RunResult r = run.RunHeadless({"--scene", "Upgrade", "--fps", "20", "--script", script.string()});
@@ -82,8 +86,10 @@ TEST(UpgradePictureTest, OwnedAndLockedBoatsTheNotEnoughCoinsPanelAndTheRatingPo
     EXPECT_GT(Share(nec, cRibbon, Red), 0.6) << "the not-enough-coins panel is in";
 
     // The second visit asks for a rating: the popup dims everything round it.
-    const fs::path again = run.Write("again.json", R"([
-        {"at": 3.0, "screenshot": ")" + shot("rate.png") + R"("},
+    const fs::path again = run.Write("again.json",
+        R"([
+        {"at": 3.0, "screenshot": ")"
+            + shot("rate.png") + R"("},
         {"at": 3.1, "quit": true}
     ])");
     RunResult second = run.RunHeadless({"--scene", "Upgrade", "--fps", "20", "--script", again.string()});
