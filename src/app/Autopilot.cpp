@@ -6,8 +6,9 @@
 // state and its tuning constants; the route planner and the boat's handling model live beside it.
 #include "app/Autopilot.h"
 
+#include "app/AutopilotDocking.h"
 #include "app/AutopilotHandling.h"
-#include "app/AutopilotRoute.h"
+#include "app/AutopilotPlanner.h"
 
 #include "boat/BoatController.h"
 #include "boat/SteeringWheel.h"
@@ -81,6 +82,15 @@ constexpr float cClearLead = 1.5; // s looked ahead beyond the time to stop
 constexpr float cClearHorizon = 6.0f; // s looked ahead at the most
 constexpr float cClearMargin = 1.5f; // m kept between the hull and anything solid
 constexpr double cAvoidHold = 0.6; // s a side chosen to steer clear holds
+constexpr float cSoftRoom = 10.0f; // m beyond the hard clearance that ways over the grid still pay for
+constexpr float cCell = 2.0f; // m, the grid's
+constexpr float cGridRoom = 100.0f; // m of water round the boat, the spots and the end point in the grid
+constexpr float cGridMost = 1600.0f; // m across at the most
+constexpr float cTurnCostSide = 0.5f; // m of way a degree of turn is worth, choosing a side to run in from
+constexpr float cAcrossCost = 40.0f; // m of way that running in across the end point rather than along costs
+constexpr float cLineUpLeast = 15.0f; // m before the run-in to line up on it, at the least
+constexpr float cLineUpMost = 45.0f;
+constexpr float cLineUpStep = 5.0f;
 
 bool Within(const eng::GameObject& inObject, const eng::GameObject& inRoot)
 {
@@ -108,6 +118,31 @@ bool ScreenRect(const eng::GameObject& inObject, Vec2& outCentre, float& outDiag
     outCentre = (a + c) * 0.5f;
     outDiagonal = glm::length(c - a);
     return true;
+}
+
+// A collider seen from above: a box keeps its turn about the vertical; anything else, or a box tipped
+// over, is taken by its bounds.
+Autopilot::Obstacle FromAbove(const eng::Collider& inCollider)
+{
+    Autopilot::Obstacle ob;
+    const eng::Bounds b = inCollider.bounds();
+    ob.center = Flat(b.center);
+    if (dynamic_cast<const eng::SphereCollider*>(&inCollider)) {
+        ob.radius = std::max(b.extents.x, b.extents.z);
+        return ob;
+    }
+    ob.halfSize = Vec2(b.extents.x, b.extents.z);
+    if (const auto* box = dynamic_cast<const eng::BoxCollider*>(&inCollider)) {
+        const eng::Transform* t = box->gameObject()->transform();
+        const eng::Vec3 right = t->right(), forward = t->forward();
+        if (std::fabs(right.y) < 0.05f && std::fabs(forward.y) < 0.05f && glm::length(Flat(right)) > 0.5f) {
+            const eng::Vec3 size = glm::abs(box->size * t->lossyScale());
+            ob.center = Flat(t->TransformPoint(box->center));
+            ob.halfSize = Vec2(size.x, size.z) * 0.5f;
+            ob.axis = glm::normalize(Flat(right));
+        }
+    }
+    return ob;
 }
 
 } // namespace
@@ -180,10 +215,12 @@ bool Autopilot::Resolve()
     // Solid things on the water: not the boat, not triggers, not the volume the boat floats in, and not the
     // station's own pier, which the run-in passes alongside by design. Spots are triggers tagged "Fuel".
     const Vec2 boatPos = Flat(boat->transform()->position());
+    std::vector<Obstacle> seen; // everything solid, boxes turned as they stand
     mEngine.ForEachObject(
         [&](eng::GameObject& o) {
-            if (Within(o, *boat) || Within(o, *station))
+            if (Within(o, *boat))
                 return true;
+            const bool pier = Within(o, *station);
             for (eng::Collider* c : o.GetComponents<eng::Collider>()) {
                 if (!c->IsActiveAndEnabled())
                     continue;
@@ -202,7 +239,8 @@ bool Autopilot::Resolve()
                     ob.radius = b.extents.x;
                 else
                     ob.halfSize = Vec2(b.extents.x, b.extents.z);
-                level.bare.push_back(ob);
+                (pier ? level.pier : level.bare).push_back(ob);
+                seen.push_back(FromAbove(*c));
             }
             if (!level.collectButton && o.name == "CollectFish_Btn")
                 level.collectButton = &o;
@@ -242,6 +280,22 @@ bool Autopilot::Resolve()
             ob.halfSize += std::max(cBoxClearance, level.hull * 0.5f + 1.0f);
         level.solids.push_back(ob);
     }
+    // The grid: every solid thing as it stands (boxes turned as they are), over the water round the boat,
+    // the spots and the end point. Ways over it keep the half beam and a margin off everything, and
+    // rather more where there is room.
+    level.clearance.hard = level.halfBeam + cClearMargin;
+    level.clearance.soft = level.clearance.hard + cSoftRoom;
+    Vec2 lo = boatPos, hi = boatPos;
+    auto cover = [&](Vec2 inP) {
+        lo = glm::min(lo, inP);
+        hi = glm::max(hi, inP);
+    };
+    cover(level.station);
+    for (const Spot& spot : level.spots)
+        cover(spot.center);
+    const Vec2 middle = (lo + hi) * 0.5f;
+    const Vec2 half = glm::min((hi - lo) * 0.5f + cGridRoom, Vec2(cGridMost * 0.5f));
+    level.grid = std::make_unique<autopilot::Grid>(seen, middle - half, middle + half, cCell);
     mLevel = std::move(level);
     mHandling = std::make_unique<autopilot::Handling>();
     return true;
@@ -314,16 +368,83 @@ void Autopilot::ChooseGoal(const View& inView)
         if (const eng::GameObject* spot = mLevel.spots[size_t(mSpot)].object.Get())
             mEngine.GetLog().Write("autopilot: making for " + spot->name);
         mGoal = Goal::Spot;
-        mRoute = Route(obstacles, inView.pos, {mLevel.spots[size_t(mSpot)].center});
+        mRoute = Way(inView.pos, mLevel.spots[size_t(mSpot)].center, mSpot);
     } else {
         if (mGoal != Goal::Station)
             mEngine.GetLog().Write("autopilot: making for the end point");
         mGoal = Goal::Station;
-        const Vec2 entry = mLevel.station - mLevel.stationForward * (mLevel.stationHalf.y + cLead);
-        mRoute = Route(obstacles, inView.pos, {entry, mLevel.station});
+        mRoute = Docking(inView);
     }
     mLeg = 0;
     mSteerSum = 0.0f;
+}
+
+std::vector<Vec2> Autopilot::Way(Vec2 inFrom, Vec2 inTo, int inSpot) const
+{
+    std::vector<Vec2> round = Route(mObstacles, inFrom, {inTo});
+    const float room = std::min({mLevel.clearance.hard, mLevel.grid->At(inFrom), mLevel.grid->At(inTo)}) - cCell;
+    bool clear = true;
+    for (size_t i = 0; i + 1 < round.size() && clear; ++i)
+        clear = mLevel.grid->AlongSegment(round[i], round[i + 1]) >= room;
+    if (clear)
+        return round;
+    std::vector<autopilot::Avoid> avoid;
+    for (size_t i = 0; i < mLevel.spots.size(); ++i)
+        if (int(i) != inSpot && mLevel.spots[i].object.Get())
+            avoid.push_back({mLevel.spots[i].center, mLevel.spots[i].radius + cSpotClearance});
+    std::vector<Vec2> way = autopilot::Plan(*mLevel.grid, inFrom, inTo, mLevel.clearance, avoid);
+    return way.size() >= 2 ? way : round;
+}
+
+std::vector<Vec2> Autopilot::Docking(const View& inView) const
+{
+    const autopilot::Station station{mLevel.station, mLevel.stationForward, mLevel.stationHalf};
+    const std::vector<autopilot::Approach> sides = autopilot::OpenSides(*mLevel.grid, station, mLevel.clearance.hard, cLead);
+    const Vec2 entry = mLevel.station - mLevel.stationForward * (mLevel.stationHalf.y + cLead);
+    const bool behindOpen = std::any_of(sides.begin(), sides.end(),
+        [&](const autopilot::Approach& inA) { return inA.along && glm::dot(inA.dir, mLevel.stationForward) > 0.99f; });
+    if (behindOpen || sides.empty()) {
+        std::vector<Vec2> way = Way(inView.pos, entry, -1);
+        way.push_back(mLevel.station);
+        return way;
+    }
+    const float lineUp
+        = std::clamp(mHandling->TurnRadius(mHandling->TightestTurnSpeed(cTurningSpeed)), cLineUpLeast, cLineUpMost);
+    auto bearing = [](Vec2 inD) { return std::atan2(inD.x, inD.y) * cDeg; };
+    std::vector<Vec2> best;
+    float bestCost = 1e30f;
+    for (const autopilot::Approach& a : sides) {
+        // A run to line up before the run-in, shortened to keep clear of things and of the spots still
+        // there (a spot on it would stop the boat where it has to turn).
+        Vec2 pre = a.outer;
+        for (float run = lineUp; run > cCell; run -= cLineUpStep) {
+            const Vec2 p = a.outer - a.dir * run;
+            if (!mLevel.grid->Inside(p) || mLevel.grid->AlongSegment(p, a.outer) < mLevel.clearance.hard)
+                continue;
+            if (std::any_of(mLevel.spots.begin(), mLevel.spots.end(), [&](const Spot& inSpot) {
+                    return inSpot.object.Get()
+                        && autopilot::DistanceToPath({p, a.outer}, inSpot.center)
+                        < inSpot.radius + mLevel.halfLength + cSpotClearance;
+                }))
+                continue;
+            pre = p;
+            break;
+        }
+        std::vector<Vec2> way = Way(inView.pos, pre, -1);
+        float cost = autopilot::PathLength(way) + (a.along ? 0.0f : cAcrossCost);
+        if (way.size() >= 2) {
+            cost += cTurnCostSide * std::fabs(WrapDeg(bearing(way[1] - way[0]) - inView.heading));
+            cost += cTurnCostSide * std::fabs(WrapDeg(bearing(a.dir) - bearing(way.back() - way[way.size() - 2])));
+        }
+        if (cost < bestCost) {
+            bestCost = cost;
+            if (pre != a.outer)
+                way.push_back(a.outer);
+            way.push_back(a.end);
+            best = std::move(way);
+        }
+    }
+    return best;
 }
 
 // The side to come round to (+1 right, -1 left): the shorter way unless the arc it sweeps (at a boat's

@@ -4,6 +4,8 @@
 // the end point. What it needs of a scene is looked up once, when the scene's boat is first seen.
 #pragma once
 
+#include "app/AutopilotPlanner.h"
+
 #include "platform/engine/Object.h"
 #include "platform/engine/Math.h"
 
@@ -31,11 +33,7 @@ public:
     void BeforeFrame(float inDt); // inDt: the frame about to run
 
     // A solid thing as seen from above: a circle (radius > 0) or a box (halfSize), with room for the hull.
-    struct Obstacle {
-        eng::Vec2 center{0.0f};
-        float radius = 0.0f;
-        eng::Vec2 halfSize{0.0f};
-    };
+    using Obstacle = autopilot::Obstacle;
     // The turning points from inFrom to inTo round the obstacles, on the side the straight line already
     // passes each one; inFrom and inTo are the first and last points. For planning and its tests.
     static std::vector<eng::Vec2> Route(
@@ -64,6 +62,9 @@ private:
         std::vector<Spot> spots;
         std::vector<Obstacle> solids; // everything solid but the boat and the end point's own pier, with room
         std::vector<Obstacle> bare; // the same as they stand
+        std::vector<Obstacle> pier; // the end point's own
+        std::unique_ptr<autopilot::Grid> grid; // the clearance from all of them over the water played on
+        autopilot::Clearance clearance; // what the ways over the grid keep off them
         float hull = 3.0f; // the boat's reach from its centre, m
         float halfLength = 2.5f, halfBeam = 1.2f; // its hull's, m
     };
@@ -73,6 +74,13 @@ private:
     bool Resolve();
     bool Read(View& outView) const;
     void ChooseGoal(const View& inView);
+    // The way from inFrom to inTo: the turning points round each obstacle in turn where every leg of them
+    // keeps clear, else a way over the grid (walls, harbours, rocks close together) round the spots but
+    // inSpot.
+    std::vector<eng::Vec2> Way(eng::Vec2 inFrom, eng::Vec2 inTo, int inSpot) const;
+    // The way into the end point: run in along its length from behind when that side is open, else from
+    // the open side cheapest to reach, lined up before its run-in.
+    std::vector<eng::Vec2> Docking(const View& inView) const;
     void Drive(const View& inView, float inDt, float inArriveSpeed, bool inRunIn);
     void Steer(const View& inView, float inWheelTarget);
     void Throttle(float inValue);

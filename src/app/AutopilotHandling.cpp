@@ -1,7 +1,7 @@
 // The boat's handling as learned from its motion, and the path it takes a few seconds on.
 #include "app/AutopilotHandling.h"
 
-#include "app/AutopilotRoute.h"
+#include "app/AutopilotPlanner.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,23 +1,11 @@
-// Planning round what is solid: the first obstacle across a straight line, and the turning points that go
-// round each in turn.
-#include "app/AutopilotRoute.h"
+// Planning round what is solid without the grid: the first obstacle across a straight line, and the
+// turning points that go round each in turn.
+#include "app/Autopilot.h"
 
 #include <algorithm>
 #include <cmath>
 
 using eng::Vec2;
-
-namespace autopilot {
-
-bool Contains(const Autopilot::Obstacle& inOb, Vec2 inP)
-{
-    if (inOb.radius > 0.0f)
-        return glm::length(inP - inOb.center) < inOb.radius;
-    Vec2 d = glm::abs(inP - inOb.center);
-    return d.x < inOb.halfSize.x && d.y < inOb.halfSize.y;
-}
-
-} // namespace autopilot
 
 namespace {
 

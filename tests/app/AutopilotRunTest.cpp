@@ -6,6 +6,8 @@
 #include "TestWorld.h"
 
 #include "app/Autopilot.h"
+#include "app/AutopilotDocking.h"
+#include "app/AutopilotPlanner.h"
 #include "art/MeshResolver.h"
 #include "core/AppServices.h"
 #include "core/GlobalVariables.h"
@@ -18,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -165,15 +168,18 @@ TEST(AutopilotBoatsTest, EveryBoatCompletesLevel1WhateverTheCatch)
         }
 }
 
-// An assets folder holding the game's prefabs and a second layout of the level, "Bay" (its spots, rocks and
-// end point elsewhere, the end point run into eastward), so the autopilot is seen not to be made for Level1.
-std::filesystem::path BayAssets(const GameRun& inRun)
+// An assets folder holding the game's prefabs and the test layouts of tests/app/fixtures: "Bay" (Level1's
+// spots, rocks and end point elsewhere, the end point run into eastward), "Island" (an island across the
+// straight line to the spots) and "Narrow" (the end point at the head of a narrow channel), so the autopilot
+// is seen not to be made for Level1.
+std::filesystem::path FixtureAssets(const GameRun& inRun)
 {
     namespace fs = std::filesystem;
     const fs::path root = inRun.Dir() / "assets";
     fs::create_directories(root / "scenes");
     fs::create_directory_symlink(fs::path(BOATGAME_SOURCE_DIR) / "assets" / "prefabs", root / "prefabs");
-    fs::copy_file(fs::path(BOATGAME_SOURCE_DIR) / "tests" / "app" / "fixtures" / "Bay.json", root / "scenes" / "Bay.json");
+    for (const fs::directory_entry& e : fs::directory_iterator(fs::path(BOATGAME_SOURCE_DIR) / "tests" / "app" / "fixtures"))
+        fs::copy_file(e.path(), root / "scenes" / e.path().filename());
     return root;
 }
 
@@ -182,7 +188,7 @@ std::filesystem::path BayAssets(const GameRun& inRun)
 TEST(AutopilotBoatsTest, DISABLED_EveryBoatCompletesASecondLayout)
 {
     GameRun run;
-    const std::filesystem::path assets = BayAssets(run);
+    const std::filesystem::path assets = FixtureAssets(run);
     for (int boat = 0; boat < 8; ++boat) {
         SCOPED_TRACE("boat " + std::to_string(boat));
         const Played p = PlayWithBoat(boat, 1, "Bay", assets);
@@ -191,7 +197,136 @@ TEST(AutopilotBoatsTest, DISABLED_EveryBoatCompletesASecondLayout)
     }
 }
 
+// The way goes round an island that lies across the straight line to the spots, and into an end point at
+// the head of a channel only a few hull widths wide, open from one side.
+TEST(AutopilotBoatsTest, GoesRoundAnIslandAndUpANarrowChannel)
+{
+    GameRun run;
+    const std::filesystem::path assets = FixtureAssets(run);
+    for (const char* scene : {"Island", "Narrow"}) {
+        SCOPED_TRACE(scene);
+        const Played p = PlayWithBoat(0, 1, scene, assets);
+        EXPECT_TRUE(p.completed) << (p.timedOut ? "the time ran out" : "the run did not end") << " at " << p.at << " s";
+        EXPECT_EQ(p.hits, 0) << "never touched anything";
+    }
+}
+
+// Every level of the game (each "LevelN" in assets/scenes), played with the first boat on one seed.
+// Not yet met: three levels of rocks close together (6, 8, 9) still end against a rock or out of time.
+TEST(AutopilotBoatsTest, DISABLED_CompletesEveryLevel)
+{
+    namespace fs = std::filesystem;
+    std::vector<std::string> levels;
+    for (const fs::directory_entry& e : fs::directory_iterator(fs::path(BOATGAME_SOURCE_DIR) / "assets" / "scenes"))
+        if (std::regex_match(e.path().filename().string(), std::regex("Level[0-9]+\\.json")))
+            levels.push_back(e.path().stem().string());
+    ASSERT_FALSE(levels.empty());
+    for (const std::string& level : levels) {
+        SCOPED_TRACE(level);
+        const Played p = PlayWithBoat(0, 1, level);
+        EXPECT_TRUE(p.completed) << (p.timedOut ? "the time ran out" : "the run did not end") << " at " << p.at << " s";
+        EXPECT_EQ(p.hits, 0) << "never touched anything";
+    }
+}
+
 using eng::Vec2;
+
+// The way bends round what is in the way, on the side the straight line passes nearer its edge, keeps the
+// hull clear all along, and is straight where nothing is near.
+TEST(AutopilotPlanner, GoesRoundObstaclesInTheWayOnTheNearerSide)
+{
+    using autopilot::Obstacle;
+    const Vec2 east(1, 0), turned(0.7071f, 0.7071f);
+    struct Case {
+        const char* name;
+        std::vector<Obstacle> obstacles;
+        Vec2 from, to;
+        float side; // sign of the detour's x (0: straight)
+    };
+    const Case cases[] = {
+        {"open water", {}, {0, 0}, {0, 100}, 0},
+        {"circle off the line", {{{30, 50}, 5, {}, east}}, {0, 0}, {0, 100}, 0},
+        {"circle just right of the line", {{{2, 50}, 6, {}, east}}, {0, 0}, {0, 100}, -1},
+        {"circle just left of the line", {{{-2, 50}, 6, {}, east}}, {0, 0}, {0, 100}, 1},
+        {"box across the line", {{{1, 50}, 0, {10, 3}, east}}, {0, 0}, {0, 100}, -1},
+        {"box turned across the line", {{{3, 50}, 0, {12, 2}, turned}}, {0, 0}, {0, 100}, -1},
+        {"wall with a gap", {{{-30, 50}, 0, {26, 2}, east}, {{30, 50}, 0, {26, 2}, east}}, {-20, 0}, {20, 100}, 0},
+        {"starting close to a rock", {{{0, 3}, 2, {}, east}}, {0, 0}, {0, 100}, 0},
+        {"goal beside a pier", {{{4.5f, 100}, 0, {1.5f, 8}, east}}, {0, 0}, {0, 100}, 0},
+    };
+    const autopilot::Clearance clear{3.0f, 10.0f};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const autopilot::Grid grid(c.obstacles, {-80, -40}, {80, 140}, 2.0f);
+        const std::vector<Vec2> way = autopilot::Plan(grid, c.from, c.to, clear);
+        ASSERT_GE(way.size(), 2u);
+        EXPECT_EQ(way.front(), c.from);
+        EXPECT_EQ(way.back(), c.to);
+        // Never nearer anything than the hull's clearance, but where it starts or ends that close.
+        const float startRoom = std::min(clear.hard, grid.At(c.from)), endRoom = std::min(clear.hard, grid.At(c.to));
+        for (size_t i = 0; i + 1 < way.size(); ++i)
+            EXPECT_GE(grid.AlongSegment(way[i], way[i + 1]), std::min(startRoom, endRoom) - 0.6f) << "leg " << i;
+        const float straight = glm::length(c.to - c.from);
+        if (c.side == 0.0f) {
+            EXPECT_LT(autopilot::PathLength(way), straight * 1.03f) << way.size() << " points";
+        } else {
+            const auto widest
+                = std::max_element(way.begin(), way.end(), [](Vec2 a, Vec2 b) { return std::fabs(a.x) < std::fabs(b.x); });
+            EXPECT_GT(widest->x * c.side, 0.0f) << widest->x;
+        }
+    }
+}
+
+// Where nothing is open, there is no way; a spot not aimed at is gone round when that costs little.
+TEST(AutopilotPlanner, FindsNoWayIntoAClosedHarbourAndPassesSpotsBy)
+{
+    using autopilot::Obstacle;
+    const Vec2 east(1, 0);
+    const std::vector<Obstacle> ring = {
+        {{0, 120}, 0, {30, 2}, east}, {{0, 80}, 0, {30, 2}, east}, {{-28, 100}, 0, {2, 22}, east}, {{28, 100}, 0, {2, 22}, east}};
+    const autopilot::Grid grid(ring, {-80, -40}, {80, 160}, 2.0f);
+    EXPECT_TRUE(autopilot::Plan(grid, {0, 0}, {0, 100}, {3.0f, 10.0f}).empty());
+
+    const autopilot::Grid open({}, {-80, -40}, {80, 160}, 2.0f);
+    const std::vector<Vec2> way = autopilot::Plan(open, {0, 0}, {0, 100}, {3.0f, 10.0f}, {{{0, 50}, 8}});
+    ASSERT_GE(way.size(), 3u);
+    EXPECT_GT(autopilot::DistanceToPath(way, {0, 50}), 7.0f);
+}
+
+// The end point's sides a hull can run in from: not through its pier, not where rocks close the way.
+TEST(AutopilotDocking, FindsTheOpenSidesOfTheEndPoint)
+{
+    using autopilot::Obstacle;
+    const Vec2 east(1, 0);
+    const autopilot::Station station{{0, 100}, {0, 1}, {4, 7}};
+    const Obstacle pierWest{{-6.5f, 100}, 0, {1.7f, 7}, east}, pierEast{{6.5f, 100}, 0, {1.7f, 7}, east};
+    const Obstacle rockSouth{{0, 80}, 6, {}, east}, wallNorth{{0, 112}, 0, {20, 2}, east};
+    struct Case {
+        const char* name;
+        std::vector<Obstacle> around;
+        std::vector<Vec2> dirs; // the ways in (travel), in the order offered
+    };
+    const Case cases[] = {
+        {"open water", {}, {{0, 1}, {0, -1}, {1, 0}, {-1, 0}}},
+        {"pier to the west", {pierWest}, {{0, 1}, {0, -1}, {-1, 0}}},
+        {"a berth between two piers", {pierWest, pierEast}, {{0, 1}, {0, -1}}},
+        {"berth closed at its north end", {pierWest, pierEast, wallNorth}, {{0, 1}}},
+        {"berth with a rock off its south end", {pierWest, pierEast, rockSouth}, {{0, -1}}},
+        {"shut in", {pierWest, pierEast, rockSouth, wallNorth}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const autopilot::Grid grid(c.around, {-80, 0}, {80, 200}, 1.0f);
+        const std::vector<autopilot::Approach> sides = autopilot::OpenSides(grid, station, 2.7f, 25.0f);
+        ASSERT_EQ(sides.size(), c.dirs.size());
+        for (size_t i = 0; i < sides.size(); ++i) {
+            EXPECT_NEAR(sides[i].dir.x, c.dirs[i].x, 1e-4f) << i;
+            EXPECT_NEAR(sides[i].dir.y, c.dirs[i].y, 1e-4f) << i;
+            EXPECT_EQ(sides[i].end, station.center);
+            EXPECT_NEAR(glm::length(sides[i].outer - station.center), (sides[i].along ? 7.0f : 4.0f) + 25.0f, 1e-3f);
+        }
+    }
+}
 
 // The route bends round what is in the way, on the side the straight line passes, and leaves alone what is not.
 TEST(AutopilotRoute, GoesRoundObstaclesInTheWayOnTheNearerSide)
