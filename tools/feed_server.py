@@ -14,18 +14,18 @@ import zlib
 
 
 def png(width, height, pixel):
-    """A PNG of width x height from pixel(x, y) -> (r, g, b) in 0..1, top row first."""
+    """An RGBA PNG of width x height from pixel(x, y) -> (r, g, b) or (r, g, b, a) in 0..1, top row first."""
     rows = bytearray()
     for y in range(height):
         rows.append(0)
         for x in range(width):
-            r, g, b = pixel(x, y)
-            rows += bytes(max(0, min(255, int(c * 255 + 0.5))) for c in (r, g, b))
+            c = tuple(pixel(x, y))
+            rows += bytes(max(0, min(255, int(v * 255 + 0.5))) for v in (c + (1.0,))[:4])
 
     def chunk(kind, data):
         return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
 
-    header = struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)
+    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
     return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(rows), 9)) + chunk(b"IEND", b"")
 
 
@@ -67,11 +67,11 @@ def promo(x, y, w=440, h=250):
 
 
 def download_now(x, y, s=160):
-    """A round badge with a fish."""
+    """A round badge with a fish, clear around it."""
     u, v = x / s - 0.5, y / s - 0.5
     r = math.hypot(u, v)
     if r > 0.5:
-        return (0.10, 0.30, 0.50)
+        return (0.10, 0.30, 0.50, 0.0)
     c = mix((0.20, 0.70, 0.95), (0.05, 0.35, 0.70), r * 2)
     if r > 0.45:
         c = (1.0, 0.80, 0.20)
