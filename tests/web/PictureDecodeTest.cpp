@@ -48,24 +48,27 @@ TEST(PictureDecodeTest, DecodesWithinTheCapsAndRefusesTheRest)
 // A table that claims more codes than a JPEG may have once made the decoder write past its tables.
 TEST(PictureDecodeTest, AJpegWithAnOverfullHuffmanTableIsRefused)
 {
-    // An 8x8 one-component frame and a DC table with inCodes codes of lengths 1 and 2, then the end.
-    auto jpeg = [](int inCodes) {
-        std::string j("\xFF\xD8\xFF\xC0\x00\x0B\x08\x00\x08\x00\x08\x01\x01\x11\x00", 15);
+    // An 8x8 one-component frame and a DC table with inCodes codes of lengths 1 and 2 (the table before the
+    // frame or after it: the decoder's header scan reads tables ahead of the frame too), then the end.
+    auto jpeg = [](int inCodes, bool inTableFirst = false) {
+        const std::string frame("\xFF\xC0\x00\x0B\x08\x00\x08\x00\x08\x01\x01\x11\x00", 13);
         std::string table(1, '\0');
         table += char(std::min(inCodes, 255));
         table += char(std::max(0, inCodes - 255));
         table += std::string(14, '\0');
         table += std::string(size_t(inCodes), '\x01');
         const size_t length = table.size() + 2;
-        j += std::string("\xFF\xC4", 2) + char(length >> 8) + char(length & 0xFF) + table;
-        return j + std::string("\xFF\xD9", 2);
+        const std::string dht = std::string("\xFF\xC4", 2) + char(length >> 8) + char(length & 0xFF) + table;
+        return std::string("\xFF\xD8", 2) + (inTableFirst ? dht + frame : frame + dht) + std::string("\xFF\xD9", 2);
     };
     for (int codes : {257, 510}) {
-        SCOPED_TRACE(codes);
-        eng::Picture p;
-        std::string error;
-        EXPECT_FALSE(eng::DecodePicture(jpeg(codes), {}, p, error));
-        EXPECT_NE(error.find("damaged JPEG"), std::string::npos) << error;
+        for (bool tableFirst : {false, true}) {
+            SCOPED_TRACE(std::to_string(codes) + (tableFirst ? " codes, table first" : " codes"));
+            eng::Picture p;
+            std::string error;
+            EXPECT_FALSE(eng::DecodePicture(jpeg(codes, tableFirst), {}, p, error));
+            EXPECT_NE(error.find("damaged JPEG"), std::string::npos) << error;
+        }
     }
     // A table that fits is no reason to refuse.
     for (int codes : {2, 256}) {

@@ -73,6 +73,11 @@ bool DecodePicture(std::string_view inBytes, const PictureLimits& inLimits, Pict
             + std::to_string(inLimits.maxBytes) + " allowed";
         return false;
     }
+    // Before stb reads anything: even its header scan builds the tables.
+    if (!JpegTablesFit(inBytes)) {
+        outError = "the picture is a damaged JPEG (a Huffman table with more than 256 codes)";
+        return false;
+    }
     const auto* bytes = reinterpret_cast<const stbi_uc*>(inBytes.data());
     const int length = int(inBytes.size());
     int w = 0, h = 0, channels = 0;
@@ -88,10 +93,6 @@ bool DecodePicture(std::string_view inBytes, const PictureLimits& inLimits, Pict
     }
     if (w <= 0 || h <= 0 || w > inLimits.maxSide || h > inLimits.maxSide) {
         outError = "the picture is " + std::to_string(w) + "x" + std::to_string(h) + " pixels, larger than the " + allowed;
-        return false;
-    }
-    if (!JpegTablesFit(inBytes)) {
-        outError = "the picture is a damaged JPEG (a Huffman table with more than 256 codes)";
         return false;
     }
     int dw = 0, dh = 0;
