@@ -28,7 +28,8 @@ TEST(InputRecorderTest, TheFileIsAPlayableScriptAfterEveryFrame)
             recorder.OnPause(true);
         recorder.BeginFrame(now, dt);
         if (frame % 7 == 0)
-            recorder.OnInputApplied(eng::InputEvent::Pointer(eng::InputEvent::Type::PointerMove, frame % 2, {float(frame), 5.5f}));
+            recorder.OnInputApplied(
+                eng::InputEvent::Pointer(eng::InputEvent::Type::PointerMove, frame % 2, {float(frame), 5.5f}));
         now += dt;
         recorder.EndFrame();
 
