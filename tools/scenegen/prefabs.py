@@ -181,11 +181,13 @@ def hud_prefab():
             obj("Knob", comps=[rect((140, 70)), image("throttle_knob", raycast=False)]),
         ]),
         # The countdown and the catch at the top, the game's buttons down the right beside the throttle.
-        ui("TimePlate", (270, 64), (0, -48), top, comps=[image("plate", PLATE, raycast=False)], children=[
+        # The top row steps down under an ad banner across the screen's top.
+        ui("TimePlate", (270, 64), (0, -48), top, comps=[image("plate", PLATE, raycast=False), BANNER_INSET], children=[
             icon("icon_clock", 40, (-100, 0)),
             label("Time_text", "Time 02:30", 30, (210, 56), (18, 0)),
         ]),
-        round_button("Pause", "icon_pause", (64, -60), top_left, BLUE, [in_game_click("Pause")], size=88),
+        with_comp(round_button("Pause", "icon_pause", (64, -60), top_left, BLUE, [in_game_click("Pause")], size=88),
+                  BANNER_INSET),
         round_button("Horn", "icon_horn", (-300, 300), bottom_right, ORANGE, [in_game_click("Horn")], size=96),
         round_button("AnchorDown", "icon_anchor", (-300, 185), bottom_right, BLUE,
                      [call("/Canvas", "InGameUI", "AnchorDown")], size=96),
@@ -214,9 +216,17 @@ def hud_level_parts(target):
     ]
 
 
+BANNER_INSET = {"type": "BannerInset"}
+
+
+def with_comp(node, comp):
+    node["components"].append(comp)
+    return node
+
+
 def catch_plate():
     """The catch at the top right: the fish, the progress bar, and (from the level) the progress line."""
-    return ui("CatchPlate", (330, 92), (-195, -60), (1, 1), comps=[image("plate", PLATE, raycast=False)], children=[
+    return ui("CatchPlate", (330, 92), (-195, -60), (1, 1), comps=[image("plate", PLATE, raycast=False), BANNER_INSET], children=[
         icon("icon_fish", 48, (-128, 12)),
         ui("GreenBarTrack", (250, 20), (14, -22), comps=[image("bar_track", raycast=False)], children=[
             ui("GreenBar", None, stretch=True, comps=[dict(image("bar_fill", raycast=False), fillAmount=0)]),

@@ -38,6 +38,9 @@ public:
     virtual void LoadBanner(BannerSize inSize, BannerPosition inPosition) = 0;
     virtual void HideBanner() = 0;
     virtual void DestroyBanner() = 0; // also drops a load that has not reported yet
+    // How far down from the screen's top a banner covers it now, in canvas units (0 when none is drawn there),
+    // so a screen can keep its top row in sight.
+    virtual float BannerTopInset() const { return 0.0f; }
 
     // Rewarded video.
     virtual bool IsRewardedVideoAvailable() = 0;

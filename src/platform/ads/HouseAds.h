@@ -40,6 +40,10 @@ public:
     void LoadBanner(BannerSize inSize, BannerPosition inPosition) override;
     void HideBanner() override;
     void DestroyBanner() override;
+    float BannerTopInset() const override
+    {
+        return mBannerShowing && mBannerPosition != BannerPosition::Bottom ? cBannerHeight : 0.0f;
+    }
 
     // Available whenever no ad is on screen. A show delivers RewardedVideoOpened on the next Update, then
     // RewardedVideoRewarded and RewardedVideoClosed once cRewardedVideoLength has passed; "AdSkip" before that
