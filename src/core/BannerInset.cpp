@@ -23,4 +23,4 @@ void BannerInset::LateUpdate()
     rect->anchoredPosition = {mRestPosition.x, mRestPosition.y - inset};
 }
 
-ENG_REFLECT(BannerInset, eng::Behaviour) {}
+ENG_REFLECT(BannerInset, eng::Behaviour) { }
