@@ -9,6 +9,7 @@ bottom-right corner above the download-now picture for the rewarded-video button
 import copy
 
 from .common import *
+from .levels import buoy, water
 from .prefabs import BOATS, boat_prefab
 
 SPACING = 16  # between the boats' centres along x: a neighbour shows beside the shown boat, not in front of it
@@ -64,14 +65,7 @@ def marina():
         obj("Tower", comps=mesh("beacon")),
         obj("Lamp", [0, 9.05, 0], comps=mesh("beaconlamp") + [{"type": "StarRotation", "x_rot": 0, "y_rot": 90, "z_rot": 0}]),
     ])
-    buoys = []
-    for k in range(8):
-        x = -8 + k * SPACING
-        buoys.append(obj(f"Buoy{k}", [x + SPACING * 0.5, 0, -9], children=[
-            obj("Float", comps=mesh("buoy") + [{"type": "MoverRotator", "isMovable": True, "moveSpeed": 0.6 + 0.1 * (k % 3),
-                                                "endPos": "../SwingEnd"}]),
-            obj("SwingEnd", [0.25, 0.35, 0]),
-        ]))
+    buoys = [buoy(k, -8 + k * SPACING + SPACING * 0.5, -9) for k in range(8)]
     return [obj("Marina", comps=[{"type": "CombineChildren"}], children=jetty + islands), *people, beacon,
             obj("Buoys", children=buoys)]
 
@@ -220,11 +214,7 @@ def upgrade():
             ]),
             # Where the camera waits while it has no boat: above the row, seeing all of it.
             obj("CameraStatic", [SPACING * 3.5, 14, 34]),
-            obj("Water", comps=[
-                {"type": "BoxCollider", "size": [3000, 20, 3000], "center": [0, -10, 0]},
-                {"type": "WaterSurface"},
-                {"type": "SeaRenderer"},
-            ]),
+            water(),
             obj("Ships", children=[showroom_boat(i) for i in range(len(BOATS))]),
             *marina(),
             obj("WatchAdManager", comps=[{"type": "WatchAdManager", "_text": "/Canvas/WatchAdText"}]),

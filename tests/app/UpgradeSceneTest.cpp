@@ -1,89 +1,40 @@
 // The real "Upgrade" scene: every reference the screen needs, buttons that carry names the screen handles,
 // prices that rise from a free first boat, boats that float in place whatever the controls say, the camera
 // on the shown boat, and a layout whose controls stay on the screen and apart at a wide, a small and a tall size.
-#include "BuildConfig.h"
-#include "core/AppServices.h"
+#include "LevelWorld.h"
+
 #include "core/GameStates.h"
 #include "core/GlobalVariables.h"
 #include "menus/PlayerSelectionCamera.h"
 #include "menus/PlayerSelectionHandler.h"
 #include "menus/SelectionPlayerScript.h"
-#include "platform/ads/Ads.h"
 #include "platform/base/Report.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/SceneManager.h"
 #include "platform/input/InputSystem.h"
-#include "platform/store/MemoryStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 
-#include "TestWorld.h"
-
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
-#include <memory>
 #include <set>
 
 namespace {
 
-struct UpgradeWorld {
-    eng::MemoryStore store;
-    std::unique_ptr<eng::Ads> ads = eng::CreateAds("test", [](const std::string&) {});
-    std::unique_ptr<TestWorld> world;
-
+// The real scene in a world of its own, opened as a first visit.
+struct UpgradeWorld : LevelWorld {
     explicit UpgradeWorld(int inWidth = 1280, int inHeight = 720)
+        : LevelWorld(0, inWidth, inHeight)
     {
-        GlobalVariables::ResetToDefaults();
         GameStates::ResetToDefaults();
         base::ResetReportOnce();
         PlayerSelectionHandler::isBannerOn = false;
-        TestWorldSettings settings;
-        settings.engine.assetsRoot = std::string(BOATGAME_SOURCE_DIR) + "/assets";
-        settings.engine.screenWidth = inWidth;
-        settings.engine.screenHeight = inHeight;
-        settings.input = true;
-        settings.physics = true;
-        settings.tweens = true;
-        settings.store = &store;
-        world = std::make_unique<TestWorld>(settings);
-        world->beforeFrame = [this] { ads->Update(world->Now()); };
-        AppServices::ads = ads.get();
     }
-    ~UpgradeWorld()
-    {
-        world.reset();
-        AppServices::ads = nullptr;
-    }
-    bool Load() { return world->Engine().GetScenes().LoadSceneNow("Upgrade"); }
-    std::string LastLog() const { return world->Log().empty() ? "" : world->Log().back(); }
-    // By path, switched off or not.
-    eng::GameObject* Find(const std::string& inPath) const
-    {
-        eng::GameObject* found = nullptr;
-        world->Engine().ForEachObject(
-            [&](eng::GameObject& o) {
-                if (o.Path() == inPath)
-                    found = &o;
-                return found == nullptr;
-            },
-            true);
-        return found;
-    }
-    std::vector<eng::Button*> Buttons() const
-    {
-        std::vector<eng::Button*> out;
-        world->Engine().ForEachObject(
-            [&](eng::GameObject& o) {
-                for (eng::Button* b : o.GetComponents<eng::Button>())
-                    out.push_back(b);
-                return true;
-            },
-            true);
-        return out;
-    }
+    bool Load() { return LevelWorld::Load("Upgrade"); }
+    eng::GameObject* Find(const std::string& inPath) { return Object(inPath); }
 };
 
 float Tilt(const eng::Transform* inBoat) { return std::acos(std::clamp(inBoat->up().y, -1.0f, 1.0f)) * 57.2958f; }
