@@ -8,6 +8,23 @@ Coordinates are metres on the water, (x, z): the boat starts at the origin facin
 over x -30..70, z -40..50, which stays open water in every level. Yaws are degrees about the vertical; a
 box-shaped piece (quay, breakwater, freighter, reef, arch) turns only in quarter turns.
 
+A level's table:
+  number, place, story      the scene "Level<number>"; its place and one line about it, for the scene's comment
+  time, target, sharks      LevelTime (s), TargetFishCollection (kg), SharksToGenerate
+  look, waves               one of the looks and seas below
+  fog                       (start, end) in metres, where the look's fog is not the one wanted
+  bounds, shore             the play area (x0, x1, z0, z1) and what closes each side: "coast" or "quay" (a
+                            quay side gets paved land with sheds and cranes behind it)
+  spots                     the fishing spots, in any order (the pointer takes the nearest first)
+  pieces                    single pieces: (model, x, z, yaw) or (model, x, z, yaw, scale)
+  fields                    scattered pieces (see below)
+  lane                      metres kept open to either side of the straight way between spots
+  decor                     buoys (a list of places) and a small beacon; no colliders but the beacon's
+  end                       the end point: at (x, z), heading (the way into the berth), channel (metres
+                            between its walls), length (of the walls), wall ("breakwater", "quay" or "rocks")
+  shark_circle              ((x, z), radius, degrees a second) of the point the sharks chase
+Models: rock, reef, island, seastack, lighthouse, cliffarch, quay, breakwater, freighter.
+
 Fields scatter a model over a rectangle: count tries from a seeded draw, each kept only where it is clear of
 the spots, the end point's approach, the start and the sharks' waters, and of the pieces already placed
 (gap: the least water between two of them). The straight way from spot to spot, in the order the pointer
@@ -46,7 +63,7 @@ LEVELS = [
                  ("breakwater", -84, 218, 0), ("breakwater", 60, 218, 0), ("breakwater", 80, 218, 0)],
          fields=[dict(model="rock", area=(-80, 120, 40, 200), count=30, scale=(0.8, 1.4), gap=12, seed=21)],
          decor=dict(buoys=[(-10, 22), (10, 48), (-8, 98), (10, 126), (-12, 196), (12, 196)],
-                    beacon=(110, 214), land="harbour"),
+                    beacon=(110, 214)),
          end=dict(at=(-20, 262), heading=0, channel=40, length=30, wall="breakwater"),
          shark_circle=((20, 10), 30, 9)),
     dict(number=3, lane=13, place="the archipelago", time=185, target=7, sharks=7, look=TROPICAL, waves=CALM,
@@ -128,7 +145,7 @@ LEVELS = [
                  ("freighter", -200, 226, 90), ("breakwater", -320, 280, 0), ("breakwater", -340, 280, 0)],
          fields=[dict(model="rock", area=(-350, 100, 60, 360), count=150, scale=(0.9, 1.6), gap=8, seed=101),
                  dict(model="breakwater", area=(-350, 100, 80, 340), count=6, scale=(1.0, 1.0), gap=14, seed=102)],
-         decor=dict(buoys=[(-20, 20), (-80, 110), (-170, 150), (-236, 190), (-120, 280)], beacon=(-330, 220), land="harbour"),
+         decor=dict(buoys=[(-20, 20), (-80, 110), (-170, 150), (-236, 190), (-120, 280)], beacon=(-330, 220)),
          end=dict(at=(20, 350), heading=0, channel=20, length=34, wall="quay"),
          shark_circle=((15, 10), 32, 14)),
     dict(number=11, lane=8, place="the lighthouse point", time=295, target=15, sharks=15, look=STORM, waves=ROUGH,
