@@ -19,6 +19,16 @@ std::string FullFeed(const std::string& inBase)
         + "/d.png\" downloadnow_goto=\"https://example.com/d\"/></tolvek>";
 }
 
+// A headless run with these script steps; each dump step's file lands in the run's folder.
+RunResult RunScripted(const GameRun& inRun, std::vector<std::string> inArgs, json inSteps)
+{
+    for (json& step : inSteps)
+        if (step.contains("dump"))
+            step["dump"] = (inRun.Dir() / step["dump"].get<std::string>()).string();
+    inArgs.insert(inArgs.end(), {"--script", inRun.Write("script.json", inSteps.dump()).string()});
+    return inRun.RunHeadless(inArgs);
+}
+
 bool Opened(const json& inDump, const std::string& inUrl)
 {
     for (const auto& u : inDump.value("opened_urls", json::array()))
@@ -42,12 +52,9 @@ TEST(ReadXMLRunTest, TheMenuShowsTheFeedsPanelAndFollowsItsLink)
     server.Serve("/l.png", Answer(200, TestPng(64, 36, 0x3080C0FF), "image/png"));
     server.Serve("/d.png", Answer(200, TestPng(16, 16, 0xFFC020FF), "image/png"));
     GameRun run;
-    const std::string d = run.Dir().string();
-    const auto script = run.Write("feed-script.json",
-        R"([{"at": 4, "dump": ")" + d + R"(/shown.json"}, {"at": 4.2, "click": "Cross"},
-        {"at": 4.6, "dump": ")"
-            + d + R"(/followed.json"}, {"at": 4.7, "quit": true}])");
-    RunResult r = run.RunHeadless({"--feed-base", server.Base(), "--script", script.string()});
+    RunResult r = RunScripted(run, {"--feed-base", server.Base()},
+        json::parse(R"([{"at": 4, "dump": "shown.json"}, {"at": 4.2, "click": "Cross"}, {"at": 4.6, "dump": "followed.json"},
+                        {"at": 4.7, "quit": true}])"));
     ASSERT_EQ(r.status, 0) << r.err;
     const json shown = GameRun::ReadJson(run.Dir() / "shown.json");
     ASSERT_FALSE(shown.is_null()) << r.err;
@@ -84,14 +91,9 @@ TEST(ReadXMLRunTest, WithoutAFeedTheMenuIsUsableAtOnce)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         GameRun run;
-        const std::string d = run.Dir().string();
-        const auto script = run.Write("menu-script.json",
-            R"([{"at": 2.5, "dump": ")" + d + R"(/menu.json"}, {"at": 2.6, "click": "BTN_PLAY"},
-            {"at": 5, "dump": ")"
-                + d + R"(/next.json"}, {"at": 5.1, "quit": true}])");
-        std::vector<std::string> args = c.args;
-        args.insert(args.end(), {"--script", script.string()});
-        RunResult r = run.RunHeadless(args);
+        RunResult r = RunScripted(run, c.args,
+            json::parse(R"([{"at": 2.5, "dump": "menu.json"}, {"at": 2.6, "click": "BTN_PLAY"}, {"at": 5, "dump": "next.json"},
+                            {"at": 5.1, "quit": true}])"));
         ASSERT_EQ(r.status, 0) << r.err;
         const json menu = GameRun::ReadJson(run.Dir() / "menu.json");
         ASSERT_FALSE(menu.is_null()) << r.err;
