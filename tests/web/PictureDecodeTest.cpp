@@ -59,7 +59,9 @@ TEST(PictureDecodeTest, AJpegWithAnOverfullHuffmanTableIsRefused)
         table += std::string(size_t(inCodes), '\x01');
         const size_t length = table.size() + 2;
         const std::string dht = std::string("\xFF\xC4", 2) + char(length >> 8) + char(length & 0xFF) + table;
-        return std::string("\xFF\xD8", 2) + (inTableFirst ? dht + frame : frame + dht) + std::string("\xFF\xD9", 2);
+        // Fill bytes before the start marker: the decoder skips them, so the check must too.
+        return std::string(inTableFirst ? "\xFF\xFF\xFF\xD8" : "\xFF\xD8") + (inTableFirst ? dht + frame : frame + dht)
+            + std::string("\xFF\xD9", 2);
     };
     for (int codes : {257, 510}) {
         for (bool tableFirst : {false, true}) {

@@ -43,9 +43,13 @@ bool PngHeaderSize(std::string_view inBytes, uint32_t& outWidth, uint32_t& outHe
 bool JpegTablesFit(std::string_view inBytes)
 {
     auto at = [&](size_t inIndex) { return inIndex < inBytes.size() ? uint8_t(inBytes[inIndex]) : 0u; };
-    if (at(0) != 0xFF || at(1) != 0xD8)
+    // A JPEG as stb tells one: a start marker, after any number of 0xFF fill bytes.
+    size_t start = 0;
+    while (at(start) == 0xFF)
+        ++start;
+    if (start == 0 || at(start) != 0xD8)
         return true; // not a JPEG
-    for (size_t p = 2; p + 1 < inBytes.size(); ++p) {
+    for (size_t p = start + 1; p + 1 < inBytes.size(); ++p) {
         if (at(p) != 0xFF || at(p + 1) != 0xC4)
             continue;
         long left = long(at(p + 2) << 8 | at(p + 3)) - 2;
