@@ -30,6 +30,9 @@ TEST(PictureDecodeTest, DecodesWithinTheCapsAndRefusesTheRest)
         {"empty", "", false, "not a PNG or JPEG"},
         {"text", "GIF89a not really", false, "not a PNG or JPEG"},
         {"header only", TestPngHeaderOnly(8, 8), false, "could not be decoded"},
+        {"empty first data chunk",
+            TestPngHeaderOnly(8, 8) + std::string("\0\0\0\0IDAT\0\0\0\0", 12) + TestPng(8, 8, 0).substr(33), false,
+            "damaged PNG"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

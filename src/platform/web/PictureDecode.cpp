@@ -36,6 +36,30 @@ bool PngHeaderSize(std::string_view inBytes, uint32_t& outWidth, uint32_t& outHe
     return true;
 }
 
+// stb copies a PNG's first data chunk into a buffer it has not made yet when that chunk is empty (a copy
+// of nothing from a null pointer: undefined, if harmless in practice). No encoder writes such a file.
+bool PngFirstDataHasBytes(std::string_view inBytes)
+{
+    uint32_t w = 0, h = 0;
+    if (!PngHeaderSize(inBytes, w, h))
+        return true; // not a PNG
+    auto read = [&](size_t inAt) {
+        uint32_t v = 0;
+        for (size_t i = 0; i < 4; ++i)
+            v = (v << 8) | (inAt + i < inBytes.size() ? uint8_t(inBytes[inAt + i]) : 0u);
+        return v;
+    };
+    for (size_t at = 8; at + 8 <= inBytes.size();) {
+        const uint32_t length = read(at);
+        if (inBytes.substr(at + 4, 4) == "IDAT")
+            return length > 0;
+        if (length > inBytes.size())
+            return true; // stb stops at this chunk itself
+        at += 12 + size_t(length);
+    }
+    return true;
+}
+
 // A JPEG Huffman table holds at most 256 codes. The stb_image this game is built with trusts the counts a
 // file gives and writes past its tables when they add up to more, so every table a file could define is
 // checked first. Each 0xFF 0xC4 pair is read as a table definition, wherever it stands: stb finds markers
@@ -80,6 +104,10 @@ bool DecodePicture(std::string_view inBytes, const PictureLimits& inLimits, Pict
     // Before stb reads anything: even its header scan builds the tables.
     if (!JpegTablesFit(inBytes)) {
         outError = "the picture is a damaged JPEG (a Huffman table with more than 256 codes)";
+        return false;
+    }
+    if (!PngFirstDataHasBytes(inBytes)) {
+        outError = "the picture is a damaged PNG (its first data chunk is empty)";
         return false;
     }
     const auto* bytes = reinterpret_cast<const stbi_uc*>(inBytes.data());
