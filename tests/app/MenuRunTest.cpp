@@ -17,9 +17,8 @@ TEST(MenuRunTest, PrivacyNoticeOnTheFirstLaunchOnlyAndYesQuits)
     EXPECT_EQ(d1["store"]["privacy"], 1);
 
     // The second launch: no notice; the exit question's yes ends the run before its time is up.
-    fs::path script
-        = run.Write("exit.json", R"([{"at": 0.5, "click": "Exit"}, {"at": 0.8, "click": "yes"}, {"at": 1.2, "dump": ")"
-                + second.string() + R"("}])");
+    fs::path script = run.Write("exit.json",
+        R"([{"at": 0.5, "click": "Exit"}, {"at": 0.8, "click": "yes"}, {"at": 1.2, "dump": ")" + second.string() + R"("}])");
     RunResult r = run.RunHeadless({"--scene", "Menu", "--seconds", "10", "--script", script.string(), "--dump", second.string()});
     ASSERT_EQ(r.status, 0) << r.err;
     json d2 = GameRun::ReadJson(second);
@@ -32,8 +31,9 @@ TEST(MenuRunTest, LevelSelectionOpensOnlyUnlockedLevelsThroughTheLoadingScreen)
 {
     GameRun run;
     const fs::path early = run.Dir() / "early.json", end = run.Dir() / "end.json";
-    fs::path script = run.Write("levels.json", R"([{"at": 1.0, "click": "LevelButton2"}, {"at": 1.2, "dump": ")"
-            + early.string() + R"("}, {"at": 1.4, "click": "LevelButton1"}])");
+    fs::path script = run.Write("levels.json",
+        R"([{"at": 1.0, "click": "LevelButton2"}, {"at": 1.2, "dump": ")" + early.string()
+            + R"("}, {"at": 1.4, "click": "LevelButton1"}])");
     RunResult r = run.RunHeadless({"--scene", "LevelSelection", "--script", script.string(), "--dump", end.string()});
     ASSERT_EQ(r.status, 0) << r.err;
 
