@@ -8,6 +8,7 @@
 
 #include "app/AutopilotDocking.h"
 #include "app/AutopilotHandling.h"
+#include "app/AutopilotMenus.h"
 #include "app/AutopilotPlanner.h"
 
 #include "boat/BoatController.h"
@@ -15,6 +16,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/SceneManager.h"
 #include "platform/engine/Transform.h"
 #include "platform/input/InputSystem.h"
 #include "platform/physics/Collider.h"
@@ -78,6 +80,7 @@ constexpr float cSternFor = 1.5f; // s looked behind
 constexpr double cBackMost = 10.0; // seconds astern at the most, while the way ahead is still shut
 constexpr float cWayOutFor = 3.0f; // seconds of clear water ahead that make a way out
 constexpr double cLookupEvery = 0.5; // unscaled seconds between look-ups while a scene has no boat
+constexpr double cNextAfter = 3.0; // unscaled seconds the level-complete panel shows before NEXT
 constexpr float cClearLead = 1.5; // s looked ahead beyond the time to stop
 constexpr float cClearHorizon = 6.0f; // s looked ahead at the most
 constexpr float cClearMargin = 1.5f; // m kept between the hull and anything solid
@@ -162,6 +165,7 @@ Autopilot::Autopilot(eng::Engine& inEngine, eng::InputSystem& inInput)
     : mEngine(inEngine)
     , mInput(inInput)
     , mHandling(std::make_unique<autopilot::Handling>())
+    , mMenus(std::make_unique<autopilot::MenuPilot>(inEngine, inInput))
 {
 }
 Autopilot::~Autopilot() = default;
@@ -248,6 +252,8 @@ bool Autopilot::Resolve()
                 level.catchLine = o.GetComponent<eng::Text>();
             if (o.name == "LC_PopUp" || o.name == "LF_PopUp")
                 level.resultPanels.push_back(&o);
+            if (o.name == "LC_PopUp")
+                level.completePanel = &o;
             return true;
         },
         true);
@@ -768,6 +774,9 @@ void Autopilot::BeforeFrame(float inDt)
         mResolved = false;
     if (!mResolved) {
         const double now = mEngine.GetClock().unscaledTime;
+        // Not a level (yet): the screens around the levels are pressed through.
+        if (mLookedUp)
+            mMenus->Frame(now);
         if (now < mNextLookup)
             return;
         mNextLookup = now + cLookupEvery;
@@ -783,6 +792,8 @@ void Autopilot::BeforeFrame(float inDt)
         mSlowSince = -1.0;
         mBackUntil = -1.0;
         mResolved = Resolve();
+        mLookedUp = !mResolved && !mEngine.GetScenes().GetActiveSceneName().empty();
+        mResultSince = -1.0;
         if (!mResolved)
             return;
     }
@@ -802,6 +813,16 @@ void Autopilot::BeforeFrame(float inDt)
     if (mGoal == Goal::Arrived) {
         Throttle(0.0f);
         LetGo();
+        // Come to the level through the screens, the demo goes on: the completed level's NEXT, once its
+        // panel has had a moment.
+        const double now = mEngine.GetClock().unscaledTime;
+        if (mMenus->PressedAny() && mLevel.completePanel.Get() && mLevel.completePanel->activeInHierarchy()) {
+            if (mResultSince < 0.0)
+                mResultSince = now;
+            mMenus->Frame(now);
+            if (now > mResultSince + cNextAfter)
+                mMenus->Press("LC_Next", now);
+        }
         return;
     }
 

@@ -23,7 +23,8 @@ class Text;
 class SteeringWheel;
 namespace autopilot {
 class Handling;
-}
+class MenuPilot;
+} // namespace autopilot
 
 class Autopilot {
 public:
@@ -56,6 +57,7 @@ private:
         eng::Ref<eng::GameObject> collectButton;
         eng::Ref<eng::Text> catchLine;
         std::vector<eng::Ref<eng::GameObject>> resultPanels; // shown when the run is over
+        eng::Ref<eng::GameObject> completePanel;
         eng::Vec2 station{0.0f};
         eng::Vec2 stationForward{0.0f, 1.0f};
         eng::Vec2 stationHalf{0.0f}; // half width (across), half length (along)
@@ -118,6 +120,11 @@ private:
 
     // What the boat has shown of its handling, and the last frame's motion and inputs it learns from.
     std::unique_ptr<autopilot::Handling> mHandling;
+    // Off the levels: pressing through the screens to one. When it did, a completed level goes on with
+    // its NEXT, so a run from the start plays level after level.
+    std::unique_ptr<autopilot::MenuPilot> mMenus;
+    bool mLookedUp = false; // the last look-up found a screen that is not a level
+    double mResultSince = -1.0; // unscaled time the level-complete panel was first seen
     bool mSeen = false;
     float mSeenHeading = 0.0f, mSeenSpeed = 0.0f;
     float mTurnRate = 0.0f; // degrees/s, smoothed over the swell
