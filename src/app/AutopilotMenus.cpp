@@ -67,7 +67,8 @@ bool MenuPilot::Press(const std::string& inName, double inUnscaled)
     std::array<eng::Vec3, 4> corners;
     rt->GetWorldCorners(corners);
     const eng::Vec2 centre
-        = (eng::RectTransformUtility::WorldToScreenPoint(corners[0]) + eng::RectTransformUtility::WorldToScreenPoint(corners[2])) * 0.5f;
+        = (eng::RectTransformUtility::WorldToScreenPoint(corners[0]) + eng::RectTransformUtility::WorldToScreenPoint(corners[2]))
+        * 0.5f;
     mX = centre.x;
     mY = centre.y;
     mInput.Push(eng::InputEvent::Pointer(eng::InputEvent::Type::PointerDown, cFinger, centre));
