@@ -774,8 +774,9 @@ void Autopilot::BeforeFrame(float inDt)
         mResolved = false;
     if (!mResolved) {
         const double now = mEngine.GetClock().unscaledTime;
-        // Not a level (yet): the screens around the levels are pressed through.
-        if (mLookedUp)
+        // Not a level (yet): the screens around the levels are pressed through, in a run that began on
+        // them. A run begun in a level leaves the screens after it to whoever drives them.
+        if (mLookedUp && (!mPlayedLevel || mMenus->PressedAny()))
             mMenus->Frame(now);
         if (now < mNextLookup)
             return;
@@ -796,6 +797,7 @@ void Autopilot::BeforeFrame(float inDt)
         mResultSince = -1.0;
         if (!mResolved)
             return;
+        mPlayedLevel = true;
     }
     View v;
     if (!Read(v)) {

@@ -124,6 +124,7 @@ private:
     // its NEXT, so a run from the start plays level after level.
     std::unique_ptr<autopilot::MenuPilot> mMenus;
     bool mLookedUp = false; // the last look-up found a screen that is not a level
+    bool mPlayedLevel = false; // a level has been played in this run
     double mResultSince = -1.0; // unscaled time the level-complete panel was first seen
     bool mSeen = false;
     float mSeenHeading = 0.0f, mSeenSpeed = 0.0f;
