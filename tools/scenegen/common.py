@@ -157,3 +157,12 @@ def sound_button(button):
     """The sound button's icon shows whether the game's sound is on or off."""
     button["children"][0]["components"].append({"type": "SoundButtonIcon", "onSprite": "icon_sound", "offSprite": "icon_sound_off"})
     return button
+
+
+# A top-row element that steps down under an ad banner across the screen's top.
+BANNER_INSET = {"type": "BannerInset"}
+
+
+def with_comp(node, comp):
+    node.setdefault("components", []).append(comp)
+    return node

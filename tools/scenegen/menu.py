@@ -179,9 +179,9 @@ def menu():
                 setting,
                 pill_button("BTN_RATEUS", "RATE US", "icon_star", (-170, -235), GOLD, pressed("BTN_RATEUS"), size=(290, 84), font=30),
                 pill_button("BTN_MG", "MORE GAMES", "icon_more", (170, -235), GREEN, pressed("BTN_MG"), size=(310, 84), font=30),
-                round_button("Exit", "icon_power", (-72, -72), (1, 1), RED,
-                             [call(MENU, "MenuPageHandler", "OnButtonActiveEffect", "Exit"),
-                              panel_switch("/Canvas/ExitPopUp", "Open")], size=96),
+                with_comp(round_button("Exit", "icon_power", (-72, -72), (1, 1), RED,
+                                       [call(MENU, "MenuPageHandler", "OnButtonActiveEffect", "Exit"),
+                                        panel_switch("/Canvas/ExitPopUp", "Open")], size=96), BANNER_INSET),
                 settings_page(),
                 exit_question(),
                 privacy_notice(),
@@ -225,10 +225,10 @@ def level_selection():
             # Farther off and looking a little up: the boat rides below the board, the sky fills the top.
             *backdrop(pitch=-8, camera=(2.4, -15)),
             canvas([
-                title("SELECT LEVEL", 80, (0, -76), (0.5, 1), box=(900, 100)),
+                with_comp(title("SELECT LEVEL", 80, (0, -76), (0.5, 1), box=(900, 100)), BANNER_INSET),
                 ui("Board", (820, 330), (0, 28), comps=[image("board_levels"), slide(UP, 0.6)], children=buttons),
-                round_button("BTN_BACK", "icon_back", (72, -72), (0, 1), BLUE,
-                             [call("/LevelSelection", "LevelSelection", "OnBackClick")], size=96),
+                with_comp(round_button("BTN_BACK", "icon_back", (72, -72), (0, 1), BLUE,
+                                       [call("/LevelSelection", "LevelSelection", "OnBackClick")], size=96), BANNER_INSET),
             ]),
         ],
     }

@@ -216,14 +216,6 @@ def hud_level_parts(target):
     ]
 
 
-BANNER_INSET = {"type": "BannerInset"}
-
-
-def with_comp(node, comp):
-    node["components"].append(comp)
-    return node
-
-
 def catch_plate():
     """The catch at the top right: the fish, the progress bar, and (from the level) the progress line."""
     return ui("CatchPlate", (330, 92), (-195, -60), (1, 1), comps=[image("plate", PLATE, raycast=False), BANNER_INSET], children=[
