@@ -1,11 +1,14 @@
 // Picture decoding with its caps: sizes checked from the header before any pixel is decoded.
 #include "TestPictures.h"
 
+#include "BuildConfig.h"
 #include "platform/web/PictureDecode.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -48,7 +51,7 @@ TEST(PictureDecodeTest, DecodesWithinTheCapsAndRefusesTheRest)
     }
 }
 
-// A table that claims more codes than a JPEG may have once made the decoder write past its tables.
+// A table that claims more codes than a JPEG may have: stb's JPEG decoder wrote past its tables on it.
 TEST(PictureDecodeTest, AJpegWithAnOverfullHuffmanTableIsRefused)
 {
     // An 8x8 one-component frame and a DC table with inCodes codes of lengths 1 and 2 (the table before the
@@ -62,9 +65,7 @@ TEST(PictureDecodeTest, AJpegWithAnOverfullHuffmanTableIsRefused)
         table += std::string(size_t(inCodes), '\x01');
         const size_t length = table.size() + 2;
         const std::string dht = std::string("\xFF\xC4", 2) + char(length >> 8) + char(length & 0xFF) + table;
-        // Fill bytes before the start marker: the decoder skips them, so the check must too.
-        return std::string(inTableFirst ? "\xFF\xFF\xFF\xD8" : "\xFF\xD8") + (inTableFirst ? dht + frame : frame + dht)
-            + std::string("\xFF\xD9", 2);
+        return std::string("\xFF\xD8", 2) + (inTableFirst ? dht + frame : frame + dht) + std::string("\xFF\xD9", 2);
     };
     for (int codes : {257, 510}) {
         for (bool tableFirst : {false, true}) {
@@ -72,7 +73,7 @@ TEST(PictureDecodeTest, AJpegWithAnOverfullHuffmanTableIsRefused)
             eng::Picture p;
             std::string error;
             EXPECT_FALSE(eng::DecodePicture(jpeg(codes, tableFirst), {}, p, error));
-            EXPECT_NE(error.find("damaged JPEG"), std::string::npos) << error;
+            EXPECT_NE(error.find("could not be decoded (Bogus Huffman table definition)"), std::string::npos) << error;
         }
     }
     // A table that fits is no reason to refuse.
@@ -81,8 +82,45 @@ TEST(PictureDecodeTest, AJpegWithAnOverfullHuffmanTableIsRefused)
         eng::Picture p;
         std::string error;
         eng::DecodePicture(jpeg(codes), {}, p, error);
-        EXPECT_EQ(error.find("damaged JPEG"), std::string::npos) << error;
+        EXPECT_EQ(error.find("Huffman"), std::string::npos) << error;
     }
+}
+
+TEST(PictureDecodeTest, JpegsDecodeWithinTheCapsToo)
+{
+    auto read = [](const char* inName) {
+        std::ifstream in(std::string(BOATGAME_SOURCE_DIR) + "/fuzz/corpus/picture/" + inName, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    eng::PictureLimits limits;
+    limits.maxSide = 20;
+    struct Case {
+        const char* file;
+        int width, height; // 0: refused
+        const char* errorHas;
+    } cases[] = {
+        {"gray.jpg", 8, 8, ""},
+        {"gradient.jpg", 0, 0, "24x16 pixels, larger than the 20x20 allowed"},
+        {"jpeg-huffman-table-overflow.jpg", 0, 0, "could not be decoded"},
+        {"jpeg-huffman-table-overflow-after-fill.jpg", 0, 0, "not a PNG or JPEG"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string bytes = read(c.file);
+        ASSERT_FALSE(bytes.empty());
+        eng::Picture p;
+        std::string error;
+        EXPECT_EQ(eng::DecodePicture(bytes, limits, p, error), c.width > 0) << error;
+        EXPECT_EQ(p.width, c.width);
+        EXPECT_EQ(p.height, c.height);
+        EXPECT_EQ(p.rgba.size(), size_t(c.width) * size_t(c.height) * 4);
+        EXPECT_NE(error.find(c.errorHas), std::string::npos) << error;
+    }
+    // Whole and opaque: a gray JPEG comes out as RGBA with full alpha.
+    eng::Picture p;
+    std::string error;
+    ASSERT_TRUE(eng::DecodePicture(read("gray.jpg"), limits, p, error));
+    EXPECT_EQ(p.rgba[3], 255);
 }
 
 TEST(PictureDecodeTest, PixelsComeOutAsRgbaTopRowFirst)

@@ -1,11 +1,12 @@
-// Picture decoding on stb_image, kept static here so no other copy of it in the process can clash. Only the
-// two formats pictures come in are compiled; fewer decoders, less to go wrong on a hostile file.
+// Picture decoding: PNG on stb_image (kept static here so no other copy of it in the process can clash; its
+// other decoders left out), JPEG on libjpeg-turbo. stb's own JPEG decoder in the version this game builds
+// with writes and reads past its tables on damaged files (the picture fuzzer found both); libjpeg-turbo
+// refuses them.
 #include "platform/web/PictureDecode.h"
 
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
-#define STBI_ONLY_JPEG
 #define STBI_NO_STDIO
 #define STBI_NO_LINEAR
 #define STBI_NO_HDR
@@ -13,7 +14,11 @@
 #define STBI_MAX_DIMENSIONS (1 << 20)
 #include <stb_image.h>
 
+#include <jpeglib.h>
+
 #include <climits>
+#include <csetjmp>
+#include <cstdio>
 
 namespace eng {
 
@@ -60,34 +65,67 @@ bool PngFirstDataHasBytes(std::string_view inBytes)
     return true;
 }
 
-// A JPEG Huffman table holds at most 256 codes. The stb_image this game is built with trusts the counts a
-// file gives and writes past its tables when they add up to more, so every table a file could define is
-// checked first. Each 0xFF 0xC4 pair is read as a table definition, wherever it stands: stb finds markers
-// the same way, and a false alarm inside other data only refuses an odd picture.
-bool JpegTablesFit(std::string_view inBytes)
+bool IsJpeg(std::string_view inBytes)
 {
-    auto at = [&](size_t inIndex) { return inIndex < inBytes.size() ? uint8_t(inBytes[inIndex]) : 0u; };
-    // A JPEG as stb tells one: a start marker, after any number of 0xFF fill bytes.
-    size_t start = 0;
-    while (at(start) == 0xFF)
-        ++start;
-    if (start == 0 || at(start) != 0xD8)
-        return true; // not a JPEG
-    for (size_t p = start + 1; p + 1 < inBytes.size(); ++p) {
-        if (at(p) != 0xFF || at(p + 1) != 0xC4)
-            continue;
-        long left = long(at(p + 2) << 8 | at(p + 3)) - 2;
-        size_t table = p + 4;
-        while (left > 0 && table < inBytes.size()) {
-            size_t codes = 0;
-            for (size_t i = 1; i <= 16; ++i)
-                codes += at(table + i);
-            if (codes > 256)
-                return false;
-            table += 17 + codes;
-            left -= long(17 + codes);
-        }
+    return inBytes.size() >= 3 && inBytes.substr(0, 3) == std::string_view("\xFF\xD8\xFF", 3);
+}
+
+// libjpeg reports a fatal error by calling back; the jump returns to DecodeJpeg with the library's words.
+struct JpegErrors {
+    jpeg_error_mgr manager;
+    std::jmp_buf jump;
+    char message[JMSG_LENGTH_MAX] = {};
+};
+
+void OnJpegError(j_common_ptr inInfo)
+{
+    auto* errors = reinterpret_cast<JpegErrors*>(inInfo->err);
+    (*inInfo->err->format_message)(inInfo, errors->message);
+    std::longjmp(errors->jump, 1);
+}
+
+void OnJpegMessage(j_common_ptr, int) { } // warnings of damaged but readable files are not ours to print
+
+// Every object with a destructor lives outside the jump's reach: declared before it, in this frame.
+bool DecodeJpeg(std::string_view inBytes, const PictureLimits& inLimits, Picture& outPicture, std::string& outError)
+{
+    jpeg_decompress_struct info{};
+    JpegErrors errors;
+    info.err = jpeg_std_error(&errors.manager);
+    errors.manager.error_exit = OnJpegError;
+    errors.manager.emit_message = OnJpegMessage;
+    const std::string allowed = std::to_string(inLimits.maxSide) + "x" + std::to_string(inLimits.maxSide) + " allowed";
+    if (setjmp(errors.jump)) {
+        jpeg_destroy_decompress(&info);
+        outPicture = {};
+        outError = std::string("the picture could not be decoded (") + errors.message + ")";
+        return false;
     }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(inBytes.data()), static_cast<unsigned long>(inBytes.size()));
+    jpeg_read_header(&info, TRUE);
+    const uint32_t w = info.image_width, h = info.image_height;
+    if (w == 0 || h == 0 || w > uint32_t(inLimits.maxSide) || h > uint32_t(inLimits.maxSide)) {
+        jpeg_destroy_decompress(&info);
+        outError = "the picture is " + std::to_string(w) + "x" + std::to_string(h) + " pixels, larger than the " + allowed;
+        return false;
+    }
+    info.out_color_space = JCS_EXT_RGBA;
+    jpeg_start_decompress(&info);
+    if (info.output_width != w || info.output_height != h || info.output_components != 4) {
+        jpeg_destroy_decompress(&info);
+        outError = "the picture's size changed while it was decoded";
+        return false;
+    }
+    outPicture.rgba.resize(size_t(w) * size_t(h) * 4);
+    while (info.output_scanline < h) {
+        JSAMPROW row = outPicture.rgba.data() + size_t(info.output_scanline) * size_t(w) * 4;
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    outPicture.width = int(w);
+    outPicture.height = int(h);
     return true;
 }
 
@@ -101,11 +139,8 @@ bool DecodePicture(std::string_view inBytes, const PictureLimits& inLimits, Pict
             + std::to_string(inLimits.maxBytes) + " allowed";
         return false;
     }
-    // Before stb reads anything: even its header scan builds the tables.
-    if (!JpegTablesFit(inBytes)) {
-        outError = "the picture is a damaged JPEG (a Huffman table with more than 256 codes)";
-        return false;
-    }
+    if (IsJpeg(inBytes))
+        return DecodeJpeg(inBytes, inLimits, outPicture, outError);
     if (!PngFirstDataHasBytes(inBytes)) {
         outError = "the picture is a damaged PNG (its first data chunk is empty)";
         return false;
