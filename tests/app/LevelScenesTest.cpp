@@ -12,10 +12,14 @@
 #include "level/SoundManager.h"
 #include "level/spwan_enemy_shark.h"
 #include "platform/engine/Transform.h"
+#include "platform/input/InputSystem.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 #include <tuple>
@@ -228,6 +232,38 @@ TEST(LevelScenes, NoTwoLevelsShareAnObstacleLayout)
         const auto [at, fresh] = seen.emplace(d.layout, n);
         EXPECT_TRUE(fresh) << LevelName(n) << " has the obstacles of " << LevelName(at->second);
     }
+}
+
+// The roughest seas (the levels whose water has the largest waves) rock every boat but turn none over: each
+// boat on its own, the level's solid things switched off, at full power and then with the wheel hard over.
+TEST(LevelScenes, EveryBoatStaysUprightInTheRoughestSeas)
+{
+    for (const char* scene : {"Level8", "Level11"})
+        for (int boat = 0; boat < 8; ++boat) {
+            SCOPED_TRACE(std::string(scene) + " boat " + std::to_string(boat));
+            LevelWorld world(boat);
+            ASSERT_TRUE(world.Load(scene)) << world.LastLog();
+            for (eng::GameObject* o : eng::GameObject::FindGameObjectsWithTag("Obstacle"))
+                o->SetActive(false);
+            world.Frames(1);
+            eng::GameObject* ship = LevelManager::instance->Ships[size_t(boat)].Get();
+            ASSERT_NE(ship->GetComponent<eng::Rigidbody>(), nullptr);
+            auto tilt = [&] { return glm::degrees(std::acos(std::clamp(ship->transform()->up().y, -1.0f, 1.0f))); };
+            float worst = 0.0f, rocked = 0.0f;
+            world.world->Input().SetAxisOverride(eng::Axis::Vertical, 1.0f);
+            for (int f = 0; f < 10 * 60; ++f) {
+                world.Frames(1);
+                worst = std::max(worst, tilt());
+                rocked = f > 60 ? std::max(rocked, tilt()) : rocked;
+            }
+            world.world->KeyDown(eng::Key::D);
+            for (int f = 0; f < 4 * 60; ++f) {
+                world.Frames(1);
+                worst = std::max(worst, tilt());
+            }
+            EXPECT_LT(worst, 35.0f) << "upright";
+            EXPECT_GT(rocked, 1.0f) << "the swell is felt";
+        }
 }
 
 } // namespace
