@@ -7,6 +7,8 @@
 #include "app/InputRecorder.h"
 #include "app/UrlOpener.h"
 #include "app/WindowRunner.h"
+#include "core/GameSettings.h"
+#include "platform/base/FullScreen.h"
 #include "art/MeshResolver.h"
 #include "art/Sounds.h"
 #include "core/AppServices.h"
@@ -511,7 +513,11 @@ int GameApp::Run()
     for (auto& s : mScript.Steps())
         wantsPictures = wantsPictures || s.kind == ScriptStep::Kind::Screenshot;
     struct ClosePictures {
-        ~ClosePictures() { sPictures = {}; } // before the engine goes
+        ~ClosePictures()
+        {
+            AppServices::fullScreen = nullptr;
+            sPictures = {}; // before the engine goes
+        }
     } closePictures;
     if (!mOptions.headless || wantsPictures) {
         sPictures.runner = std::make_unique<WindowRunner>(*mEngine, &sInput->input, &sInput->pointers);
@@ -531,7 +537,12 @@ int GameApp::Run()
                 && sPictures.runner->Render().AddTexture(inName, inPicture.width, inPicture.height, inPicture.rgba.data());
         };
         sPictures.runner->SetFocus(&sInput->focus);
+        // F11 goes the settings page's way, so the choice is kept for the next start.
+        sPictures.runner->onToggleFullScreen = [] { GameSettings::ToggleFullScreen(); };
     }
+    static eng::RecordedFullScreen sNoWindow; // headless without pictures: the choice is only recorded
+    AppServices::fullScreen = sPictures.runner ? sPictures.runner->FullScreen() : &sNoWindow;
+    GameSettings::ApplyFullScreen();
     auto takeShot = [](const std::string& inPath) {
         std::string why;
         if (!sPictures.runner->SaveScreenshot(inPath, why)) {

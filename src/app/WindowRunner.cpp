@@ -56,6 +56,8 @@ bool WindowRunner::Open(const WindowRunnerSettings& inSettings, std::string& out
     return true;
 }
 
+eng::FullScreenSwitch* WindowRunner::FullScreen() { return mWindow.get(); }
+
 void WindowRunner::SetFocus(const eng::PadNavigator* inFocus) { mUi->SetFocus(inFocus); }
 
 bool WindowRunner::PollEvents()
@@ -85,6 +87,12 @@ bool WindowRunner::PollEvents()
             break;
         case T::ToggleStats:
             mRender->ToggleStatsOverlay();
+            break;
+        case T::ToggleFullScreen:
+            if (onToggleFullScreen)
+                onToggleFullScreen();
+            else
+                mWindow->ToggleFullscreen();
             break;
         case T::Resize:
             mEngine.SetScreenSize(e.size.x, e.size.y);

@@ -18,6 +18,7 @@ class Renderer;
 class Window;
 class UiPresenter;
 class PadNavigator;
+class FullScreenSwitch;
 struct WindowEvent;
 } // namespace eng
 
@@ -60,9 +61,13 @@ public:
     void SetFocus(const eng::PadNavigator* inFocus);
 
     eng::RenderSystem& Render() { return *mRender; }
+    // The open window's full-screen switch (null before Open).
+    eng::FullScreenSwitch* FullScreen();
 
     // Told of the window's pauses, resumptions and changes of size as they are passed on (a recording).
     std::function<void(const eng::WindowEvent&)> onWindowEvent;
+    // F11: the app's own switch (which keeps the choice); without one the window is switched directly.
+    std::function<void()> onToggleFullScreen;
 
 private:
     eng::Engine& mEngine;

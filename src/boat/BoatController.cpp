@@ -40,6 +40,7 @@ void BoatController::Start()
         audio = gameObject()->AddComponent<eng::AudioSource>();
     audio->clip = engineSound;
     audio->loop = true;
+    audio->group = eng::AudioGroup::Music; // the engine's hum is a lasting loop, as music and ambience are
     audio->Play();
     audioSource = audio;
 }

@@ -3,6 +3,7 @@
 
 #include "BuildConfig.h"
 #include "core/AppServices.h"
+#include "core/GameSettings.h"
 #include "core/PlayerPrefs.h"
 #include "platform/ads/Ads.h"
 #include "platform/audio/AudioSystem.h"
@@ -28,6 +29,7 @@ void MyAppStart::ToggleSound()
 void MyAppStart::Start()
 {
     ApplySoundSetting();
+    GameSettings::ApplyAudio();
     if (isInit)
         return;
     eng::Ads* ads = AppServices::ads;

@@ -11,6 +11,7 @@ void DjSoundController::Update()
     eng::AudioSource* source = gameObject()->GetComponent<eng::AudioSource>();
     if (!source)
         return;
+    source->group = eng::AudioGroup::Music; // an object's own music follows the music volume
     GameManager* gm = GameManager::Instance();
     if (gm && gm->isGameOver) {
         source->volume = 0.0f;

@@ -6,7 +6,13 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Reflection.h"
 
-void SoundManager::Start() { instance = this; }
+void SoundManager::Start()
+{
+    instance = this;
+    // The ambience is a lasting loop: the player's music volume sets it, the effects volume the one-shots.
+    if (eng::AudioSource* ambience = bgEnvironment.Get())
+        ambience->group = eng::AudioGroup::Music;
+}
 
 void SoundManager::Update()
 {

@@ -5,6 +5,7 @@
 
 #include "app/WindowRunner.h"
 
+#include "platform/base/FullScreen.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/RenderSystem.h"
 
@@ -174,3 +175,32 @@ TEST_F(WindowRunnerTest, F3TogglesStatisticsAndQuitEndsTheRun)
 }
 
 } // namespace
+
+// F11 goes to the app's own switch (which keeps the choice); without one the window switches itself. Offscreen
+// the window only records it.
+TEST_F(WindowRunnerTest, F11GoesToTheAppsFullScreenSwitch)
+{
+    SDL_Event f11{};
+    f11.type = SDL_KEYDOWN;
+    f11.key.keysym.sym = SDLK_F11;
+    eng::FullScreenSwitch* window = runner->FullScreen();
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(window->IsFullScreen());
+
+    Push(f11);
+    EXPECT_TRUE(runner->PollEvents());
+    EXPECT_TRUE(window->IsFullScreen()) << "no switch of the app's: the window's own";
+
+    int asked = 0;
+    runner->onToggleFullScreen = [&] {
+        ++asked;
+        window->SetFullScreen(!window->IsFullScreen());
+    };
+    Push(f11);
+    SDL_Event held = f11;
+    held.key.repeat = 1; // a held key's repeats switch nothing
+    Push(held);
+    EXPECT_TRUE(runner->PollEvents());
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(window->IsFullScreen());
+}

@@ -39,7 +39,8 @@ ENG_REFLECT(AudioSource, eng::Component)
         .Field("playOnAwake", &AudioSource::playOnAwake)
         .Field("mute", &AudioSource::mute)
         .Field("volume", &AudioSource::volume)
-        .Field("pitch", &AudioSource::pitch);
+        .Field("pitch", &AudioSource::pitch)
+        .Field("group", &AudioSource::group);
     r.Method("Play", &AudioSource::Play).Method("Stop", &AudioSource::Stop);
 }
 

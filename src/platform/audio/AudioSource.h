@@ -10,6 +10,10 @@
 
 namespace eng {
 
+// Which of the player's volumes a source follows: the event sounds, or the lasting loops (music, ambience,
+// the engine's hum). A source's one-shots follow its group too.
+enum class AudioGroup { Effects, Music, Count };
+
 class AudioSource : public Component {
 public:
     AudioSource();
@@ -21,6 +25,7 @@ public:
     bool mute = false;
     float volume = 1.0f; // the mixer clamps it to 0..1
     float pitch = 1.0f; // playback rate; the mixer clamps it to a sane range
+    AudioGroup group = AudioGroup::Effects;
 
     // Play while playing starts the clip again from its beginning.
     void Play()

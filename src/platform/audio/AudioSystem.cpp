@@ -52,8 +52,6 @@ uint64_t Key(const AudioSource& inSource)
 
 float Clamp01(float inValue) { return inValue > 0.0f ? std::min(inValue, 1.0f) : 0.0f; } // NaN → 0
 
-float SourceGain(const AudioSource& inSource) { return inSource.mute ? 0.0f : Clamp01(inSource.volume); }
-
 float SourcePitch(const AudioSource& inSource)
 {
     float p = inSource.pitch;
@@ -99,6 +97,14 @@ struct AudioSystem::Impl {
     bool sourceLimitLogged = false;
     bool paused = false;
     float masterVolume = 1.0f;
+    float groupVolume[size_t(AudioGroup::Count)] = {1.0f, 1.0f};
+
+    float SourceGain(const AudioSource& inSource) const
+    {
+        const size_t g = size_t(inSource.group);
+        const float group = g < size_t(AudioGroup::Count) ? groupVolume[g] : 1.0f;
+        return inSource.mute ? 0.0f : Clamp01(inSource.volume) * group;
+    }
 
     double time = 0.0;
     uint64_t rendered = 0;
@@ -471,6 +477,21 @@ void AudioSystem::SetMasterVolume(float inVolume)
 }
 
 float AudioSystem::MasterVolume() const { return m->masterVolume; }
+
+void AudioSystem::SetGroupVolume(AudioGroup inGroup, float inVolume)
+{
+    // Sources and sounding one-shots take it at the next frame's sync.
+    if (size_t g = size_t(inGroup); g < size_t(AudioGroup::Count))
+        m->groupVolume[g] = Clamp01(inVolume);
+}
+
+float AudioSystem::GroupVolume(AudioGroup inGroup) const
+{
+    const size_t g = size_t(inGroup);
+    return g < size_t(AudioGroup::Count) ? m->groupVolume[g] : 1.0f;
+}
+
+float AudioSystem::Gain(const AudioSource& inSource) const { return m->SourceGain(inSource); }
 
 void AudioSystem::SetAppPaused(bool inPaused)
 {

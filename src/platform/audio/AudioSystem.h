@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/engine/Subsystem.h"
 
 #include <cstdint>
@@ -59,6 +60,14 @@ public:
     // recording follow it at once. Out of range is clamped, not-a-number reads as 0. Kept with no output too.
     void SetMasterVolume(float inVolume);
     float MasterVolume() const;
+
+    // The level of one group of sources (AudioSource::group), 0 to 1 (the default), clamped as the master
+    // volume is; it multiplies each source's own volume and its one-shots'.
+    void SetGroupVolume(AudioGroup inGroup, float inVolume);
+    float GroupVolume(AudioGroup inGroup) const;
+    // What a source's own clip plays at, before the master volume: 0 when muted, else its clamped volume
+    // times its group's.
+    float Gain(const AudioSource& inSource) const;
 
     // Follows the app's pause; the frame loop calls it from AfterLateUpdate, the app also while it idles.
     void SetAppPaused(bool inPaused);

@@ -131,7 +131,7 @@ void Window::PollEvents(std::vector<WindowEvent>& outEvents)
             break;
         case SDL_KEYDOWN:
             if (event.key.repeat == 0 && event.key.keysym.sym == SDLK_F11)
-                ToggleFullscreen();
+                outEvents.push_back({WindowEvent::Type::ToggleFullScreen, {}, {}});
             else if (event.key.repeat == 0 && event.key.keysym.sym == SDLK_F3)
                 outEvents.push_back({WindowEvent::Type::ToggleStats, {}, {}});
             break;
@@ -168,11 +168,14 @@ void Window::PollEvents(std::vector<WindowEvent>& outEvents)
     RefreshDrawableSize(&outEvents);
 }
 
-void Window::ToggleFullscreen()
+bool Window::SetFullScreen(bool inOn)
 {
-    Uint32 mode = mFullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP;
-    if (SDL_SetWindowFullscreen(mWindow, mode) == 0)
-        mFullscreen = !mFullscreen;
+    if (inOn == mFullscreen)
+        return true;
+    if (!mOffscreen && SDL_SetWindowFullscreen(mWindow, inOn ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        return false;
+    mFullscreen = inOn;
+    return true;
 }
 
 void Window::SetScreenSaverAllowed(bool inAllowed)

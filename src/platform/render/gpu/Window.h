@@ -2,6 +2,7 @@
 // SDL stays behind this header: the app gets window events in the engine's terms and input already translated
 // into drawable pixels, and the window owns the screen saver, fullscreen and the judgement of vsync.
 #pragma once
+#include "platform/base/FullScreen.h"
 #include "platform/input/InputEvent.h"
 #include "platform/input/SdlInputTranslator.h"
 #include "platform/render/gpu/SwapPacing.h"
@@ -35,6 +36,7 @@ struct WindowEvent {
         Pause, // focus went, or the window was minimised or hidden: the app stands still
         Resume, // back in front
         ToggleStats, // the player asked for the statistics overlay (F3)
+        ToggleFullScreen, // the player pressed F11: the app switches (and keeps the choice)
         Resize, // the drawable changed size: `size` in pixels
         Quit, // the player closed the window
     };
@@ -43,18 +45,18 @@ struct WindowEvent {
     glm::ivec2 size{0};
 };
 
-class Window {
+class Window final : public FullScreenSwitch {
 public:
     // Null with a reason when SDL, the display or the GL context is not available. Without offscreen,
     // a machine with no display is an error rather than a silent switch to the offscreen driver.
     static std::unique_ptr<Window> Create(const WindowDesc& inDesc, std::string* outError);
-    ~Window();
+    ~Window() override;
 
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    // Drains the system's queue into outEvents (appended). F11 toggles fullscreen here; the key is still passed
-    // on as input. A pause forgets the fingers and the mouse button held (their releases will never come);
+    // Drains the system's queue into outEvents (appended). F11 is told as ToggleFullScreen; the key is still
+    // passed on as input. A pause forgets the fingers and the mouse button held (their releases will never come);
     // the app releases what input holds.
     void PollEvents(std::vector<WindowEvent>& outEvents);
     // True once the player has closed the window.
@@ -63,8 +65,10 @@ public:
     // Pixels GL draws into; differs from the window's size on high-DPI screens.
     glm::ivec2 DrawableSize() const { return mDrawableSize; }
 
-    void ToggleFullscreen();
-    bool IsFullscreen() const { return mFullscreen; }
+    // Desktop-sized full screen or back to the window. An offscreen window only keeps the choice.
+    bool SetFullScreen(bool inOn) override;
+    bool IsFullScreen() const override { return mFullscreen; }
+    void ToggleFullscreen() { SetFullScreen(!mFullscreen); }
     bool IsOffscreen() const { return mOffscreen; }
 
     // Lets the screen saver and display sleep run, or holds them off (a driving game can go a while without input).
