@@ -57,8 +57,8 @@ bool SetFullScreen(bool inOn)
 {
     eng::FullScreenSwitch* window = AppServices::fullScreen;
     if (window && !window->SetFullScreen(inOn)) {
-        eng::Debug::LogError(std::string("Settings: the window could not switch ") + (inOn ? "to full screen" : "back from full screen")
-                             + "; the choice is kept as it was");
+        eng::Debug::LogError(std::string("Settings: the window could not switch ")
+            + (inOn ? "to full screen" : "back from full screen") + "; the choice is kept as it was");
         return false;
     }
     WriteIfChanged(sFullScreenKey, inOn ? 1 : 0, FullScreen() ? 1 : 0);

@@ -106,5 +106,7 @@ ENG_REFLECT(VolumeSlider, eng::Behaviour)
 ENG_REFLECT(SettingsPanel, eng::Behaviour)
 {
     r.Field("fullScreenText", &SettingsPanel::fullScreenText);
-    r.Method("Open", &SettingsPanel::Open).Method("Close", &SettingsPanel::Close).Method("ToggleFullScreen", &SettingsPanel::ToggleFullScreen);
+    r.Method("Open", &SettingsPanel::Open)
+        .Method("Close", &SettingsPanel::Close)
+        .Method("ToggleFullScreen", &SettingsPanel::ToggleFullScreen);
 }

@@ -121,9 +121,8 @@ TEST_F(SettingsTest, WrittenOnlyWhenThePlayerChangesThem)
         const uint64_t before = store.WriteCount();
         s.act();
         EXPECT_EQ(store.WriteCount() - before, uint64_t(s.writes));
-        auto stored = [&](const char* inKey) {
-            return store.HasKey(inKey) ? std::optional<int>(store.GetInt(inKey)) : std::nullopt;
-        };
+        auto stored
+            = [&](const char* inKey) { return store.HasKey(inKey) ? std::optional<int>(store.GetInt(inKey)) : std::nullopt; };
         EXPECT_EQ(stored(GameSettings::sEffectsVolumeKey), s.effects);
         EXPECT_EQ(stored(GameSettings::sMusicVolumeKey), s.music);
         EXPECT_EQ(stored(GameSettings::sFullScreenKey), s.fullScreen);
@@ -153,7 +152,8 @@ TEST_F(SettingsTest, VolumesReachTheMixersGroups)
         int effects, music;
         float effectGain, musicGain;
     };
-    const Case cases[] = {{100, 100, 0.5f, 1.0f}, {40, 100, 0.2f, 1.0f}, {40, 0, 0.2f, 0.0f}, {0, 75, 0.0f, 0.75f}, {100, 100, 0.5f, 1.0f}};
+    const Case cases[]
+        = {{100, 100, 0.5f, 1.0f}, {40, 100, 0.2f, 1.0f}, {40, 0, 0.2f, 0.0f}, {0, 75, 0.0f, 0.75f}, {100, 100, 0.5f, 1.0f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.effects * 1000 + c.music);
         GameSettings::SetEffectsVolume(c.effects);
