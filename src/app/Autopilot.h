@@ -70,7 +70,17 @@ private:
         float hull = 3.0f; // the boat's reach from its centre, m
         float halfLength = 2.5f, halfBeam = 1.2f; // its hull's, m
     };
-    struct View; // what one frame reads of the boat and the wheel
+    // What one frame reads of the boat and the wheel.
+    struct View {
+        eng::Vec2 pos{0.0f};
+        eng::Vec2 forward{0.0f, 1.0f};
+        float heading = 0.0f; // degrees, clockwise from +z seen from above
+        float forwardSpeed = 0.0f;
+        float speedSq = 0.0f;
+        SteeringWheel* wheel = nullptr;
+        eng::Vec2 wheelCenter{0.0f};
+        float fingerRadius = 0.0f;
+    };
     enum class Goal { None, Spot, Haul, Station, Arrived };
 
     bool Resolve();

@@ -11,7 +11,6 @@ using eng::Vec2;
 namespace autopilot {
 
 namespace {
-constexpr float cDeg = 57.29578f;
 constexpr float cBinWidth = 2.0f; // m/s
 constexpr float cPartLock = 0.3f; // share of the wheel's travel from which a turn tells the full lock's
 constexpr float cSteadyTurn = 4.0f; // degrees/s^2: a rate of turn changing slower than this is steady

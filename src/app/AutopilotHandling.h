@@ -6,9 +6,19 @@
 #include "app/Autopilot.h"
 
 #include <array>
+#include <cmath>
 #include <vector>
 
 namespace autopilot {
+
+constexpr float cDeg = 57.29578f;
+constexpr float cClearMargin = 1.5f; // m kept between the hull and anything solid
+constexpr float cTurningSpeed = 6.0f; // m/s at the most while far off course
+inline float WrapDeg(float inA)
+{
+    inA = std::fmod(inA + 180.0f, 360.0f);
+    return (inA < 0.0f ? inA + 360.0f : inA) - 180.0f;
+}
 
 class Handling {
 public:
