@@ -17,6 +17,7 @@ CASES = [
     ("a spot nobody can reach", lambda d: d["pieces"].extend(PEN), "no way from"),
     ("too little time", lambda d: d.update(time=60), "is not enough"),
     ("too few spots for the target", lambda d: d.update(target=30), "may not land"),
+    ("a spot on the way into the berth", lambda d: d["spots"].append((-20, 200)), "on the end point's approach"),
     ("two spots side by side", lambda d: d["spots"].append((20, 34)), "too close"),
     ("a box piece turned askew", lambda d: d["pieces"].append(("freighter", 100, 260, 45)), "quarter turns"),
 ]

@@ -129,7 +129,7 @@ LEVELS = [
     dict(number=9, lane=9, place="the cliffs and caves", time=265, target=13, sharks=13, look=OVERCAST, waves=SWELL,
          story="A long inlet between cliffs: under the arches, round the fallen rocks, to the landing at its head.",
          bounds=(-80, 150, -90, 700), shore=dict(north="coast", south="coast", west="coast", east="coast"),
-         spots=[(20, 56), (-24, 118), (10, 186), (10, 250), (-20, 316), (14, 380), (14, 446), (12, 512), (12, 580)],
+         spots=[(20, 56), (-24, 118), (10, 186), (10, 250), (-20, 316), (14, 380), (14, 446), (12, 512), (46, 566)],
          pieces=[("cliffarch", 10, 218, 0), ("cliffarch", 14, 413, 0), ("cliffarch", 12, 546, 0)],
          fields=[dict(model="rock", area=(-60, 130, 60, 640), count=120, scale=(0.9, 1.7), gap=8, seed=91),
                  dict(model="seastack", area=(-60, 130, 60, 640), count=10, scale=(0.6, 0.9), gap=10, seed=92)],

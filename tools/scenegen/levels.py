@@ -582,6 +582,13 @@ def described_level(d):
     for x, z in spot_places:
         for s in obstacles + dock:
             assert distance_to(s, x, z) >= SPOT_CLEAR, f"Level{n}: spot {(x, z)} too near an obstacle {s}"
+    # No spot on the end point's approach: a boat lining up for the run-in would sail into it and drop anchor.
+    approach = [turn(d["end"]["heading"], lx, lz) for lx in (-d["end"]["channel"] * 0.5 - 6, d["end"]["channel"] * 0.5 + 6)
+                for lz in (BERTH[1] * 0.5, -BERTH[1] * 0.5 - channel_length - 40)]
+    ax0, ax1 = ex + min(p[0] for p in approach), ex + max(p[0] for p in approach)
+    az0, az1 = ez + min(p[1] for p in approach), ez + max(p[1] for p in approach)
+    for x, z in spot_places:
+        assert not (ax0 < x < ax1 and az0 < z < az1), f"Level{n}: spot {(x, z)} on the end point's approach"
     for i, a in enumerate(spot_places):
         for b in spot_places[i + 1:]:
             assert math.hypot(a[0] - b[0], a[1] - b[1]) >= 20, f"Level{n}: spots {a} and {b} too close"
