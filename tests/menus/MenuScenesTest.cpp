@@ -9,11 +9,14 @@
 #include "menus/MenuPageHandler.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/PointerDispatcher.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
 #include <algorithm>
 #include <map>
 #include <set>
+#include <vector>
 
 namespace {
 // Every name the menu's dispatch acts on.
@@ -107,6 +110,41 @@ TEST_F(MenuScenesTest, MenuPanelsOpenAndCloseFromTheirButtons)
     buttons["yes"]->Press();
     world->Frames(10);
     EXPECT_TRUE(world->Engine().QuitRequested());
+}
+
+// On the first start the privacy band is up while the player opens a panel (the band points to SETTINGS):
+// every button of the open panel must be what a finger on its centre presses.
+TEST_F(MenuScenesTest, PanelsOpenedOverTheFirstStartBandHaveEveryButtonWithinReach)
+{
+    struct Case {
+        const char* opener;
+        const char* panel;
+        std::vector<const char*> buttons;
+    };
+    const Case cases[] = {
+        {"BTN_SETTING", "Canvas/SettingPage", {"Sound", "privacy", "terms", "BTN_BACK_SETTINGS"}},
+        {"Exit", "Canvas/ExitPopUp", {"yes", "no"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.opener);
+        Relaunch(GameAssets());
+        store.DeleteKey("privacy");
+        Start("Menu");
+        world->Frames(150);
+        ASSERT_TRUE(Shown("Canvas/PrivacyPopUp"));
+        auto buttons = Buttons();
+        buttons[c.opener]->Press();
+        world->Frames(60);
+        ASSERT_TRUE(Shown(c.panel));
+        for (const char* name : c.buttons) {
+            SCOPED_TRACE(name);
+            eng::GameObject* button = buttons[name]->gameObject();
+            const eng::Rect r = button->GetComponent<eng::RectTransform>()->ScreenRect();
+            const auto hits = eng::PointerDispatcher::RaycastAll(r.center());
+            ASSERT_FALSE(hits.empty());
+            EXPECT_EQ(eng::PointerDispatcher::HandlerObject(hits.front()), button) << "under " << hits.front()->Path();
+        }
+    }
 }
 
 TEST_F(MenuScenesTest, SettingsSoundSwitchIsTheLevelsStoredChoice)

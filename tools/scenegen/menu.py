@@ -182,9 +182,11 @@ def menu():
                 with_comp(round_button("Exit", "icon_power", (-72, -72), (1, 1), RED,
                                        [call(MENU, "MenuPageHandler", "OnButtonActiveEffect", "Exit"),
                                         panel_switch("/Canvas/ExitPopUp", "Open")], size=96), BANNER_INSET),
+                # The first-start band sits under the settings page and the exit question: it points to SETTINGS,
+                # so a player opens that page while the band still shows.
+                privacy_notice(),
                 settings_page(),
                 exit_question(),
-                privacy_notice(),
                 cross_promo(),
                 loading_overlay(),
             ]),
