@@ -6,7 +6,7 @@ from what this writes. --out writes the tree somewhere else (the test writes int
 import argparse, os, sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from scenegen import prefabs, levels, menu, upgrade, radar  # noqa: E402
+from scenegen import prefabs, levels, menu, upgrade, radar, settings  # noqa: E402
 
 MODULES = [
     prefabs,
@@ -14,6 +14,7 @@ MODULES = [
     menu,
     upgrade,
     radar,
+    settings,
 ]
 
 

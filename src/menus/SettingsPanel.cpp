@@ -64,9 +64,12 @@ void VolumeSlider::OnDrag(const eng::PointerEventData& inData)
 void VolumeSlider::LateUpdate()
 {
     const int v = Value();
+    // The knob stays on the track at both ends.
     if (eng::RectTransform* k = knob.Get())
         if (const eng::RectTransform* rt = gameObject()->GetComponent<eng::RectTransform>())
-            k->anchoredPosition.x = (float(v) / 100.0f - 0.5f) * rt->rect().width();
+            k->anchoredPosition.x = (float(v) / 100.0f - 0.5f) * std::max(0.0f, rt->rect().width() - k->rect().width());
+    if (eng::Image* f = fill.Get())
+        f->SetFillAmount(float(v) / 100.0f);
     if (eng::Text* t = valueText.Get())
         t->text = std::to_string(v) + "%";
 }
@@ -99,6 +102,7 @@ ENG_REFLECT(VolumeSlider, eng::Behaviour)
     r.Field("channel", &VolumeSlider::channel)
         .Field("knob", &VolumeSlider::knob)
         .Field("valueText", &VolumeSlider::valueText)
+        .Field("fill", &VolumeSlider::fill)
         .Field("step", &VolumeSlider::step);
     r.Method("Down", &VolumeSlider::Down).Method("Up", &VolumeSlider::Up);
 }

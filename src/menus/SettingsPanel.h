@@ -4,6 +4,7 @@
 
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Object.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/PointerHandler.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -18,6 +19,7 @@ public:
     std::string channel = "effects"; // "effects" or "music"
     eng::Ref<eng::RectTransform> knob; // a child anchored at the track's centre
     eng::Ref<eng::Text> valueText;
+    eng::Ref<eng::Image> fill; // the bar's filled part, as long as the value
     int step = 10;
 
     int Value() const;

@@ -62,6 +62,49 @@ TEST_F(MasterVolume, ScalesSourcesAndOneShotsAndRestores)
     EXPECT_GT(Rms(Frames(10)), 0.1);
 }
 
+// The player's two volumes: each scales its own group's sources and one-shots in the mix, and leaves the
+// other group alone.
+TEST_F(MasterVolume, GroupVolumesScaleOnlyTheirOwnGroup)
+{
+    eng::AudioSource* music = Source("tone", true, "radio");
+    music->group = eng::AudioGroup::Music;
+    music->Play();
+    Frames(3);
+    const double full = Rms(Frames(20), 1000);
+    ASSERT_GT(full, 0.1);
+
+    struct Case {
+        float effects, music;
+        double level; // of the music's loop
+    };
+    const Case cases[] = {{0.0f, 1.0f, 1.0}, {1.0f, 0.5f, 0.5}, {0.0f, 0.0f, 0.0}, {1.0f, 1.0f, 1.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.effects * 10 + c.music);
+        audio.SetGroupVolume(eng::AudioGroup::Effects, c.effects);
+        audio.SetGroupVolume(eng::AudioGroup::Music, c.music);
+        Frames(2);
+        const std::vector<float> mix = Frames(20);
+        if (c.level == 0.0)
+            EXPECT_LT(Peak(mix), cSilence);
+        else
+            EXPECT_NEAR(Rms(mix, 1000) / full, c.level, 0.03);
+    }
+
+    // A one-shot on an effects source is silent with the effects at 0 while the music plays on.
+    music->Stop();
+    eng::AudioSource* camera = Source("", false, "camera");
+    audio.SetGroupVolume(eng::AudioGroup::Effects, 0.0f);
+    camera->PlayOneShot("tone", 1.0f);
+    Frames(2);
+    EXPECT_LT(Peak(Frames(10)), cSilence);
+    audio.SetGroupVolume(eng::AudioGroup::Effects, 1.0f);
+    Frames(2);
+    EXPECT_GT(Rms(Frames(10)), 0.1) << "and heard once the effects are back up";
+    EXPECT_FLOAT_EQ(audio.GroupVolume(eng::AudioGroup::Music), 1.0f);
+    audio.SetGroupVolume(eng::AudioGroup::Music, std::nanf(""));
+    EXPECT_FLOAT_EQ(audio.GroupVolume(eng::AudioGroup::Music), 0.0f) << "not a number reads as off";
+}
+
 TEST(MasterVolumeWithoutOutput, IsKeptAndAppliedWhenNothingPlays)
 {
     TestWorld world;

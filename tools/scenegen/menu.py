@@ -6,6 +6,7 @@ the click name it passes (the privacy notice's "PrivacyOK", the exit question's 
 panel "CrossPopUp" by their fixed names). The canvases lean to the screen's width, so the rows of buttons fit
 a tall screen too; what is anchored to an edge stays at that edge."""
 from .common import *
+from . import settings
 
 MENU = "/MenuPageHandler"
 TITLE_INK = (0.06, 0.14, 0.26, 0.85)
@@ -95,15 +96,13 @@ def canvas(children):
 # ---------------------------------------------------------------- Menu
 
 def settings_page():
-    sound = sound_button(pill_button("Sound", "SOUND", "icon_sound", (0, 112), GREY, [], size=(320, 84)))
-    # The icon carries the switch, so the button calls the component that shows the choice.
-    sound["components"][-1]["onClick"] = [call("/Canvas/SettingPage/Board/Sound/Icon", "SoundButtonIcon", "Toggle")]
-    return popup("SettingPage", "board_settings", (500, 490), "SETTINGS", BLUE, [
-        sound,
-        pill_button("privacy", "PRIVACY", "icon_shield", (0, 22), BLUE, pressed("privacy"), size=(320, 80), font=30),
-        pill_button("terms", "TERMS", "icon_page", (0, -64), BLUE, pressed("terms"), size=(320, 80), font=30),
-        pill_button("BTN_BACK_SETTINGS", "BACK", "icon_back", (0, -160), GREEN, pressed("BTN_BACK_SETTINGS"), size=(240, 80), font=30),
-    ])
+    # The shared settings rows, then the policy pages and the way back.
+    return popup("SettingPage", "board_settings", (660, 560), "SETTINGS", BLUE, [
+        *settings.rows(170),
+        pill_button("privacy", "PRIVACY", "icon_shield", (-200, -170), BLUE, pressed("privacy"), size=(190, 76), font=28),
+        pill_button("terms", "TERMS", "icon_page", (0, -170), BLUE, pressed("terms"), size=(190, 76), font=28),
+        pill_button("BTN_BACK_SETTINGS", "BACK", "icon_back", (200, -170), GREEN, pressed("BTN_BACK_SETTINGS"), size=(190, 76), font=28),
+    ], extra=[settings.behaviour()])
 
 
 def exit_question():

@@ -115,10 +115,13 @@ def pause_panel():
     w, h = 560, 448
     return entrance(dim("PausePopUp", [board("board_pause", (w, h), "PAUSED", BLUE, [
         pill_button("pClose", "RESUME", "icon_play", (0, 40), GREEN, [in_game_click("pClose")], size=(300, 96)),
-        round_button("pRetry", "icon_retry", (-140, -110), (0.5, 0.5), ORANGE, [in_game_click("pRetry")], size=104),
-        round_button("pHome", "icon_home", (0, -110), (0.5, 0.5), BLUE, [in_game_click("pHome")], size=104),
-        sound_button(round_button("pSound", "icon_sound", (140, -110), (0.5, 0.5), GREY, [in_game_click("pSound")], size=104)),
-    ])]))
+        round_button("pRetry", "icon_retry", (-183, -110), (0.5, 0.5), ORANGE, [in_game_click("pRetry")], size=100),
+        round_button("pHome", "icon_home", (-61, -110), (0.5, 0.5), BLUE, [in_game_click("pHome")], size=100),
+        sound_button(round_button("pSound", "icon_sound", (61, -110), (0.5, 0.5), GREY, [in_game_click("pSound")], size=100)),
+        # The settings open over this panel; their BACK returns here.
+        round_button("pSettings", "icon_settings", (183, -110), (0.5, 0.5), BLUE,
+                     [call("../../SettingsPanel", "SettingsPanel", "Open")], size=100),
+    ]), {"prefab": "SettingsPanel"}]))
 
 
 # A result panel sits low on the screen: its ribbon below the countdown and the message line (which stay in
