@@ -31,6 +31,8 @@ public:
 
     void OnPointerDown(const eng::PointerEventData& inData) override;
     void OnDrag(const eng::PointerEventData& inData) override;
+    // Its - and + buttons take the arrows' focus instead.
+    bool TakesArrows() const override { return false; }
     void LateUpdate() override;
 
 private:

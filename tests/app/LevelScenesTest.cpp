@@ -142,6 +142,15 @@ TEST_P(LevelScene, EveryButtonCarriesAClickNameTheDisplayHandles)
         {"AnchorDown", {"InGameUI.AnchorDown"}},
         {"AnchorUp", {"InGameUI.AnchorUp"}},
         {"CollectFish_Btn", {"Fishing_Operation.OnBtnColectFish", "Fishing_Operation.generateRandomNum"}},
+        // The pause panel's settings: the panel and its controls work their settings themselves.
+        {"pSettings", {"SettingsPanel.Open"}},
+        {"SettingsBack", {"SettingsPanel.Close"}},
+        {"FullScreen", {"SettingsPanel.ToggleFullScreen"}},
+        {"Sound", {"SoundButtonIcon.Toggle"}},
+        {"EffectsDown", {"VolumeSlider.Down"}},
+        {"EffectsUp", {"VolumeSlider.Up"}},
+        {"MusicDown", {"VolumeSlider.Down"}},
+        {"MusicUp", {"VolumeSlider.Up"}},
     };
     std::map<std::string, int> seen;
     for (eng::Button* button : world.Buttons()) {

@@ -306,9 +306,10 @@ TEST_F(Level1PictureTest, PausePanel)
     EXPECT_GT(p.Count(540, 560, 200, 36, [](glm::ivec3 c) { return std::max({c.r, c.g, c.b}) < 70; }), 150) << "its title";
     EXPECT_GT(Share(p, Around(660, 390, 90, 20), Green), 0.5) << "RESUME";
     EXPECT_GT(p.Count(580, 370, 140, 40, Bright), 100) << "RESUME's caption";
-    EXPECT_GT(Share(p, Around(500, 240, 26, 26), Orange), 0.3) << "pRetry";
-    EXPECT_GT(Share(p, Around(640, 240, 26, 26), Blue), 0.3) << "pHome";
-    EXPECT_GT(Share(p, Around(780, 240, 26, 26), Grey), 0.3) << "pSound";
+    EXPECT_GT(Share(p, Around(457, 240, 26, 26), Orange), 0.3) << "pRetry";
+    EXPECT_GT(Share(p, Around(579, 240, 26, 26), Blue), 0.3) << "pHome";
+    EXPECT_GT(Share(p, Around(701, 240, 26, 26), Grey), 0.3) << "pSound";
+    EXPECT_GT(Share(p, Around(823, 240, 26, 26), Blue), 0.3) << "pSettings";
     EXPECT_LT(Share(p, Around(980, 300, 24, 24), Orange), 0.05) << "the horn behind is darkened";
 }
 

@@ -27,11 +27,9 @@ def volume_row(prefix, title, channel, y):
     return [
         caption(f"{prefix}Caption", title, y),
         step_button(f"{prefix}Down", "-", (-100, y), [call(f"../{track}", "VolumeSlider", "Down")]),
-        # The track is taller than its bar, so a finger finds it; its button cannot be pressed: it only keeps the
-        # keyboard's arrows moving between the buttons (a pointer control of its own would take them).
+        # The track is taller than its bar, so a finger finds it.
         ui(track, (width, 56), (25, y), comps=[
             image(None, (1, 1, 1, 0)),
-            {"type": "Button", "interactable": False},
             {"type": "VolumeSlider", "channel": channel, "knob": "./Knob", "fill": "./Bar/Fill",
              "valueText": f"../{prefix}Value"},
         ], children=[

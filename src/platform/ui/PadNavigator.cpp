@@ -30,7 +30,8 @@ bool IsDragControl(const GameObject& inObject)
     if (inObject.GetComponent<Button>() != nullptr)
         return false;
     for (auto& c : inObject.Components())
-        if (c->IsActiveAndEnabled() && dynamic_cast<PointerHandler*>(c.get()) != nullptr)
+        if (const auto* h = dynamic_cast<const PointerHandler*>(c.get());
+            h != nullptr && c->IsActiveAndEnabled() && h->TakesArrows())
             return true;
     return false;
 }
