@@ -9,6 +9,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/base/FullScreen.h"
+#include "platform/engine/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/PadNavigator.h"
 #include "platform/ui/RectTransform.h"
@@ -158,4 +159,19 @@ TEST_F(SettingsPanelTest, ThePausePanelOpensThePanelOverItselfAndGetsBack)
     EXPECT_FALSE(Shown("Canvas/PausePopUp/SettingsPanel"));
     EXPECT_TRUE(Shown("Canvas/PausePopUp"));
     EXPECT_TRUE(ReachableNames().count("pClose")) << "back on the pause panel";
+}
+
+// Scene data naming a volume the game does not have: the slider says so once, shows the default and stores nothing.
+TEST_F(SettingsPanelTest, ASliderForAnUnknownVolumeChangesNothing)
+{
+    Start("Menu");
+    eng::GameObject* o = eng::GameObject::Create("BassTrack", nullptr);
+    auto* slider = o->AddComponent<VolumeSlider>();
+    slider->channel = "bass";
+    const uint64_t writes = store.WriteCount();
+    EXPECT_EQ(slider->Value(), GameSettings::cDefaultVolume);
+    slider->Up();
+    slider->Set(20);
+    EXPECT_EQ(store.WriteCount(), writes);
+    EXPECT_EQ(world->CountContaining("no volume named \"bass\""), 1);
 }
