@@ -15,6 +15,7 @@
 #include "core/GlobalVariables.h"
 #include "core/Splash.h"
 #include "platform/ads/Ads.h"
+#include "platform/ads/HouseAds.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/WavWriter.h"
 #include "platform/base/Echo.h"
@@ -236,6 +237,9 @@ bool GameApp::Setup(std::string& outError)
     sInput->focus.BindKey(eng::Key::PadLB, "AnchorDown");
     sInput->focus.BindKey(eng::Key::PadRB, "AnchorUp");
     sInput->focus.BindKey(eng::Key::PadStart, "Pause");
+    // The back key (a gamepad's B) closes an ad on the screen as its close or skip button would.
+    sInput->focus.BindKey(eng::Key::Escape, eng::HouseAds::cCloseName);
+    sInput->focus.BindKey(eng::Key::Escape, eng::HouseAds::cSkipName);
     SetupAudio();
 
     if (!mOptions.scene.empty()) {

@@ -2,11 +2,13 @@
 // coin total kept current and the ways out of the screen.
 #include "menus/PlayerSelectionHandler.h"
 
+#include "core/AppServices.h"
 #include "core/GameManager.h"
 #include "core/GlobalVariables.h"
 #include "core/PlayerPrefs.h"
 #include "menus/PlayerSelectionCamera.h"
 #include "menus/SelectionPlayerScript.h"
+#include "platform/ads/Ads.h"
 #include "platform/base/Report.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -214,7 +216,10 @@ void PlayerSelectionHandler::ResetToOriginalPos()
 void PlayerSelectionHandler::FixedUpdate()
 {
     TotalCoinInfo();
-    if (GlobalVariables::isBackNavigation && eng::Input::GetKeyUp(eng::Key::Escape))
+    // The back key leaves only when it went down on this screen: while an ad covers it, the key is the ad's.
+    if (eng::Input::GetKeyDown(eng::Key::Escape))
+        mBackKeyArmed = !(AppServices::ads && AppServices::ads->CoversScreen());
+    if (GlobalVariables::isBackNavigation && eng::Input::GetKeyUp(eng::Key::Escape) && mBackKeyArmed)
         BackToMenu(0);
 }
 

@@ -88,4 +88,5 @@ private:
 
     static inline eng::Ref<PlayerSelectionHandler> _instance;
     std::vector<eng::AdSubscription> mBannerSubscriptions;
+    bool mBackKeyArmed = false; // the back key went down while nothing covered the screen
 };

@@ -55,3 +55,52 @@ TEST(KeyboardPadRunTest, KeysAloneWorkTheMenusAndTheLevel)
         r.check(d);
     }
 }
+
+// The back key (a gamepad's B) over one of our ads closes the ad as its button would, and only the ad: the screen
+// under it stays. With no ad up it still leaves the boat selection.
+TEST(KeyboardPadRunTest, TheBackKeyClosesAnAdAndLeavesTheScreenUnderIt)
+{
+    struct Row {
+        const char* what;
+        const char* scene;
+        const char* script;
+        std::function<void(const json&)> check;
+    };
+    const Row rows[] = {
+        {"a rewarded video is skipped, unpaid, on the boat selection", "Upgrade",
+            R"([{"at": 1.5, "click": "WatchAd"}, {"at": 2.5, "key": "down", "name": "Escape"},
+                {"at": 2.6, "key": "up", "name": "Escape"}, {"at": 8, "quit": true}])",
+            [](const json& inDump) {
+                EXPECT_EQ(inDump["scene"], "Upgrade");
+                EXPECT_GE(FindLine(inDump, "rewarded video closed early: no reward"), 0);
+                EXPECT_FALSE(DumpShown(inDump, "HouseAds/AdRewarded"));
+                EXPECT_EQ(inDump["store"].value("videoCount", 0), 0);
+            }},
+        {"with no ad up it goes back to the menu", "Upgrade",
+            R"([{"at": 1.5, "key": "down", "name": "Escape"}, {"at": 1.6, "key": "up", "name": "Escape"}, {"at": 3, "quit": true}])",
+            [](const json& inDump) { EXPECT_EQ(inDump["scene"], "Menu"); }},
+        {"the interstitial after a run out of time closes, the result panel stays", "Level1",
+            R"([{"at": 156, "key": "down", "name": "Escape"}, {"at": 156.1, "key": "up", "name": "Escape"}, {"at": 157, "quit": true}])",
+            [](const json& inDump) {
+                EXPECT_EQ(inDump["scene"], "Level1");
+                bool shown = false;
+                for (const json& a : inDump["ads"])
+                    shown = shown || (a["call"] == "ShowInterstitial" && a["detail"] == "shown");
+                EXPECT_TRUE(shown) << "the run's end brought one up";
+                EXPECT_FALSE(DumpShown(inDump, "HouseAds/AdInterstitial"));
+                EXPECT_TRUE(DumpShown(inDump, "Canvas/LF_PopUp"));
+            }},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        GameRun run;
+        const fs::path script = run.Write("keys.json", r.script);
+        const fs::path dump = run.Dir() / "out.json";
+        RunResult result
+            = run.RunHeadless({"--scene", r.scene, "--ads", "house", "--script", script.string(), "--dump", dump.string()});
+        ASSERT_EQ(result.status, 0) << result.err;
+        const json d = GameRun::ReadJson(dump);
+        ASSERT_TRUE(d.is_object());
+        r.check(d);
+    }
+}

@@ -42,6 +42,10 @@ public:
     // so a screen can keep its top row in sight.
     virtual float BannerTopInset() const { return 0.0f; }
 
+    // True while an interstitial or a rewarded video covers the screen: the back key is the ad's then, not the
+    // screen's under it.
+    virtual bool CoversScreen() const { return false; }
+
     // Rewarded video.
     virtual bool IsRewardedVideoAvailable() = 0;
     virtual void ShowRewardedVideo() = 0;

@@ -55,6 +55,8 @@ public:
     // countdown, then delivers the events that are due.
     void Update(double inUnscaledNow) override;
 
+    bool CoversScreen() const override { return mInterstitialShowing || mVideoShowing; }
+
     bool InterstitialShowing() const { return mInterstitialShowing; }
     bool BannerShowing() const { return mBannerShowing; }
     bool VideoShowing() const { return mVideoShowing; }
