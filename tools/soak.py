@@ -46,7 +46,13 @@ def random_script(rng, seconds, size=(1280, 720)):
         t += rng.expovariate(4.0)
         kind = rng.random()
         at = round(t, 3)
-        if kind < 0.45:
+        if kind < 0.15 and not finger:
+            # A tap: down and up on one place, which presses whatever button is there.
+            x, y = round(rng.uniform(0, size[0]), 1), round(rng.uniform(0, size[1]), 1)
+            steps.append({"at": at, "touch": "down", "x": x, "y": y})
+            t += rng.uniform(0.03, 0.2)
+            steps.append({"at": round(t, 3), "touch": "up", "x": x, "y": y})
+        elif kind < 0.45:
             x, y = rng.uniform(0, size[0]), rng.uniform(0, size[1])
             phase = "move" if finger and rng.random() < 0.7 else ("up" if finger else "down")
             finger = phase != "up"
