@@ -262,6 +262,9 @@ bool Autopilot::Resolve()
     const Vec2 middle = (lo + hi) * 0.5f;
     const Vec2 half = glm::min((hi - lo) * 0.5f + cGridRoom, Vec2(cGridMost * 0.5f));
     level.grid = std::make_unique<autopilot::Grid>(seen, middle - half, middle + half, cCell);
+    if (std::getenv("AP_DEBUG"))
+        for (const Obstacle& ob : level.bare)
+            std::fprintf(stderr, "O (%.0f,%.0f) r %.1f half %.1f,%.1f\n", ob.center.x, ob.center.y, ob.radius, ob.halfSize.x, ob.halfSize.y);
     mLevel = std::move(level);
     mHandling = std::make_unique<autopilot::Handling>();
     return true;
@@ -343,6 +346,12 @@ void Autopilot::ChooseGoal(const View& inView)
     }
     mLeg = 0;
     mSteerSum = 0.0f;
+    if (std::getenv("AP_DEBUG")) {
+        std::fprintf(stderr, "R t %.1f spot %d:", GameTime(), mSpot);
+        for (Vec2 p : mRoute)
+            std::fprintf(stderr, " (%.0f,%.0f)", p.x, p.y);
+        std::fprintf(stderr, "\n");
+    }
 }
 
 std::vector<Vec2> Autopilot::Way(Vec2 inFrom, Vec2 inTo, int inSpot) const
@@ -484,6 +493,7 @@ void Autopilot::BeforeFrame(float inDt)
         mNotBefore = -1.0;
         mSlowSince = -1.0;
         mBackUntil = -1.0;
+        mBacking = false;
         mResolved = Resolve();
         mLookedUp = !mResolved && !mEngine.GetScenes().GetActiveSceneName().empty();
         mResultSince = -1.0;
@@ -541,13 +551,18 @@ void Autopilot::BeforeFrame(float inDt)
             return;
     }
 
+    // Stuck against something (a pier, a wall the route grazes): back off, then plan again from where that
+    // left the boat (the way planned before starts where it was stuck).
+    const double now = GameTime();
+    const bool backing
+        = (now < mBackUntil || (mBackUntil > 0.0 && now < mBackSince + cBackMost && !WayOut(v))) && !SternShut(v);
+    if (mBacking && !backing)
+        mGoal = Goal::None;
+    mBacking = backing;
     if (mGoal == Goal::None || (mGoal == Goal::Spot && !mLevel.spots[size_t(mSpot)].object.Get())
         || (mGoal == Goal::Spot && CatchDone()) || (mGoal == Goal::Station && !CatchDone()))
         ChooseGoal(v);
-
-    // Stuck against something (a pier, a wall the route grazes): back off, then plan again from there.
-    const double now = GameTime();
-    if ((now < mBackUntil || (mBackUntil > 0.0 && now < mBackSince + cBackMost && !WayOut(v))) && !SternShut(v)) {
+    if (backing) {
         Steer(v, 0.0f);
         Throttle(-0.6f);
         return;

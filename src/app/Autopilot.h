@@ -127,6 +127,7 @@ private:
     double mSlowSince = -1.0; // game time the boat became stuck-slow while driving
     double mBackUntil = -1.0; // game time until which it backs off
     double mBackSince = -1.0; // game time it began to
+    bool mBacking = false; // it backed off last frame
 
     // What the boat has shown of its handling, and the last frame's motion and inputs it learns from.
     std::unique_ptr<autopilot::Handling> mHandling;
