@@ -264,7 +264,8 @@ bool Autopilot::Resolve()
     level.grid = std::make_unique<autopilot::Grid>(seen, middle - half, middle + half, cCell);
     if (std::getenv("AP_DEBUG"))
         for (const Obstacle& ob : level.bare)
-            std::fprintf(stderr, "O (%.0f,%.0f) r %.1f half %.1f,%.1f\n", ob.center.x, ob.center.y, ob.radius, ob.halfSize.x, ob.halfSize.y);
+            std::fprintf(stderr, "O (%.0f,%.0f) r %.1f half %.1f,%.1f\n", ob.center.x, ob.center.y, ob.radius, ob.halfSize.x,
+                ob.halfSize.y);
     mLevel = std::move(level);
     mHandling = std::make_unique<autopilot::Handling>();
     return true;
@@ -554,8 +555,7 @@ void Autopilot::BeforeFrame(float inDt)
     // Stuck against something (a pier, a wall the route grazes): back off, then plan again from where that
     // left the boat (the way planned before starts where it was stuck).
     const double now = GameTime();
-    const bool backing
-        = (now < mBackUntil || (mBackUntil > 0.0 && now < mBackSince + cBackMost && !WayOut(v))) && !SternShut(v);
+    const bool backing = (now < mBackUntil || (mBackUntil > 0.0 && now < mBackSince + cBackMost && !WayOut(v))) && !SternShut(v);
     if (mBacking && !backing)
         mGoal = Goal::None;
     mBacking = backing;

@@ -179,9 +179,10 @@ void Autopilot::Drive(const View& inView, float inDt, float inArriveSpeed, bool 
 
     KeepClear(inView, wheelTarget, throttle);
     if (std::getenv("AP_DEBUG") && mFrame % 30 == 0)
-        std::fprintf(stderr, "D t %.1f pos %.0f,%.0f hd %.0f err %.0f wheelT %.0f wheel %.2f thr %.2f v %.1f rate %.1f leg %zu/%zu avoid %d\n",
-            GameTime(), inView.pos.x, inView.pos.y, inView.heading, error, wheelTarget, inView.wheel->GetAngle(), throttle, inView.forwardSpeed, mTurnRate, mLeg,
-            mRoute.size(), int(mAvoiding));
+        std::fprintf(stderr,
+            "D t %.1f pos %.0f,%.0f hd %.0f err %.0f wheelT %.0f wheel %.2f thr %.2f v %.1f rate %.1f leg %zu/%zu avoid %d\n",
+            GameTime(), inView.pos.x, inView.pos.y, inView.heading, error, wheelTarget, inView.wheel->GetAngle(), throttle,
+            inView.forwardSpeed, mTurnRate, mLeg, mRoute.size(), int(mAvoiding));
     Steer(inView, wheelTarget);
     Throttle(throttle);
 }
