@@ -43,6 +43,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -134,6 +135,33 @@ TEST(Level1SceneTest, ResultPanelsLeaveTheTopOfTheDisplayInView)
             EXPECT_LE(board.max().x, float(width));
             EXPECT_LE(ribbon.max().y, float(height));
         }
+    }
+}
+
+// The display's own controls stay on the screen and apart from each other on a wide, a small, a tall (phone held
+// upright), a very wide and a large screen, so a finger reaches each one and no text hides under another plate.
+TEST(Level1SceneTest, TheDisplaysControlsStayOnTheScreenAndApartAtEverySize)
+{
+    const char* controls[] = {"Canvas/TimePlate", "Canvas/CatchPlate", "Canvas/Pause", "Canvas/Horn", "Canvas/AnchorDown",
+        "Canvas/AnchorUp", "Canvas/SteeringWheel", "Canvas/Throttle", "Canvas/CollectFish_Btn", "Canvas/Radar/Bezel"};
+    const std::pair<int, int> screens[] = {{1280, 720}, {800, 600}, {720, 1280}, {640, 360}, {1920, 1080}, {2560, 1080}};
+    for (auto [width, height] : screens) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        LevelWorld world(0, width, height);
+        ASSERT_TRUE(world.Load()) << world.LastLog();
+        world.Frames(1);
+        std::vector<std::pair<std::string, eng::Rect>> rects;
+        for (const char* path : controls) {
+            const eng::Rect r = ScreenRectOf(world, path);
+            EXPECT_GE(r.min.x, 0.0f) << path;
+            EXPECT_GE(r.min.y, 0.0f) << path;
+            EXPECT_LE(r.max().x, float(width)) << path;
+            EXPECT_LE(r.max().y, float(height)) << path;
+            rects.emplace_back(path, r);
+        }
+        for (size_t a = 0; a < rects.size(); ++a)
+            for (size_t b = a + 1; b < rects.size(); ++b)
+                EXPECT_FALSE(Overlap(rects[a].second, rects[b].second)) << rects[a].first << " overlaps " << rects[b].first;
     }
 }
 

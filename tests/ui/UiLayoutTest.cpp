@@ -43,6 +43,35 @@ TEST_F(UiTest, CanvasScaleMatchesWidthAndHeightGeometrically)
     }
 }
 
+// Expanding, the smaller ratio decides whatever the match: the canvas is never below the reference either way.
+TEST_F(UiTest, ExpandingCanvasNeverShrinksBelowTheReference)
+{
+    struct Row {
+        int w, h;
+        float expected;
+    };
+    const Row rows[] = {
+        {1280, 720, 1.0f},
+        {720, 1280, 0.5625f}, // upright: the width decides
+        {2560, 1080, 1.5f}, // very wide: the height decides
+        {800, 600, 0.625f},
+        {640, 360, 0.5f},
+    };
+    auto* c = canvas->GetComponent<eng::Canvas>();
+    c->expand = true;
+    for (auto& r : rows) {
+        SCOPED_TRACE(std::to_string(r.w) + "x" + std::to_string(r.h));
+        world.Engine().SetScreenSize(r.w, r.h);
+        for (float match : {0.0f, 0.5f, 1.0f}) {
+            c->matchWidthOrHeight = match;
+            EXPECT_NEAR(c->ScaleFactor(), r.expected, 1e-5f);
+        }
+        const Vec2 size = c->CanvasRect().size;
+        EXPECT_GE(size.x, 1280.0f - 0.01f);
+        EXPECT_GE(size.y, 720.0f - 0.01f);
+    }
+}
+
 TEST_F(UiTest, CornersFollowAnchorsPivotAndSizeUnderAParentAtTheCanvasScale)
 {
     world.Engine().SetScreenSize(2560, 1440); // scale 2

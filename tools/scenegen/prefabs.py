@@ -159,8 +159,10 @@ def fail_panel():
 def hud_prefab():
     top_left, top = (0, 1), (0.5, 1)
     bottom_right, bottom = (1, 0), (0.5, 0)
+    # The canvas expands rather than shrinks: at least 1280x720 units on any screen, so the controls laid out for
+    # that size stay apart on a phone held upright and on a very wide screen.
     return obj("Canvas", comps=[
-        {"type": "Canvas"},
+        {"type": "Canvas", "expand": True},
         {"type": "InGameUI", "PausePopUp": "./PausePopUp", "LC_PopUp": "./LC_PopUp", "LF_PopUp": "./LF_PopUp",
          "LC_Coins": "./LC_PopUp/Board/LC_Coins", "LC_Distance": "./LC_PopUp/Board/LC_Distance",
          "LC_FISHCOINS": "./LC_PopUp/Board/LC_FISHCOINS",

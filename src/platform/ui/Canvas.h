@@ -15,8 +15,12 @@ class Canvas : public Component {
 public:
     Vec2 referenceResolution{1280.0f, 720.0f};
     float matchWidthOrHeight = 0.5f; // 0: width decides, 1: height decides
+    // Instead of the match: the canvas grows past the reference in one direction and never shrinks below it in
+    // either (the smaller of the two ratios decides), so a layout that fits the reference fits every screen.
+    bool expand = false;
 
-    // Pixels per canvas unit: 2^lerp(log2(W / refW), log2(H / refH), match). 1 at the reference size.
+    // Pixels per canvas unit: 2^lerp(log2(W / refW), log2(H / refH), match), or min(W / refW, H / refH) when
+    // expanding. 1 at the reference size.
     float ScaleFactor() const;
     // The canvas rect in canvas units, origin at the screen's bottom-left.
     Rect CanvasRect() const;
