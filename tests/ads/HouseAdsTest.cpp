@@ -280,6 +280,31 @@ TEST_F(HouseAdsLargeScreenTest, BannerStripScalesWithTheScreen)
     EXPECT_FLOAT_EQ(strip.size.x, 2560.0f);
 }
 
+// A phone held upright: the narrowest banner the game shows.
+class HouseAdsUprightTest : public HouseAdsTest {
+public:
+    HouseAdsUprightTest()
+        : HouseAdsTest(720, 1280)
+    {
+    }
+};
+
+TEST_F(HouseAdsUprightTest, BannerLineKeepsClearOfTheAdMark)
+{
+    House().LoadBanner(eng::BannerSize::Standard, eng::BannerPosition::Top);
+    world.Frames();
+    auto rectOf = [&](const char* inPart) {
+        GameObject* o = world.Engine().FindObject(std::string(HouseAds::cLayerName) + "/" + HouseAds::cBannerName + "/" + inPart);
+        EXPECT_NE(o, nullptr) << inPart;
+        return o ? o->GetComponent<eng::RectTransform>()->ScreenRect() : eng::Rect{};
+    };
+    const eng::Rect line = rectOf("Title");
+    const eng::Rect tag = rectOf("AdTag");
+    EXPECT_LE(line.max().x, tag.min.x) << "the line ends before the mark";
+    EXPECT_GE(line.min.x, 0.0f);
+    EXPECT_NEAR(line.center().x, 360.0f, 0.5f) << "centred on the screen";
+}
+
 TEST_F(HouseAdsTest, RewardedVideoCountsDownOnUnscaledTimeAndPays)
 {
     world.Engine().GetClock().timeScale = 0.0; // a paused game: the ad runs on

@@ -80,6 +80,9 @@ Text* Label(GameObject* inParent, const std::string& inName, const Place& inPlac
 
 Place Fill() { return {.anchorMin = {0.0f, 0.0f}, .anchorMax = {1.0f, 1.0f}, .size = {0.0f, 0.0f}}; }
 
+// Room at the banner's right end for its "Ad" mark (60 wide, centred 40 in from the edge).
+constexpr float cBannerTagRoom = 80.0f;
+
 // Anchored at a fraction of the parent's rect, of a fixed size.
 Place At(float inX, float inY, Vec2 inSize, Vec2 inOffset = Vec2(0.0f))
 {
@@ -161,7 +164,11 @@ struct HouseAds::Layer {
         Bind(strip, top);
         Picture(strip, "Stripe",
             {.anchorMin = {0.0f, 0.0f}, .anchorMax = {1.0f, 0.0f}, .pivot = {0.5f, 0.0f}, .size = {0.0f, 3.0f}}, cGold);
-        Label(strip, "Title", Fill(), "Boat Game  -  eleven seas to fish, eight boats to sail", 24.0f);
+        // The line keeps clear of the "Ad" mark at the right end (and as far from the left, to stay centred), and is
+        // short enough for one line on a phone held upright.
+        Place line = Fill();
+        line.size = {-2.0f * cBannerTagRoom, 0.0f};
+        Label(strip, "Title", line, "Boat Game  -  eleven seas to fish", 24.0f);
         Label(strip, "AdTag",
             {.anchorMin = {1.0f, 0.5f}, .anchorMax = {1.0f, 0.5f}, .size = {60.0f, 30.0f}, .position = {-40.0f, 0.0f}}, "Ad",
             20.0f, cGold);
