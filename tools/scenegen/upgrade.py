@@ -124,8 +124,9 @@ def share_popup():
 
 
 def reward_popup():
-    return popup("RewardPopUp", "FREE COINS", GOLD, "RewardText", "Watch a short video for free coins.", [
-        pill_button("RewardWatch", "WATCH", "icon_play", (60, -125), GREEN, [screen_click("RewardWatch")], size=(290, 92)),
+    # Its first button only closes it (it grants nothing), so the text points at the ways that do pay.
+    return popup("RewardPopUp", "FREE COINS", GOLD, "RewardText", "Earn coins by playing levels, sharing the game or following our channel.", [
+        pill_button("RewardWatch", "GOT IT", "icon_play", (60, -125), GREEN, [screen_click("RewardWatch")], size=(290, 92)),
         round_button("RewardClose", "icon_close", (-170, -125), (0.5, 0.5), RED, [screen_click("RewardClose")], size=92),
     ])
 
