@@ -46,6 +46,7 @@ constexpr float cSpotClearance = 3.0f; // round the spots the boat is not aiming
 constexpr float cLead = 25.0f; // straight run-in before the station, to line up
 constexpr float cFastest = 16.0f; // m/s the boat could reach at the most, the cruise and a margin
 constexpr float cTurnCost = 0.5f; // m of way a degree of turn is worth when choosing the next spot
+constexpr float cBackCost = 0.3f; // of the way a spot takes the boat from the end point, added to its cost
 
 constexpr float cSpotArrive = 3.0f; // m/s into a spot: the anchor then stops the boat within a few metres
 constexpr float cRestSpeedSq = 0.2f; // the game's own test for at rest
@@ -323,7 +324,11 @@ void Autopilot::ChooseGoal(const View& inView)
             if (mLevel.spots[i].object.Get()) {
                 const Vec2 to = mLevel.spots[i].center - inView.pos;
                 const float off = std::fabs(WrapDeg(std::atan2(to.x, to.y) * cDeg - inView.heading));
-                if (float cost = glm::length(to) + cTurnCost * off; cost < best) {
+                // A spot back the way to the end point costs the way back as well, in part: what it would
+                // take the boat further from the end point.
+                const float back
+                    = glm::length(mLevel.station - mLevel.spots[i].center) - glm::length(mLevel.station - inView.pos);
+                if (float cost = glm::length(to) + cTurnCost * off + cBackCost * back; cost < best) {
                     best = cost;
                     mSpot = int(i);
                 }
