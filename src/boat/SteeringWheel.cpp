@@ -95,16 +95,23 @@ void SteeringWheel::Update()
     if (rectT && centerScreen != glm::ivec2(engine.ScreenWidth(), engine.ScreenHeight()))
         ComputeCenter();
     float dt = eng::Time::deltaTime();
+    // A gamepad's stick turns the wheel as far as it leans (at the keys' rate), ahead of the arrows it also holds.
+    const float stick = wheelBeingHeld ? 0.0f : eng::Input::GetPadSteer();
+    if (stick != 0.0f) {
+        const float target = eng::math::Clamp(stick, -1.0f, 1.0f) * maximumSteeringAngle;
+        const float step = keyTurnSpeed * dt;
+        wheelAngle = std::fabs(target - wheelAngle) <= step ? target : wheelAngle + (target > wheelAngle ? step : -step);
+    }
     // Keys turn the wheel like a finger held on it; letting go hands it to the release rule.
     int dir = 0;
-    if (!wheelBeingHeld) {
+    if (!wheelBeingHeld && stick == 0.0f) {
         if (eng::Input::GetKey(eng::Key::D) || eng::Input::GetKey(eng::Key::Right))
             ++dir;
         if (eng::Input::GetKey(eng::Key::A) || eng::Input::GetKey(eng::Key::Left))
             --dir;
     }
-    keyHeld = dir != 0;
-    if (keyHeld)
+    keyHeld = dir != 0 || stick != 0.0f;
+    if (dir != 0)
         wheelAngle = eng::math::Clamp(wheelAngle + float(dir) * keyTurnSpeed * dt, -maximumSteeringAngle, maximumSteeringAngle);
 
     if (!wheelBeingHeld && !keyHeld && wheelAngle != 0.0f) {

@@ -141,4 +141,23 @@ TEST_F(WheelTest, KeysTurnLikeAFingerAndLetGo)
     EXPECT_LT(wheel->GetAngle(), 0.0f);
 }
 
+// A gamepad's stick turns the wheel as far as it leans, at the keys' rate, even while it also holds an arrow.
+TEST_F(WheelTest, StickTurnsTheWheelAsFarAsItLeans)
+{
+    const float most = wheel->maximumSteeringAngle;
+    world.Input().Push(eng::InputEvent::AxisEvent(eng::Axis::Horizontal, 0.5f));
+    world.Frames(120);
+    EXPECT_FLOAT_EQ(wheel->WheelAngle(), 0.5f * most) << "half a lean, half the wheel, held there";
+
+    world.KeyDown(eng::Key::Right); // the stick past half way also holds its arrow
+    world.Input().Push(eng::InputEvent::AxisEvent(eng::Axis::Horizontal, -0.25f));
+    world.Frames(120);
+    EXPECT_FLOAT_EQ(wheel->WheelAngle(), -0.25f * most) << "the lean wins over the arrow it holds";
+
+    world.KeyUp(eng::Key::Right);
+    world.Input().Push(eng::InputEvent::AxisEvent(eng::Axis::Horizontal, 0.0f));
+    world.Frames(120);
+    EXPECT_FLOAT_EQ(wheel->WheelAngle(), 0.0f) << "a stick at rest hands the wheel back to the release rule";
+}
+
 } // namespace

@@ -82,16 +82,16 @@ TEST(GamepadTranslate, ControllerEventsBecomeTheGamesControls)
             {"PadX+", "PadY+", "PadLB+", "PadRB+", "PadStart+"}},
         {"buttons the game does not use",
             {Button(true, SDL_CONTROLLER_BUTTON_GUIDE), Button(true, SDL_CONTROLLER_BUTTON_LEFTSTICK)}, {}},
-        {"left stick: an arrow past half way, let go only back near the middle",
+        {"left stick: an arrow past half way, let go only back near the middle; its lean as the Horizontal axis",
             {Axis(SDL_CONTROLLER_AXIS_LEFTX, rest), Axis(SDL_CONTROLLER_AXIS_LEFTX, full), Axis(SDL_CONTROLLER_AXIS_LEFTX, half),
                 Axis(SDL_CONTROLLER_AXIS_LEFTX, 8000), Axis(SDL_CONTROLLER_AXIS_LEFTX, -full)},
-            {"Right+", "Right-", "Left+"}},
+            {"Right+", "H=1.00", "H=0.41", "Right-", "H=0.11", "Left+", "H=-1.00"}},
         {"left stick up is up (SDL's y grows down)", {Axis(SDL_CONTROLLER_AXIS_LEFTY, -full), Axis(SDL_CONTROLLER_AXIS_LEFTY, 0)},
             {"Up+", "Up-"}},
         {"stick and d-pad on one arrow: held until both let go",
             {Button(true, SDL_CONTROLLER_BUTTON_DPAD_RIGHT), Axis(SDL_CONTROLLER_AXIS_LEFTX, full),
                 Button(false, SDL_CONTROLLER_BUTTON_DPAD_RIGHT), Axis(SDL_CONTROLLER_AXIS_LEFTX, 0)},
-            {"Right+", "Right-"}},
+            {"Right+", "H=1.00", "Right-", "H=0.00"}},
         {"triggers: right ahead, left astern, rest noise ignored",
             {Axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, rest), Axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, full),
                 Axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, full), Axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0)},
@@ -105,7 +105,7 @@ TEST(GamepadTranslate, ControllerEventsBecomeTheGamesControls)
         {"a pad pulled out lets go of all it held",
             {Button(true, SDL_CONTROLLER_BUTTON_X), Axis(SDL_CONTROLLER_AXIS_LEFTX, -full),
                 Axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, full), Removed()},
-            {"PadX+", "Left+", "V=1.00", "Left-", "PadX-", "V=0.00"}},
+            {"PadX+", "Left+", "H=-1.00", "V=1.00", "Left-", "PadX-", "V=0.00", "H=0.00"}},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);

@@ -35,6 +35,12 @@ bool Input::GetKeyUp(Key inKey)
     return s && s->GetKeyUp(inKey);
 }
 
+float Input::GetPadSteer()
+{
+    InputSystem* s = InputSystem::TryGet();
+    return s ? s->PadAxis(Axis::Horizontal) : 0.0f;
+}
+
 float Input::GetAxis(const std::string& inName)
 {
     InputSystem* s = InputSystem::TryGet();

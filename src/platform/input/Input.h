@@ -18,6 +18,7 @@ public:
     static bool GetKeyDown(Key inKey); // pressed this frame (or since the previous fixed step, inside one)
     static bool GetKeyUp(Key inKey); // released this frame (or since the previous fixed step, inside one)
     static float GetAxis(const std::string& inName); // "Vertical", "Horizontal"; in [-1, 1]
+    static float GetPadSteer(); // the gamepad's left stick sideways, -1..1; 0 with no pad or the stick at rest
     static Vec2 mousePosition(); // screen pixels, origin bottom-left
     static bool GetMouseButton(int inButton);
     static bool GetMouseButtonDown(int inButton);

@@ -71,6 +71,7 @@ public:
     // centre; else the control value. In [-1, 1].
     float GetAxis(Axis inAxis) const;
     float GetAxis(const std::string& inName) const; // an unknown name is reported once and reads 0
+    float PadAxis(Axis inAxis) const { return size_t(inAxis) < mPad.size() ? mPad[size_t(inAxis)] : 0.0f; } // the stick alone
     Vec2 MousePosition() const;
     bool GetMouseButton(int inButton) const; // button 0 is finger 0; others read false
     bool GetMouseButtonDown(int inButton) const;

@@ -26,7 +26,7 @@ void SdlInputTranslator::ReleaseAll()
     mFingers.clear();
     // The input system lets go of keys and axes itself; start the pads from rest too.
     mHeldBy.clear();
-    mLeftX = mLeftY = mRightY = mTriggerLeft = mTriggerRight = mThrottle = 0.0f;
+    mLeftX = mLeftY = mRightY = mTriggerLeft = mTriggerRight = mThrottle = mSteer = 0.0f;
 }
 
 Vec2 SdlInputTranslator::FromWindow(float inX, float inY) const
@@ -246,6 +246,7 @@ void SdlInputTranslator::Gamepad(const SDL_Event& inEvent, std::vector<InputEven
         case SDL_CONTROLLER_AXIS_LEFTX:
             mLeftX = v;
             Stick(mLeftX, Key::Left, Key::Right, outEvents);
+            Steer(outEvents);
             break;
         case SDL_CONTROLLER_AXIS_LEFTY: // SDL's y grows downwards
             mLeftY = v;
@@ -316,6 +317,16 @@ void SdlInputTranslator::LetGoOfPads(std::vector<InputEvent>& outEvents)
         }
     mLeftX = mLeftY = mRightY = mTriggerLeft = mTriggerRight = 0.0f;
     Throttle(outEvents);
+    Steer(outEvents);
+}
+
+void SdlInputTranslator::Steer(std::vector<InputEvent>& outEvents)
+{
+    // The left stick's sideways lean as it is, for what turns in proportion (the wheel); its arrows stay for menus.
+    if (mLeftX == mSteer)
+        return;
+    mSteer = mLeftX;
+    outEvents.push_back(InputEvent::AxisEvent(Axis::Horizontal, mSteer));
 }
 
 } // namespace eng

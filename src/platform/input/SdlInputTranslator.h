@@ -55,6 +55,7 @@ private:
     void Hold(Key inKey, Source inSource, bool inDown, std::vector<InputEvent>& outEvents);
     void Stick(float inValue, Key inMinus, Key inPlus, std::vector<InputEvent>& outEvents);
     void Throttle(std::vector<InputEvent>& outEvents);
+    void Steer(std::vector<InputEvent>& outEvents);
     void LetGoOfPads(std::vector<InputEvent>& outEvents);
 
     Vec2 FromWindow(float inX, float inY) const;
@@ -70,6 +71,7 @@ private:
     std::map<int32_t, void*> mPads; // open game controllers by SDL's instance id
     std::map<Key, uint8_t> mHeldBy; // arrows and buttons held by a pad, with their sources
     float mLeftX = 0.0f, mLeftY = 0.0f, mRightY = 0.0f, mTriggerLeft = 0.0f, mTriggerRight = 0.0f;
+    float mSteer = 0.0f; // the sideways lean last told as the Horizontal axis
     float mThrottle = 0.0f; // last value sent
 };
 
