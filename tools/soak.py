@@ -25,6 +25,8 @@ ROOT = Path(__file__).resolve().parent.parent
 REPORTS = re.compile(r"runtime error:|ERROR: AddressSanitizer|ERROR: LeakSanitizer|SUMMARY: UndefinedBehaviorSanitizer")
 # Written once when a level's result is paid, complete or failed.
 END_LINE = "TOTAL COINS :"
+# Written by the shark spawner as a level starts: a retry (a reload of the level) starts a new run.
+START_LINE = "Here"
 
 
 def levels():
@@ -118,8 +120,14 @@ def one(game, level, seed, mode, seconds, work):
             problems.append("not a finite number at " + bad)
         ends = sum(1 for line in data.get("log", []) if line.startswith(END_LINE))
         complete = any(o.get("path", "").endswith("/LC_PopUp") and o.get("active") for o in data.get("objects", []))
-        if ends > 1:
-            problems.append(f"the level ended {ends} times")
+        per_run = []
+        for line in data.get("log", []):
+            if line == START_LINE:
+                per_run.append(0)
+            elif line.startswith(END_LINE) and per_run:
+                per_run[-1] += 1
+        if any(n > 1 for n in per_run):
+            problems.append(f"a run of the level ended more than once: {per_run}")
         if mode == "autopilot" and (ends != 1 or not complete):
             problems.append(f"autopilot run ended {ends} times, complete={complete}")
     except (OSError, ValueError) as e:
