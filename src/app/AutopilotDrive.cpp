@@ -47,6 +47,7 @@ constexpr float cWayOutFor = 3.0f; // seconds of clear water ahead that make a w
 constexpr float cClearLead = 1.5; // s looked ahead beyond the time to stop
 constexpr float cClearHorizon = 6.0f; // s looked ahead at the most
 constexpr double cAvoidHold = 0.6; // s a side chosen to steer clear holds
+constexpr float cDeeper = 0.3f; // m further into something the boat runs close to that counts as meeting it
 } // namespace
 
 // The side to come round to (+1 right, -1 left): the shorter way unless the arc it sweeps (at a boat's
@@ -239,8 +240,10 @@ void Autopilot::KeepClear(const View& inView, float& ioWheelTarget, float& ioThr
     const float horizon = std::clamp(v / mHandling->Braking() + cClearLead, 1.5f, cClearHorizon);
     const autopilot::Pose pose{inView.pos, inView.heading, inView.forwardSpeed, mTurnRate};
     const autopilot::Hull hull{mLevel.halfLength, mLevel.halfBeam};
+    // Running along its way close by something, a turn into it counts; coming round, the boat sweeps past.
+    const float deeper = mTurnSide == 0 ? cDeeper : -1.0f;
     auto clear = [&](float inWheel, float inThrottle) {
-        return autopilot::ClearFor(*mHandling, mLevel.bare, pose, inWheel, inThrottle, horizon, hull, cClearMargin);
+        return autopilot::ClearFor(*mHandling, mLevel.bare, pose, inWheel, inThrottle, horizon, hull, cClearMargin, deeper);
     };
     const float wanted = std::clamp(ioWheelTarget / lock, -1.0f, 1.0f);
     const double now = GameTime();

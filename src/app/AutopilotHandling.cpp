@@ -81,7 +81,7 @@ float Handling::TightestTurnSpeed(float inGuess) const
 }
 
 float ClearFor(const Handling& inHandling, const std::vector<Autopilot::Obstacle>& inObstacles, const Pose& inPose, float inWheel,
-    float inThrottle, float inHorizon, const Hull& inHull, float inMargin)
+    float inThrottle, float inHorizon, const Hull& inHull, float inMargin, float inDeeper)
 {
     const float grow = inHull.halfBeam + inMargin;
     const float reach = std::max(0.0f, inHull.halfLength - inHull.halfBeam); // bow and stern circles from the centre
@@ -97,17 +97,27 @@ float ClearFor(const Handling& inHandling, const std::vector<Autopilot::Obstacle
         const Vec2 f(std::sin(h), std::cos(h));
         return std::array<Vec2, 3>{inCentre + f * reach, inCentre, inCentre - f * reach};
     };
-    auto touches = [&](const Autopilot::Obstacle& inOb, Vec2 inCentre, float inHeading) {
-        for (Vec2 p : at(inCentre, inHeading))
-            if (Contains(inOb, p))
-                return true;
-        return false;
+    // How deep the hull's bow, centre or stern lie inside an obstacle (grown by the margin); 0 when clear.
+    auto depth = [&](const Autopilot::Obstacle& inOb, Vec2 inCentre, float inHeading) {
+        float d = 0.0f;
+        for (Vec2 q : at(inCentre, inHeading))
+            d = std::max(d, -Distance(inOb, q));
+        return d;
     };
-    // Something the boat is already touching (it brushed it) is not what this looks for.
-    std::vector<const Autopilot::Obstacle*> ahead;
-    for (const Autopilot::Obstacle& ob : grown)
-        if (!touches(ob, inPose.pos, inPose.heading))
-            ahead.push_back(&ob);
+    // Something the boat is already within the margin of (it brushed it, or runs alongside a wall) is left
+    // out, or counts only once the path goes deeper into it than the boat is now.
+    struct Near {
+        const Autopilot::Obstacle* ob;
+        float depth;
+    };
+    std::vector<Near> ahead;
+    for (const Autopilot::Obstacle& ob : grown) {
+        const float now = depth(ob, inPose.pos, inPose.heading);
+        if (now <= 0.0f)
+            ahead.push_back({&ob, 0.0f});
+        else if (inDeeper >= 0.0f)
+            ahead.push_back({&ob, now + inDeeper});
+    }
 
     Vec2 p = inPose.pos;
     float heading = inPose.heading, v = inPose.speed, rate = inPose.turnRate;
@@ -120,8 +130,8 @@ float ClearFor(const Handling& inHandling, const std::vector<Autopilot::Obstacle
         heading += rate * cStep;
         const float h = heading / cDeg;
         p += Vec2(std::sin(h), std::cos(h)) * (v * cStep);
-        for (const Autopilot::Obstacle* ob : ahead)
-            if (touches(*ob, p, heading))
+        for (const Near& n : ahead)
+            if (depth(*n.ob, p, heading) > n.depth)
                 return t - cStep;
         if (std::fabs(v) < 0.05f)
             return inHorizon; // stopped short of everything
