@@ -42,8 +42,8 @@ TEST(AutopilotClearFor, SomethingAlreadyCloseCountsOnlyWhenThePathGoesDeeper)
         {"clear of it, straight along it", 5.0f, 0.0f, 0.3f, true},
     };
     for (const Case& c : cases) {
-        const float f = autopilot::ClearFor(handling, {WallTo(c.face)}, pose, c.wheel, 0.0f, cHorizon, hull,
-            autopilot::cClearMargin, c.deeper);
+        const float f = autopilot::ClearFor(
+            handling, {WallTo(c.face)}, pose, c.wheel, 0.0f, cHorizon, hull, autopilot::cClearMargin, c.deeper);
         if (c.clear)
             EXPECT_GE(f, cHorizon) << c.name;
         else
