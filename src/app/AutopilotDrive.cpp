@@ -47,7 +47,7 @@ constexpr float cWayOutFor = 3.0f; // seconds of clear water ahead that make a w
 constexpr float cClearLead = 1.5; // s looked ahead beyond the time to stop
 constexpr float cClearHorizon = 6.0f; // s looked ahead at the most
 constexpr double cAvoidHold = 0.6; // s a side chosen to steer clear holds
-constexpr float cDeeper = 0.3f; // m further into something the boat runs close to that counts as meeting it
+constexpr float cDeeper = 0.6f; // m further into something the boat runs close to that counts as meeting it
 } // namespace
 
 // The side to come round to (+1 right, -1 left): the shorter way unless the arc it sweeps (at a boat's
