@@ -60,6 +60,25 @@ class SqliteStoreTest : public ::testing::Test {
 protected:
     std::unique_ptr<SqliteStore> Open() { return SqliteStore::Open(file, log.Fn()); }
 
+    // Runs inWrites on the store in a child process that is killed with SIGKILL at their end (or wherever
+    // inWrites kills it first), as a player's game would be: nothing gets the chance to close the store.
+    void WriteInAKilledProcess(const std::function<void(SqliteStore&)>& inWrites)
+    {
+        const pid_t child = fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) {
+            auto store = SqliteStore::Open(file, [](const std::string&) {});
+            if (!store)
+                _exit(3);
+            inWrites(*store);
+            kill(getpid(), SIGKILL);
+            _exit(4);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child ended with status " << status;
+    }
+
     TempFolder folder;
     fs::path file = folder.Path() / "settings.db";
     LogCatcher log;
@@ -97,26 +116,16 @@ TEST_F(SqliteStoreTest, ZeroByteFileIsANewStore)
 TEST_F(SqliteStoreTest, EveryWriteSurvivesAKilledProcess)
 {
     constexpr int cKeys = 40;
-    const pid_t child = fork();
-    ASSERT_NE(child, -1);
-    if (child == 0) {
-        auto store = SqliteStore::Open(file, [](const std::string&) {});
-        if (!store)
-            _exit(3);
+    WriteInAKilledProcess([&](SqliteStore& store) {
         for (int i = 0; i < cKeys; ++i) {
             if (i % 2 == 0)
-                store->SetInt("int" + std::to_string(i), i * 7919 - 100000);
+                store.SetInt("int" + std::to_string(i), i * 7919 - 100000);
             else
-                store->SetString("str" + std::to_string(i), "value " + std::to_string(i));
+                store.SetString("str" + std::to_string(i), "value " + std::to_string(i));
         }
-        store->SetString("int0", "changed type");
-        store->DeleteKey("str1");
-        kill(getpid(), SIGKILL);
-        _exit(4);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child ended with status " << status;
+        store.SetString("int0", "changed type");
+        store.DeleteKey("str1");
+    });
 
     auto store = Open();
     ASSERT_NE(store, nullptr);
@@ -179,32 +188,20 @@ TEST_F(SqliteStoreTest, BatchSurvivesAKilledProcessWholeOrNotAtAll)
             store->SetInt("totalCoins", 5000);
             store->SetString("TRAINS", "1#0#0");
         }
-        const pid_t child = fork();
-        ASSERT_NE(child, -1);
-        if (child == 0) {
-            auto store = SqliteStore::Open(file, [](const std::string&) {});
-            if (!store)
-                _exit(3);
+        WriteInAKilledProcess([&](SqliteStore& store) {
+            eng::Store::Batch outer(&store);
+            store.SetInt("totalCoins", 2000);
             {
-                eng::Store::Batch outer(store.get());
-                store->SetInt("totalCoins", 2000);
-                {
-                    eng::Store::Batch inner(store.get());
-                    store->SetString("TRAINS", "1#0#1");
-                    if (store->GetInt("totalCoins") != 2000 || store->GetString("TRAINS") != "1#0#1")
-                        _exit(5); // reads inside a batch see its writes
-                    if (c.at == KillAt::InsideInnerBatch)
-                        kill(getpid(), SIGKILL);
-                }
-                if (c.at == KillAt::AfterInnerEnd)
+                eng::Store::Batch inner(&store);
+                store.SetString("TRAINS", "1#0#1");
+                if (store.GetInt("totalCoins") != 2000 || store.GetString("TRAINS") != "1#0#1")
+                    _exit(5); // reads inside a batch see its writes
+                if (c.at == KillAt::InsideInnerBatch)
                     kill(getpid(), SIGKILL);
             }
-            kill(getpid(), SIGKILL);
-            _exit(4);
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child ended with status " << status;
+            if (c.at == KillAt::AfterInnerEnd)
+                kill(getpid(), SIGKILL);
+        });
         auto store = Open();
         ASSERT_NE(store, nullptr);
         EXPECT_EQ(store->GetInt("totalCoins"), c.expectCoins);

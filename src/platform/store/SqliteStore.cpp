@@ -469,7 +469,8 @@ void SqliteStore::SetInt(const std::string& inKey, int inValue)
     int rc = BindKey(statement, inKey);
     if (rc == SQLITE_OK)
         rc = sqlite3_bind_int(statement, 2, inValue);
-    TraceWrite("set\t" + TraceText(inKey) + "\t" + std::to_string(inValue) + "\n");
+    if (mTraceFd >= 0)
+        TraceWrite("set\t" + TraceText(inKey) + "\t" + std::to_string(inValue) + "\n");
     if (Commit(Query::Upsert, inKey, rc)) {
         mCache.SetInt(inKey, inValue);
         mFractional.erase(inKey);
@@ -483,7 +484,8 @@ void SqliteStore::SetString(const std::string& inKey, const std::string& inValue
     int rc = BindKey(statement, inKey);
     if (rc == SQLITE_OK)
         rc = sqlite3_bind_text64(statement, 2, inValue.data(), inValue.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
-    TraceWrite("set\t" + TraceText(inKey) + "\t" + TraceText(inValue) + "\n");
+    if (mTraceFd >= 0)
+        TraceWrite("set\t" + TraceText(inKey) + "\t" + TraceText(inValue) + "\n");
     if (Commit(Query::Upsert, inKey, rc)) {
         mCache.SetString(inKey, inValue);
         mFractional.erase(inKey);
@@ -494,7 +496,8 @@ void SqliteStore::DeleteKey(const std::string& inKey)
 {
     ++mWriteCount;
     sqlite3_stmt* statement = mConnection->remove;
-    TraceWrite("del\t" + TraceText(inKey) + "\n");
+    if (mTraceFd >= 0)
+        TraceWrite("del\t" + TraceText(inKey) + "\n");
     if (Commit(Query::Remove, inKey, BindKey(statement, inKey))) {
         mCache.DeleteKey(inKey);
         mFractional.erase(inKey);
@@ -612,8 +615,6 @@ void SqliteStore::Trace(const std::string& inText) const
 
 void SqliteStore::TraceWrite(const std::string& inLine)
 {
-    if (mTraceFd < 0)
-        return;
     if (mInTransaction)
         mBatchTrace += inLine;
     else

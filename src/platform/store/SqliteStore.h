@@ -63,7 +63,7 @@ private:
     void ReloadKey(const std::string& inKey); // after a failed write: make the cache match the file again
     void ReportFailure(const std::string& inWhat, const std::string& inWhy);
     void Trace(const std::string& inText) const;
-    void TraceWrite(const std::string& inLine); // a write's trace line: now, or with its batch's commit
+    void TraceWrite(const std::string& inLine); // a write's trace line (only while tracing): now, or with its batch's commit
 
     std::filesystem::path mFile;
     LogFn mLog;
