@@ -26,7 +26,7 @@ namespace {
 constexpr int cWheelFinger = 7; // clear of the mouse (finger 0) and of script touches
 constexpr float cLookAhead = 18.0f; // pursuit distance on the route
 constexpr float cNearEnd = 6.0f; // within this of the route's end, the boat holds on to it
-constexpr float cCruise = 14.0f; // m/s
+constexpr float cCruise = 10.0f; // m/s: faster, the look-ahead's guesses go wrong in close water
 constexpr float cTurnStart = 75.0f; // degrees off course from which the boat comes round under full power
 constexpr float cTurnRoom = 25.0f; // m it needs to the goal for that
 constexpr float cTurnRadius = 24.0f; // m: a boat's circle at full wheel and full power, with a margin
@@ -167,9 +167,10 @@ void Autopilot::Drive(const View& inView, float inDt, float inArriveSpeed, bool 
     float wheelTarget = gain * (cHeadingGain * error - cYawDamping * turnRate) + mSteerSum;
 
     // Off course, turn at a moderate pace rather than race away from the route (fast enough that the rudder
-    // still bites: its torque grows with the square of the speed); full speed only when nearly on course.
-    speedTarget
-        = std::min(speedTarget, cTurningSpeed + (cCruise - cTurningSpeed) * std::max(0.0f, 1.0f - std::fabs(error) / 50.0f));
+    // still bites: its torque grows with the square of the speed); full speed within 25 degrees of course,
+    // falling to the turning speed at 50.
+    speedTarget = std::min(speedTarget,
+        cTurningSpeed + (cCruise - cTurningSpeed) * std::clamp(2.0f * (1.0f - std::fabs(error) / 50.0f), 0.0f, 1.0f));
     float throttle = std::clamp(cSpeedGain * (speedTarget - inView.forwardSpeed), -1.0f, 1.0f);
     // Far off course, the boat comes round at the speed its circle is tightest at, as it has shown: at a
     // crawl the rudder hardly bites, and at full power the circle widens again.

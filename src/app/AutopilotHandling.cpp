@@ -19,6 +19,8 @@ constexpr float cAverageOver = 1.0f; // s
 constexpr float cSeenLock = 1.0f; // seconds at full lock in a speed band before what was seen there is trusted
 constexpr float cTrust = 0.75f; // of the best rate seen, as the rate counted on
 constexpr float cStep = 0.1f; // s, of the look ahead
+constexpr float cCrawlAccel = 2.0f; // m/s^2 a boat at a crawl gathers under full power, about what they show
+constexpr float cCrawl = 4.0f; // m/s up to which that counts
 
 int Bin(float inSpeed) { return std::clamp(int(std::fabs(inSpeed) / cBinWidth), 0, 9); }
 // Before anything is seen: a slow turn, far slower at a crawl (the rudder's force goes with the square of
@@ -122,9 +124,14 @@ float ClearFor(const Handling& inHandling, const std::vector<Autopilot::Obstacle
     Vec2 p = inPose.pos;
     float heading = inPose.heading, v = inPose.speed, rate = inPose.turnRate;
     const float wheel = std::clamp(inWheel, -1.0f, 1.0f);
+    // A boat at rest or at a crawl gathers way under power, so it does not stay "stopped short" of what it is
+    // about to run into; above a crawl, holding the speed is the speed keeping's business.
+    const float crawl = std::max(inPose.speed, cCrawl);
     for (float t = cStep; t <= inHorizon + 1e-4f; t += cStep) {
         if (inThrottle <= -0.5f)
             v = v > 0.0f ? std::max(0.0f, v - inHandling.Braking() * -inThrottle * cStep) : v;
+        else if (inThrottle > 0.0f && v < crawl)
+            v = std::min(crawl, v + cCrawlAccel * inThrottle * cStep);
         const float target = wheel * inHandling.FullLockTurnRate(v) * (v < 0.0f ? -1.0f : 1.0f);
         rate += (target - rate) * std::min(1.0f, cStep / inHandling.TurnLag());
         heading += rate * cStep;

@@ -9,8 +9,6 @@ using eng::Vec2;
 
 namespace {
 
-float Cross(Vec2 inA, Vec2 inB) { return inA.x * inB.y - inA.y * inB.x; }
-
 // The nearest obstacle across the straight line inFrom -> inTo, or nullptr. One the line starts inside is
 // passed over: the boat is already there, and the way out is whatever way it faces.
 const Autopilot::Obstacle* FirstBlock(const std::vector<Autopilot::Obstacle>& inObstacles, Vec2 inFrom, Vec2 inTo)
@@ -33,12 +31,26 @@ const Autopilot::Obstacle* FirstBlock(const std::vector<Autopilot::Obstacle>& in
             Vec2 closest = d * std::clamp(t, 0.0f, len);
             blocked = glm::length(rel - closest) < ob.radius;
         } else {
-            // A box is missed when all its corners lie on one side of the line, or it lies beyond an end.
-            float reach = glm::length(ob.halfSize);
-            int pos = 0;
-            for (Vec2 corner : {Vec2(-1, -1), Vec2(1, -1), Vec2(1, 1), Vec2(-1, 1)})
-                pos += Cross(d, rel + corner * ob.halfSize) > 0.0f ? 1 : 0;
-            blocked = pos != 0 && pos != 4 && t > -reach && t < len + reach;
+            // The segment against the box's slabs, in the box's own frame: a box behind the start or
+            // beyond the end does not block, however the infinite line runs.
+            const Vec2 across(-ob.axis.y, ob.axis.x);
+            const Vec2 o(glm::dot(-rel, ob.axis), glm::dot(-rel, across));
+            const Vec2 dir(glm::dot(d, ob.axis), glm::dot(d, across));
+            float lo = 0.0f, hi = len;
+            for (int k = 0; k < 2 && lo <= hi; ++k) {
+                if (std::fabs(dir[k]) < 1e-6f) {
+                    if (std::fabs(o[k]) >= ob.halfSize[k])
+                        hi = -1.0f;
+                    continue;
+                }
+                float t0 = (-ob.halfSize[k] - o[k]) / dir[k], t1 = (ob.halfSize[k] - o[k]) / dir[k];
+                if (t0 > t1)
+                    std::swap(t0, t1);
+                lo = std::max(lo, t0);
+                hi = std::min(hi, t1);
+            }
+            blocked = lo <= hi;
+            t = lo;
         }
         if (blocked && (!first || t < firstT)) {
             first = &ob;

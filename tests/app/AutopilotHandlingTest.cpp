@@ -1,5 +1,5 @@
-// The look-ahead's view of something the boat is already close to: left out by default, or counted once the
-// path goes deeper into it.
+// The look-ahead's view of something the boat is already close to (left out by default, or counted once the
+// path goes deeper into it), and of a boat gathering way from rest.
 #include "app/AutopilotHandling.h"
 #include "app/AutopilotPlanner.h"
 
@@ -48,6 +48,30 @@ TEST(AutopilotClearFor, SomethingAlreadyCloseCountsOnlyWhenThePathGoesDeeper)
             EXPECT_GE(f, cHorizon) << c.name;
         else
             EXPECT_LT(f, cHorizon) << c.name;
+    }
+}
+
+// A boat lying still a few metres short of a wall across its bow: under power it gathers way and meets the
+// wall; with the throttle shut or astern it stays short of it.
+TEST(AutopilotClearFor, ABoatAtRestUnderPowerGathersWay)
+{
+    constexpr float cHorizon = 5.0f;
+    const autopilot::Handling handling;
+    const autopilot::Hull hull{2.5f, 1.2f};
+    const autopilot::Pose pose{eng::Vec2(0.0f), 0.0f, 0.0f, 0.0f};
+    Obstacle wall;
+    wall.center = eng::Vec2(0.0f, 9.0f);
+    wall.halfSize = eng::Vec2(50.0f, 0.5f);
+    const struct {
+        float throttle;
+        bool clear;
+    } cases[] = {{1.0f, false}, {0.5f, false}, {0.0f, true}, {-1.0f, true}};
+    for (const auto& c : cases) {
+        const float f = autopilot::ClearFor(handling, {wall}, pose, 0.0f, c.throttle, cHorizon, hull, autopilot::cClearMargin);
+        if (c.clear)
+            EXPECT_GE(f, cHorizon) << "throttle " << c.throttle;
+        else
+            EXPECT_LT(f, cHorizon) << "throttle " << c.throttle;
     }
 }
 

@@ -212,7 +212,8 @@ TEST(AutopilotBoatsTest, GoesRoundAnIslandAndUpANarrowChannel)
 }
 
 // Every level of the game (each "LevelN" in assets/scenes), played with the first boat on one seed.
-// Not yet met: three levels of rocks close together (6, 8, 9) still end against a rock or out of time.
+// Not yet met: on Level3 the boat circles a spot nearer than its turning circle until the time runs out, and
+// Level10 ends against a rock on one seed in five.
 TEST(AutopilotBoatsTest, DISABLED_CompletesEveryLevel)
 {
     namespace fs = std::filesystem;
@@ -345,6 +346,9 @@ TEST(AutopilotRoute, GoesRoundObstaclesInTheWayOnTheNearerSide)
         {"circle just left of the line", {{{-2, 50}, 6, {}}}, {0, 0}, {0, 100}, 3, 1},
         {"box across the line", {{{1, 50}, 0, {10, 3}}}, {0, 0}, {0, 100}, 3, -1},
         {"starting inside an obstacle", {{{0, 1}, 6, {}}}, {0, 0}, {0, 100}, 2, 0},
+        // The line carried on backwards would cross these; the segment does not.
+        {"pier beside and behind the start", {{{-7, 2}, 0, {4.2f, 9.5f}}}, {0, 0}, {24, 30}, 2, 0},
+        {"box beyond the goal", {{{0, 112}, 0, {10, 3}}}, {0, 0}, {0, 100}, 2, 0},
         {"goal inside an obstacle", {{{0, 100}, 6, {}}}, {0, 0}, {0, 100}, 2, 0},
     };
     for (const Case& c : cases) {
