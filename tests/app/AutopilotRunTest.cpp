@@ -212,8 +212,8 @@ TEST(AutopilotBoatsTest, GoesRoundAnIslandAndUpANarrowChannel)
 }
 
 // Every level of the game (each "LevelN" in assets/scenes), played with the first boat on one seed.
-// Not yet met: on Level3 the boat circles a spot nearer than its turning circle until the time runs out, and
-// Level10 ends against a rock on one seed in five.
+// Not yet met: on a few seeds Level10 ends out of time on the way to the end point or against a rock, and
+// Level3 out of time on the way to the end point.
 TEST(AutopilotBoatsTest, DISABLED_CompletesEveryLevel)
 {
     namespace fs = std::filesystem;
