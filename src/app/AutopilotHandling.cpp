@@ -124,8 +124,8 @@ float ClearFor(const Handling& inHandling, const std::vector<Autopilot::Obstacle
     Vec2 p = inPose.pos;
     float heading = inPose.heading, v = inPose.speed, rate = inPose.turnRate;
     const float wheel = std::clamp(inWheel, -1.0f, 1.0f);
-    // A boat at rest or at a crawl gathers way under power, so it does not stay "stopped short" of what it is
-    // about to run into; above a crawl, holding the speed is the speed keeping's business.
+    // A boat at rest or at a crawl gathers way under power, so it is not taken as "stopped short" of what it
+    // is about to run into; above a crawl the speed is kept, as the driving holds it.
     const float crawl = std::max(inPose.speed, cCrawl);
     for (float t = cStep; t <= inHorizon + 1e-4f; t += cStep) {
         if (inThrottle <= -0.5f)

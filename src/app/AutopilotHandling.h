@@ -60,8 +60,9 @@ struct Hull {
 
 // Seconds the boat runs clear of every obstacle (with inMargin to spare) under this wheel (-1..1) and
 // throttle, looking at most inHorizon seconds ahead: inHorizon when nothing is met. Astern throttle brakes;
-// power gathers way up to a crawl; above it the speed is kept. Something the boat is already within the margin of is left out, unless
-// inDeeper >= 0: then it counts once the path goes that much deeper into it than the boat is now.
+// power gathers way up to a crawl; above it the speed is kept. Something the boat is already within the
+// margin of is left out, unless inDeeper >= 0: then it counts once the path goes that much deeper into it
+// than the boat is now.
 float ClearFor(const Handling& inHandling, const std::vector<Autopilot::Obstacle>& inObstacles, const Pose& inPose, float inWheel,
     float inThrottle, float inHorizon, const Hull& inHull, float inMargin, float inDeeper = -1.0f);
 
