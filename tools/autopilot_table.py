@@ -4,7 +4,7 @@
     python3 tools/autopilot_table.py [--build build] [--seeds 0-4] [--levels 3,8] [-j 6]
 
 Each run is `boatgame --headless --scene LevelN --autopilot --seconds 320 --dump`; the table shows
-"ok" (the level-complete line) with the game time it took, "hit" (something solid touched, with where the boat
+"ok" (the level-complete line) with the countdown's time left, "hit" (something solid touched, with where the boat
 was), "time" (the countdown ran out) or "?" (neither), and the catch line at the end.
 """
 import argparse
@@ -45,9 +45,14 @@ def play(game, data, level, seed, boat, seconds, workdir):
         return "no dump", str(e)
     log = [l for l in d.get("log", []) if isinstance(l, str)]
     catch = ""
+    left = ""
     for o in d.get("objects", []):
         if o.get("path", "").endswith("star_text") and isinstance(o.get("text"), str):
             catch = o["text"].strip()
+        if o.get("path", "").endswith("Time_text") and isinstance(o.get("text"), str):
+            m = re.search(r"(\d+):(\d+)", o["text"])
+            if m:
+                left = f"{int(m.group(1)) * 60 + int(m.group(2))}s left"
     where = ""
     for o in d.get("objects", []):
         if o.get("tag") == "Player" and o.get("active"):
@@ -56,7 +61,7 @@ def play(game, data, level, seed, boat, seconds, workdir):
             break
     t = d.get("game_time", 0.0)
     if any("LevelComplete Here" in l for l in log):
-        return f"ok {t:.0f}s", catch
+        return f"ok {left}", catch
     if any("Hit Something" in l for l in log):
         return f"hit {t:.0f}s {where}", catch
     if any("Timer OFF" in l for l in log):

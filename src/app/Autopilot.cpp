@@ -1,8 +1,9 @@
-// Plays a level: nearest unused fishing spot first, a press of the collect-fish button once the boat has
-// dropped anchor there, a wait for the haul, and so on until the catch line reaches its target; then the end
-// point, run into from an open side and braked to rest inside. Routes go round everything solid and round the
-// spots not being aimed at. Here: what a scene offers, the goals, the ways to them, the haul; the driving
-// along a way is AutopilotDrive, the grid and its search AutopilotPlanner, the end point's sides
+// Plays a level: the spots in the order of the shortest round of them to the end point, a press of the
+// collect-fish button once the boat has dropped anchor there, a wait for the haul, and so on until the catch
+// line reaches its target; then the end point, run into from an open side and braked to rest inside. Ways go
+// round everything solid and round the spots not being aimed at, bending no tighter than the boat turns.
+// Here: what a scene offers, the goals, the ways to them, the haul; the driving along a way is
+// AutopilotDrive, the grid and the searches over it AutopilotPlanner, the end point's sides
 // AutopilotDocking, the screens around the levels AutopilotMenus.
 #include "app/Autopilot.h"
 
@@ -31,6 +32,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 using autopilot::cClearMargin;
 using autopilot::cDeg;
@@ -46,7 +48,6 @@ constexpr float cSpotClearance = 3.0f; // round the spots the boat is not aiming
 constexpr float cLead = 25.0f; // straight run-in before the station, to line up
 constexpr float cFastest = 16.0f; // m/s the boat could reach at the most, the cruise and a margin
 constexpr float cTurnCost = 0.5f; // m of way a degree of turn is worth when choosing the next spot
-constexpr float cBackCost = 0.3f; // of the way a spot takes the boat from the end point, added to its cost
 
 constexpr float cSpotArrive = 3.0f; // m/s into a spot: the anchor then stops the boat within a few metres
 constexpr float cRestSpeedSq = 0.2f; // the game's own test for at rest
@@ -71,6 +72,12 @@ constexpr float cAcrossCost = 40.0f; // m of way that running in across the end 
 constexpr float cLineUpLeast = 15.0f; // m before the run-in to line up on it, at the least
 constexpr float cLineUpMost = 45.0f;
 constexpr float cLineUpStep = 5.0f;
+constexpr float cPlanSpeed = 9.0f; // m/s: the ways bend no tighter than the boat's circle at about its cruise
+constexpr float cPlanRadius = 20.0f; // m, the tightest bend of a way whatever the boat has shown
+constexpr float cDetourMost = 3.0f; // a way the boat can steer is taken up to this many times the shortest
+constexpr float cDetourRoom = 60.0f; // and this many metres more
+constexpr float cPlanRunOn = 8.0f; // m a boat near rest runs before a way bends hard
+constexpr float cPlanNear = 4.0f; // m from a goal the way may go straight for it
 
 bool Within(const eng::GameObject& inObject, const eng::GameObject& inRoot)
 {
@@ -317,22 +324,17 @@ void Autopilot::ChooseGoal(const View& inView)
     std::vector<Obstacle> obstacles = mLevel.solids;
     mSpot = -1;
     if (!CatchDone()) {
-        // The nearest spot still there, by the way there: one behind the boat costs the turn round to it as
-        // well, as a boat turns in a wide circle. The others are steered round.
-        float best = 1e30f;
+        // The first of the spots still there on the shortest round of them all that ends at the end point:
+        // however many hauls the rest of the target takes, the boat is never far out of its way back.
+        std::vector<Vec2> centres;
+        std::vector<int> index;
         for (size_t i = 0; i < mLevel.spots.size(); ++i)
             if (mLevel.spots[i].object.Get()) {
-                const Vec2 to = mLevel.spots[i].center - inView.pos;
-                const float off = std::fabs(WrapDeg(std::atan2(to.x, to.y) * cDeg - inView.heading));
-                // A spot back the way to the end point costs the way back as well, in part: what it would
-                // take the boat further from the end point.
-                const float back
-                    = glm::length(mLevel.station - mLevel.spots[i].center) - glm::length(mLevel.station - inView.pos);
-                if (float cost = glm::length(to) + cTurnCost * off + cBackCost * back; cost < best) {
-                    best = cost;
-                    mSpot = int(i);
-                }
+                centres.push_back(mLevel.spots[i].center);
+                index.push_back(int(i));
             }
+        const int first = autopilot::NextSpot(inView.pos, inView.heading, centres, mLevel.station, cTurnCost);
+        mSpot = first >= 0 ? index[size_t(first)] : -1;
     }
     for (size_t i = 0; i < mLevel.spots.size(); ++i)
         if (int(i) != mSpot && mLevel.spots[i].object.Get())
@@ -343,7 +345,7 @@ void Autopilot::ChooseGoal(const View& inView)
         if (const eng::GameObject* spot = mLevel.spots[size_t(mSpot)].object.Get())
             mEngine.GetLog().Write("autopilot: making for " + spot->name);
         mGoal = Goal::Spot;
-        mRoute = Way(inView.pos, mLevel.spots[size_t(mSpot)].center, mSpot);
+        mRoute = Way(inView, mLevel.spots[size_t(mSpot)].center, mSpot);
     } else {
         if (mGoal != Goal::Station)
             mEngine.GetLog().Write("autopilot: making for the end point");
@@ -360,20 +362,38 @@ void Autopilot::ChooseGoal(const View& inView)
     }
 }
 
-std::vector<Vec2> Autopilot::Way(Vec2 inFrom, Vec2 inTo, int inSpot) const
+std::vector<Vec2> Autopilot::Way(const View& inView, Vec2 inTo, int inSpot, std::optional<Vec2> inArrive) const
 {
-    std::vector<Vec2> round = Route(mObstacles, inFrom, {inTo});
-    const float room = std::min({mLevel.clearance.hard, mLevel.grid->At(inFrom), mLevel.grid->At(inTo)}) - cCell;
+    std::vector<autopilot::Avoid> avoid;
+    for (size_t i = 0; i < mLevel.spots.size(); ++i)
+        if (int(i) != inSpot && mLevel.spots[i].object.Get())
+            avoid.push_back({mLevel.spots[i].center, mLevel.spots[i].radius + cSpotClearance});
+    const Vec2 from = inView.pos;
+    if (!mLevel.grid->Inside(from))
+        return Route(mObstacles, from, {inTo});
+    const autopilot::Field field(*mLevel.grid, inTo, mLevel.clearance, avoid);
+    // A way the boat can steer from where it points, bending no tighter than it turns at cruising speed.
+    autopilot::Steering steering;
+    steering.turnRadius = std::max(cPlanRadius, mHandling->TurnRadius(cPlanSpeed));
+    steering.runOn = inView.forwardSpeed < cTurningSpeed * 0.5f ? cPlanRunOn : 0.0f;
+    steering.goalRadius = cPlanNear;
+    if (inArrive) {
+        steering.lineUp = true;
+        steering.goalHeading = std::atan2(inArrive->x, inArrive->y) * cDeg;
+    }
+    // Unless coming round on that circle takes it far out of its way (a goal close beside it, say): then the
+    // short way, coming round as it goes.
+    if (std::vector<Vec2> course = field.CourseFrom(from, inView.heading, steering);
+        course.size() >= 2 && autopilot::PathLength(course) <= cDetourMost * field.CostAt(from) + cDetourRoom)
+        return course;
+    std::vector<Vec2> round = Route(mObstacles, from, {inTo});
+    const float room = std::min({mLevel.clearance.hard, mLevel.grid->At(from), mLevel.grid->At(inTo)}) - cCell;
     bool clear = true;
     for (size_t i = 0; i + 1 < round.size() && clear; ++i)
         clear = mLevel.grid->AlongSegment(round[i], round[i + 1]) >= room;
     if (clear)
         return round;
-    std::vector<autopilot::Avoid> avoid;
-    for (size_t i = 0; i < mLevel.spots.size(); ++i)
-        if (int(i) != inSpot && mLevel.spots[i].object.Get())
-            avoid.push_back({mLevel.spots[i].center, mLevel.spots[i].radius + cSpotClearance});
-    std::vector<Vec2> way = autopilot::Plan(*mLevel.grid, inFrom, inTo, mLevel.clearance, avoid);
+    std::vector<Vec2> way = field.WayFrom(from);
     return way.size() >= 2 ? way : round;
 }
 
@@ -385,7 +405,7 @@ std::vector<Vec2> Autopilot::Docking(const View& inView) const
     const bool behindOpen = std::any_of(sides.begin(), sides.end(),
         [&](const autopilot::Approach& inA) { return inA.along && glm::dot(inA.dir, mLevel.stationForward) > 0.99f; });
     if (behindOpen || sides.empty()) {
-        std::vector<Vec2> way = Way(inView.pos, entry, -1);
+        std::vector<Vec2> way = Way(inView, entry, -1, mLevel.stationForward);
         way.push_back(mLevel.station);
         return way;
     }
@@ -411,7 +431,7 @@ std::vector<Vec2> Autopilot::Docking(const View& inView) const
             pre = p;
             break;
         }
-        std::vector<Vec2> way = Way(inView.pos, pre, -1);
+        std::vector<Vec2> way = Way(inView, pre, -1, a.dir);
         float cost = autopilot::PathLength(way) + (a.along ? 0.0f : cAcrossCost);
         if (way.size() >= 2) {
             cost += cTurnCostSide * std::fabs(WrapDeg(bearing(way[1] - way[0]) - inView.heading));
@@ -561,8 +581,12 @@ void Autopilot::BeforeFrame(float inDt)
     // left the boat (the way planned before starts where it was stuck).
     const double now = GameTime();
     const bool backing = (now < mBackUntil || (mBackUntil > 0.0 && now < mBackSince + cBackMost && !WayOut(v))) && !SternShut(v);
-    if (mBacking && !backing)
+    // Once over, backing off is over: the stern meeting something does not end it only for it to start again
+    // on the next frame, planning the way anew every frame.
+    if (mBacking && !backing) {
         mGoal = Goal::None;
+        mBackUntil = -1.0;
+    }
     mBacking = backing;
     if (mGoal == Goal::None || (mGoal == Goal::Spot && !mLevel.spots[size_t(mSpot)].object.Get())
         || (mGoal == Goal::Spot && CatchDone()) || (mGoal == Goal::Station && !CatchDone()))

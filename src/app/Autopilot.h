@@ -10,6 +10,7 @@
 #include "platform/engine/Math.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -86,10 +87,10 @@ private:
     bool Resolve();
     bool Read(View& outView) const;
     void ChooseGoal(const View& inView);
-    // The way from inFrom to inTo: the turning points round each obstacle in turn where every leg of them
-    // keeps clear, else a way over the grid (walls, harbours, rocks close together) round the spots but
-    // inSpot.
-    std::vector<eng::Vec2> Way(eng::Vec2 inFrom, eng::Vec2 inTo, int inSpot) const;
+    // The way from the boat to inTo round everything solid and the spots but inSpot: one it can steer from
+    // where it points, arriving along inArrive when given; failing that, the turning points round each
+    // obstacle in turn where every leg of them keeps clear, else a way over the grid.
+    std::vector<eng::Vec2> Way(const View& inView, eng::Vec2 inTo, int inSpot, std::optional<eng::Vec2> inArrive = {}) const;
     // The way into the end point: run in along its length from behind when that side is open, else from
     // the open side cheapest to reach, lined up before its run-in.
     std::vector<eng::Vec2> Docking(const View& inView) const;

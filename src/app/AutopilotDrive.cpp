@@ -1,5 +1,5 @@
-// Driving along a way: pure pursuit with the speed falling to arrive at its end, coming round on the
-// clearer side when far off course, steering or braking clear of anything solid the path ahead meets,
+// Driving along a way: pure pursuit with the speed falling to arrive at its end and before its bends,
+// coming round on the clearer side when far off course, steering or braking clear of anything solid the path ahead meets,
 // backing off, and the finger on the wheel.
 #include "app/Autopilot.h"
 
@@ -32,6 +32,7 @@ constexpr float cTurnRoom = 25.0f; // m it needs to the goal for that
 constexpr float cTurnRadius = 24.0f; // m: a boat's circle at full wheel and full power, with a margin
 constexpr float cTurnRunOn = 10.0f; // m it runs on from rest before the circle begins
 constexpr float cTurnSpare = 30.0f; // degrees of the arc looked at beyond the turn
+constexpr float cBendLock = 0.7f; // of a bend's radius the boat's circle at full lock may be, to spare
 constexpr float cRunInSpeed = 5.0f; // m/s along the run-in to the end point
 constexpr float cBrake = 1.2f; // planned deceleration, m/s^2, well under what reverse gives
 constexpr float cSpeedGain = 0.6f; // throttle per m/s of speed error
@@ -133,6 +134,22 @@ void Autopilot::Drive(const View& inView, float inDt, float inArriveSpeed, bool 
                 = std::min(speedTarget, std::sqrt(2.0f * cBrake * std::max(0.0f, toGo - runIn) + cRunInSpeed * cRunInSpeed));
     }
 
+    // Before each bend of the way ahead, slow to a speed whose circle at full lock (as the boat has shown it)
+    // fits the bend with some to spare.
+    {
+        const float reach = inView.forwardSpeed * inView.forwardSpeed / (2.0f * cBrake) + cLookAhead;
+        float along = -t * glm::length(d);
+        for (size_t i = mLeg + 1; i + 1 < mRoute.size() && along < reach; ++i) {
+            along += glm::length(mRoute[i] - mRoute[i - 1]);
+            const Vec2 a = mRoute[i - 1], b = mRoute[i], c = mRoute[i + 1];
+            const float cross = std::fabs((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x));
+            if (cross < 1e-3f)
+                continue;
+            const float bend = glm::length(b - a) * glm::length(c - b) * glm::length(c - a) / (2.0f * cross);
+            const float fits = mHandling->FastestFor(bend * cBendLock, cTurningSpeed, cCruise);
+            speedTarget = std::min(speedTarget, std::sqrt(fits * fits + 2.0f * cBrake * std::max(0.0f, along)));
+        }
+    }
     Vec2 to = aim - inView.pos;
     float wanted = std::atan2(to.x, to.y) * cDeg;
     float error = WrapDeg(wanted - inView.heading);
@@ -164,7 +181,14 @@ void Autopilot::Drive(const View& inView, float inDt, float inArriveSpeed, bool 
     // counted only while the boat is nearly on course so that a turn does not wind it up.
     if (std::fabs(error) < 20.0f)
         mSteerSum = std::clamp(mSteerSum + cHeadingSum * error * inDt, -cHeadingSumLimit, cHeadingSumLimit);
-    float wheelTarget = gain * (cHeadingGain * error - cYawDamping * turnRate) + mSteerSum;
+    // The damping holds the turn to the one the pursuit asks for (the arc through the aim point, 2 sin(error)
+    // over the distance to it), not to none: on a bending way a boat damped toward going straight lags
+    // outside the bend.
+    const float aimDistance = std::max(glm::length(to), 1.0f);
+    const float wantedRate = std::fabs(error) < 90.0f
+        ? std::max(inView.forwardSpeed, 0.0f) * 2.0f * std::sin(error / cDeg) / aimDistance * cDeg
+        : 0.0f;
+    float wheelTarget = gain * (cHeadingGain * error - cYawDamping * (turnRate - wantedRate)) + mSteerSum;
 
     // Off course, turn at a moderate pace rather than race away from the route (fast enough that the rudder
     // still bites: its torque grows with the square of the speed); full speed within 25 degrees of course,

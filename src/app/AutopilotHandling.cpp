@@ -66,6 +66,14 @@ float Handling::TurnRadius(float inSpeed) const
     return v / std::max(FullLockTurnRate(v) / cDeg, 1e-3f);
 }
 
+float Handling::FastestFor(float inRadius, float inSlowest, float inFastest) const
+{
+    for (float v = inFastest; v > inSlowest; v -= 0.5f)
+        if (TurnRadius(v) <= inRadius)
+            return v;
+    return inSlowest;
+}
+
 float Handling::TightestTurnSpeed(float inGuess) const
 {
     int seen = 0;

@@ -29,6 +29,9 @@ public:
     float FullLockTurnRate(float inSpeed) const;
     // The circle at full lock at this speed, metres.
     float TurnRadius(float inSpeed) const;
+    // The fastest speed from inSlowest to inFastest whose circle at full lock is no wider than inRadius;
+    // inSlowest when none is.
+    float FastestFor(float inRadius, float inSlowest, float inFastest) const;
     // The speed whose circle at full lock is the smallest seen; inGuess until a few speeds have been seen.
     float TightestTurnSpeed(float inGuess) const;
     // Deceleration under full astern, m/s^2.

@@ -1,10 +1,13 @@
-// The clearance grid and the search over it (A* with a cost that grows near things), then the search's
-// zigzag of cells straightened into a few turning points.
+// The clearance grid and the search over it (Dijkstra from the goal with a cost that grows near things), the
+// search's zigzag of cells straightened into a few turning points; the search for a way a boat can steer
+// (states of place and heading, steps on arcs no tighter than its circle, guided by the cost to go); and the
+// order of the spots.
 #include "app/AutopilotPlanner.h"
 
 #include <algorithm>
 #include <cmath>
 #include <queue>
+#include <unordered_map>
 
 using eng::Vec2;
 
@@ -137,22 +140,242 @@ float Field::StepCost(int inFrom, int inTo, float inLength) const
 {
     const float c = mGrid.mClear[size_t(inTo)];
     const Vec2 p = mGrid.CentreOf(inTo % mGrid.mW, inTo / mGrid.mW);
-    float factor = 1.0f;
     if (c < mClear.hard) {
         // Too near anything: only getting away from it, or close to the goal; never inside.
         const bool nearGoal = glm::length(p - mGoal) < mClear.hard + 2.0f * mGrid.mCell;
         if (c <= 0.0f || (!nearGoal && c < mGrid.mClear[size_t(inFrom)]))
             return -1.0f;
+    }
+    return inLength * Factor(p, c);
+}
+
+float Field::Factor(Vec2 inP, float inClear) const
+{
+    float factor = 1.0f;
+    if (inClear < mClear.hard)
         factor += cTightCost;
-    } else if (c < mClear.soft) {
-        const float s = (mClear.soft - c) / std::max(mClear.soft - mClear.hard, 1e-3f);
+    else if (inClear < mClear.soft) {
+        const float s = (mClear.soft - inClear) / std::max(mClear.soft - mClear.hard, 1e-3f);
         factor += cNearCost * s * s;
     }
-    float extra = 0.0f;
     for (const Avoid& a : mAvoid)
-        if (glm::length(p - a.center) < a.radius)
-            extra += inLength * mPenalty / std::max(2.0f * a.radius, 1.0f);
-    return inLength * factor + extra;
+        if (glm::length(inP - a.center) < a.radius)
+            factor += mPenalty / std::max(2.0f * a.radius, 1.0f);
+    return factor;
+}
+
+namespace {
+constexpr float cRad = 57.29578f; // degrees in a radian
+Vec2 Forward(float inHeadingRad) { return Vec2(std::sin(inHeadingRad), std::cos(inHeadingRad)); }
+Vec2 RightOf(Vec2 inD) { return Vec2(inD.y, -inD.x); }
+
+// Points a metre apart along an arc from inP heading inHeading (radians), turning inSide (+1 right, -1
+// left, 0 straight on) on a circle of inRadius for inLength metres; the heading at its end in outHeading.
+void AlongArc(
+    Vec2 inP, float inHeading, int inSide, float inRadius, float inLength, std::vector<Vec2>& ioPoints, float& outHeading)
+{
+    const int steps = std::max(1, int(std::ceil(inLength)));
+    const Vec2 centre = inP + RightOf(Forward(inHeading)) * (float(inSide) * inRadius);
+    for (int i = 1; i <= steps; ++i) {
+        const float s = inLength * float(i) / float(steps);
+        if (inSide == 0)
+            ioPoints.push_back(inP + Forward(inHeading) * s);
+        else
+            ioPoints.push_back(centre - RightOf(Forward(inHeading + float(inSide) * s / inRadius)) * (float(inSide) * inRadius));
+    }
+    outHeading = inHeading + (inSide == 0 ? 0.0f : float(inSide) * inLength / inRadius);
+}
+
+// Radians turned from inFrom to inTo turning to inSide, in [0, 2 pi).
+float Turned(float inFrom, float inTo, int inSide)
+{
+    const float a = std::fmod(float(inSide) * (inTo - inFrom), 6.2831853f);
+    return a < 0.0f ? a + 6.2831853f : a;
+}
+} // namespace
+
+bool Field::Open(Vec2 inFrom, const std::vector<Vec2>& inPoints) const
+{
+    const float nearGoal = mClear.hard + 2.0f * mGrid.mCell;
+    float clearBefore = mGrid.At(inFrom);
+    for (Vec2 q : inPoints) {
+        const float c = mGrid.At(q);
+        // Nearer than the hard clearance only on the way out of it, or close to the goal; never inside.
+        if (c <= 0.0f || (c < mClear.hard && c < clearBefore && glm::length(q - mGoal) > nearGoal))
+            return false;
+        clearBefore = c;
+    }
+    return true;
+}
+
+bool Field::Finish(Vec2 inP, float inHeading, const Steering& inSteering, std::vector<Vec2>& outRest) const
+{
+    constexpr float cReach = 80.0f; // m: farther goals are left to the search
+    const Vec2 to = mGoal - inP;
+    const float d = glm::length(to);
+    if (d > cReach || d < 1e-3f)
+        return false;
+    const float h = inHeading / cRad;
+    const float R = inSteering.turnRadius;
+    std::vector<Vec2> points;
+    float end = 0.0f;
+    if (!inSteering.lineUp) {
+        // The circle through inP and the goal tangent to the heading.
+        const Vec2 f = Forward(h), right = RightOf(f);
+        const float along = glm::dot(to, f), across = glm::dot(to, right);
+        if (along <= 0.0f)
+            return false;
+        const float curvature = 2.0f * across / (d * d);
+        if (std::fabs(curvature) * R > 1.0f)
+            return false;
+        if (std::fabs(curvature) < 1e-5f)
+            AlongArc(inP, h, 0, R, d, points, end);
+        else
+            AlongArc(inP, h, curvature > 0.0f ? 1 : -1, 1.0f / std::fabs(curvature),
+                2.0f * std::atan2(std::fabs(across), along) / std::fabs(curvature), points, end);
+    } else {
+        // Turn, straight on, turn: the shortest of the four that arrives on the goal heading.
+        const float g = inSteering.goalHeading / cRad;
+        float bestLength = 1e30f;
+        for (int s1 : {1, -1})
+            for (int s2 : {1, -1}) {
+                const Vec2 c0 = inP + RightOf(Forward(h)) * (float(s1) * R);
+                const Vec2 c1 = mGoal + RightOf(Forward(g)) * (float(s2) * R);
+                const Vec2 v = c1 - c0;
+                const float D = glm::length(v);
+                Vec2 dir;
+                float straight;
+                if (s1 == s2) {
+                    if (D < 1e-4f)
+                        continue;
+                    dir = v / D;
+                    straight = D;
+                } else {
+                    if (D < 2.0f * R)
+                        continue;
+                    straight = std::sqrt(D * D - 4.0f * R * R);
+                    const float cb = straight / D, sb = -2.0f * float(s1) * R / D;
+                    dir = (v * cb - RightOf(v) * sb) / D;
+                }
+                const float phi = std::atan2(dir.x, dir.y);
+                const float a1 = Turned(h, phi, s1) * R, a2 = Turned(phi, g, s2) * R;
+                const float length = a1 + straight + a2;
+                if (length >= bestLength || length > 2.0f * cReach)
+                    continue;
+                std::vector<Vec2> pts;
+                float hh = h;
+                AlongArc(inP, hh, s1, R, a1, pts, hh);
+                AlongArc(pts.empty() ? inP : pts.back(), hh, 0, R, straight, pts, hh);
+                AlongArc(pts.back(), hh, s2, R, a2, pts, hh);
+                if (glm::length(pts.back() - mGoal) > 1.0f || !Open(inP, pts))
+                    continue;
+                bestLength = length;
+                points = std::move(pts);
+            }
+        if (points.empty())
+            return false;
+    }
+    if (!Open(inP, points))
+        return false;
+    // Every few metres of it for the way.
+    outRest.clear();
+    for (size_t i = 3; i + 1 < points.size(); i += 4)
+        outRest.push_back(points[i]);
+    return true;
+}
+
+std::vector<Vec2> Field::CourseFrom(Vec2 inP, float inHeading, const Steering& inSteering) const
+{
+    constexpr int cHeadings = 36; // the headings told apart, 10 degrees each
+    // Each step long enough that a full bend turns the heading past its tenth of a circle's bin, or steps
+    // that bend and steps that do not would end as the same state.
+    const float cStepLength = std::clamp(0.2f * inSteering.turnRadius, 4.0f, 12.0f);
+    const int cSamples = int(std::ceil(cStepLength)); // checked along each step, a metre apart
+    constexpr float cBendCost = 0.6f; // m of way a step at full bend is worth: straight water is preferred
+    if (CostAt(inP) >= cNone || inSteering.turnRadius <= 0.0f)
+        return {};
+    struct Bend {
+        float curvature; // 1/m, + to the right
+        float cost;
+        bool hard; // not while the boat is still gathering way
+    };
+    std::vector<Bend> bends;
+    for (float share : {0.0f, -0.5f, 0.5f, -1.0f, 1.0f})
+        bends.push_back({share / inSteering.turnRadius, cBendCost * std::fabs(share), std::fabs(share) > 0.5f});
+    struct Node {
+        Vec2 p;
+        float heading; // degrees
+        float cost;
+        float run; // m from the start
+        int parent;
+    };
+    std::vector<Node> nodes{{inP, inHeading, 0.0f, 0.0f, -1}};
+    auto keyOf = [&](const Node& inN) {
+        const int bin = int(std::floor(std::remainder(inN.heading, 360.0f) / (360.0f / cHeadings) + cHeadings)) % cHeadings;
+        return long(CellOf(inN.p)) * cHeadings + bin;
+    };
+    std::unordered_map<long, float> best;
+    best[keyOf(nodes[0])] = 0.0f;
+    using Entry = std::pair<float, int>;
+    std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open;
+    open.push({CostAt(inP), 0});
+    const float nearGoal = mClear.hard + 2.0f * mGrid.mCell;
+    for (int looked = 0; !open.empty() && looked < inSteering.budget; ++looked) {
+        const int at = open.top().second;
+        open.pop();
+        const Node n = nodes[size_t(at)];
+        if (n.cost > best[keyOf(n)] + 1e-4f)
+            continue;
+        // Near enough, or the goal on a single arc from here no tighter than the boat turns: done.
+        std::vector<Vec2> arc;
+        const bool lined = !inSteering.lineUp
+            || std::fabs(std::remainder(n.heading - inSteering.goalHeading, 360.0f)) <= inSteering.headingTolerance;
+        if ((glm::length(n.p - mGoal) <= inSteering.goalRadius && lined) || Finish(n.p, n.heading, inSteering, arc)) {
+            std::vector<Vec2> way;
+            for (int i = at; i >= 0; i = nodes[size_t(i)].parent)
+                way.push_back(nodes[size_t(i)].p);
+            std::reverse(way.begin(), way.end());
+            way.insert(way.end(), arc.begin(), arc.end());
+            if (glm::length(way.back() - mGoal) > 0.1f)
+                way.push_back(mGoal);
+            else
+                way.back() = mGoal;
+            return way;
+        }
+        for (const Bend& bend : bends) {
+            if (n.run < inSteering.runOn && bend.hard)
+                continue;
+            const float turn = bend.curvature * cStepLength * 57.29578f / float(cSamples); // per sample
+            Vec2 p = n.p;
+            float heading = n.heading, cost = n.cost + bend.cost;
+            float clearBefore = mGrid.At(p);
+            bool open_ = true;
+            for (int k = 0; k < cSamples && open_; ++k) {
+                const float h = (heading + 0.5f * turn) / 57.29578f; // the chord of each sample's arc
+                p += Vec2(std::sin(h), std::cos(h)) * (cStepLength / float(cSamples));
+                heading += turn;
+                const float c = mGrid.At(p);
+                // Nearer than the hard clearance only on the way out of it, or close to the goal; never inside.
+                if (c <= 0.0f || (c < mClear.hard && c < clearBefore && glm::length(p - mGoal) > nearGoal))
+                    open_ = false;
+                clearBefore = c;
+                cost += Factor(p, c) * (cStepLength / float(cSamples));
+            }
+            if (!open_ || !mGrid.Inside(p))
+                continue;
+            const float toGo = CostAt(p);
+            if (toGo >= cNone)
+                continue;
+            Node next{p, heading, cost, n.run + cStepLength, at};
+            const long key = keyOf(next);
+            if (auto it = best.find(key); it != best.end() && it->second <= cost)
+                continue;
+            best[key] = cost;
+            nodes.push_back(next);
+            open.push({cost + toGo, int(nodes.size() - 1)});
+        }
+    }
+    return {};
 }
 
 float Field::CostAt(Vec2 inP) const
@@ -233,6 +456,41 @@ std::vector<Vec2> Plan(
     if (!inGrid.Inside(inFrom))
         return {};
     return Field(inGrid, inTo, inClear, inAvoid, inPenalty).WayFrom(inFrom);
+}
+
+int NextSpot(Vec2 inFrom, float inHeading, const std::vector<Vec2>& inSpots, Vec2 inEnd, float inTurnCost)
+{
+    constexpr size_t cMost = 16; // spots planned over at the most; the rest wait for the next choice
+    const size_t n = std::min(inSpots.size(), cMost);
+    if (n == 0)
+        return -1;
+    // rest[mask * n + j]: the shortest way from spot j through every spot in mask (j not in it) to inEnd.
+    const size_t masks = size_t(1) << n;
+    std::vector<float> rest(masks * n, 1e30f);
+    for (size_t j = 0; j < n; ++j)
+        rest[j] = glm::length(inEnd - inSpots[j]);
+    for (size_t mask = 1; mask < masks; ++mask)
+        for (size_t j = 0; j < n; ++j) {
+            if (mask & (size_t(1) << j))
+                continue;
+            float best = 1e30f;
+            for (size_t k = 0; k < n; ++k)
+                if (mask & (size_t(1) << k))
+                    best = std::min(best, glm::length(inSpots[k] - inSpots[j]) + rest[(mask & ~(size_t(1) << k)) * n + k]);
+            rest[mask * n + j] = best;
+        }
+    int best = -1;
+    float bestCost = 1e30f;
+    for (size_t i = 0; i < n; ++i) {
+        const Vec2 to = inSpots[i] - inFrom;
+        const float off = std::fabs(std::remainder(std::atan2(to.x, to.y) * 57.2957795f - inHeading, 360.0f));
+        const float cost = glm::length(to) + inTurnCost * off + rest[((masks - 1) & ~(size_t(1) << i)) * n + i];
+        if (cost < bestCost) {
+            bestCost = cost;
+            best = int(i);
+        }
+    }
+    return best;
 }
 
 float PathLength(const std::vector<Vec2>& inPath)

@@ -1,6 +1,7 @@
 // The autopilot's map of the water and its way across it: every solid thing as seen from above, a grid of
-// how far each point lies from the nearest of them, and the shortest way over that grid that keeps the hull
-// clear (wide water preferred), straightened where the straight line is no closer to anything.
+// how far each point lies from the nearest of them, the shortest way over that grid that keeps the hull
+// clear (wide water preferred), straightened where the straight line is no closer to anything, and a way
+// over it that a boat can steer from where it points.
 #pragma once
 
 #include "platform/engine/Math.h"
@@ -61,6 +62,18 @@ struct Avoid {
     float radius = 0.0f;
 };
 
+// How a boat steers, for a way it can follow: no bend tighter than its circle, and from rest a run before
+// the wheel bites.
+struct Steering {
+    float turnRadius = 24.0f; // m, the tightest circle the way may bend on
+    float runOn = 0.0f; // m from the start with no more than half of that bend
+    float goalRadius = 3.0f; // m: near enough the goal to go straight for it
+    bool lineUp = false; // the way must reach the goal heading goalHeading
+    float goalHeading = 0.0f; // degrees, clockwise from +y
+    float headingTolerance = 8.0f; // degrees either side of it
+    int budget = 80000; // states looked at, at the most
+};
+
 // The cost of the way to one goal from every cell (Dijkstra from the goal), and the way itself from anywhere.
 // A cell nearer to something than the hard clearance is reached only on the way out of it (its
 // clearance rising all the way) or close to the goal, never inside anything.
@@ -74,12 +87,23 @@ public:
     std::vector<eng::Vec2> WayFrom(eng::Vec2 inP) const;
     // Where the way from inP heads, over its first inAhead metres; zero when there is none.
     eng::Vec2 HeadingFrom(eng::Vec2 inP, float inAhead) const;
+    // A way from inP heading inHeading (degrees, clockwise from +y) that bends no tighter than the boat can
+    // turn, to within the goal radius of the goal and then the goal: points every few metres, inP first and
+    // the goal last. The cost to go (CostAt) guides the search. Empty when none was found within the budget.
+    std::vector<eng::Vec2> CourseFrom(eng::Vec2 inP, float inHeading, const Steering& inSteering) const;
     const std::vector<Avoid>& Avoided() const { return mAvoid; }
     float Penalty() const { return mPenalty; }
     static constexpr float cNone = 1e30f;
 
 private:
     int CellOf(eng::Vec2 inP) const;
+    // The rest of the way from a state straight to the goal, when it is short and open: a single arc (any
+    // heading at the goal) or the shortest turn, straight and turn that arrives lined up.
+    bool Finish(eng::Vec2 inP, float inHeading, const Steering& inSteering, std::vector<eng::Vec2>& outRest) const;
+    // Whether every point of inPoints (a metre apart, from inFrom on) keeps to the clearance rules.
+    bool Open(eng::Vec2 inFrom, const std::vector<eng::Vec2>& inPoints) const;
+    // What nearness to things and the circles to avoid add to a metre of way at inP.
+    float Factor(eng::Vec2 inP, float inClear) const;
     float StepCost(int inFrom, int inTo, float inLength) const;
 
     const Grid& mGrid;
@@ -94,6 +118,11 @@ private:
 // The way from inFrom to inTo: its turning points, inFrom first and inTo last; empty when there is none.
 std::vector<eng::Vec2> Plan(const Grid& inGrid, eng::Vec2 inFrom, eng::Vec2 inTo, const Clearance& inClear,
     const std::vector<Avoid>& inAvoid = {}, float inPenalty = 60.0f);
+
+// Which spot to make for next: the first of the shortest round from inFrom through every one of inSpots (the
+// first 16 of them at the most) and on to inEnd, by straight lines, the first leg costing inTurnCost metres a
+// degree it turns away from inHeading (degrees, clockwise from +y) as well. -1 when inSpots is empty.
+int NextSpot(eng::Vec2 inFrom, float inHeading, const std::vector<eng::Vec2>& inSpots, eng::Vec2 inEnd, float inTurnCost);
 
 float PathLength(const std::vector<eng::Vec2>& inPath);
 // Distance from inP to the nearest point of the path.

@@ -183,8 +183,8 @@ std::filesystem::path FixtureAssets(const GameRun& inRun)
     return root;
 }
 
-// Not yet met: on this layout the slower-turning boats overshoot the turn onto the end point's run-in and
-// come up against the rocks beyond it, and some time out. Enable it once the autopilot plans its turns.
+// Not yet met: on this layout boats 1 and 6 still miss (boat 1 turns on the widest circle); the other six
+// complete it.
 TEST(AutopilotBoatsTest, DISABLED_EveryBoatCompletesASecondLayout)
 {
     GameRun run;
@@ -212,9 +212,7 @@ TEST(AutopilotBoatsTest, GoesRoundAnIslandAndUpANarrowChannel)
 }
 
 // Every level of the game (each "LevelN" in assets/scenes), played with the first boat on one seed.
-// Not yet met: on a few seeds Level10 ends out of time on the way to the end point or against a rock, and
-// Level3 out of time on the way to the end point.
-TEST(AutopilotBoatsTest, DISABLED_CompletesEveryLevel)
+TEST(AutopilotBoatsTest, CompletesEveryLevel)
 {
     namespace fs = std::filesystem;
     std::vector<std::string> levels;
