@@ -336,6 +336,10 @@ std::vector<Vec2> Field::CourseFrom(Vec2 inP, float inHeading, const Steering& i
                 way.push_back(nodes[size_t(i)].p);
             std::reverse(way.begin(), way.end());
             way.insert(way.end(), arc.begin(), arc.end());
+            // A state near enough may lie past the goal: the way ends where the goal is still ahead, or its
+            // last leg would turn back on itself.
+            while (way.size() >= 2 && glm::dot(mGoal - way.back(), way.back() - way[way.size() - 2]) <= 0.0f)
+                way.pop_back();
             if (glm::length(way.back() - mGoal) > 0.1f)
                 way.push_back(mGoal);
             else

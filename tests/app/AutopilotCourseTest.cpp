@@ -10,6 +10,15 @@ namespace {
 using autopilot::Obstacle;
 using eng::Vec2;
 
+// Whether any leg of a way turns back on the one before it.
+bool TurnsBack(const std::vector<Vec2>& inWay)
+{
+    for (size_t i = 0; i + 2 < inWay.size(); ++i)
+        if (glm::dot(inWay[i + 1] - inWay[i], inWay[i + 2] - inWay[i + 1]) <= 0.0f)
+            return true;
+    return false;
+}
+
 // The tightest bend of a way: the radius of the circle through each three points in a row.
 float TightestBend(const std::vector<Vec2>& inWay)
 {
@@ -42,16 +51,18 @@ TEST(AutopilotCourse, BendsNoTighterThanTheBoatTurnsAndKeepsClear)
         {"straight ahead", 0.0f, Vec2(0.0f, 60.0f), {}},
         {"behind", 0.0f, Vec2(0.0f, -40.0f), {}},
         {"beside, inside the circle", 0.0f, Vec2(15.0f, 5.0f), {}},
+        {"beside on the left, nearer than the circle", 0.0f, Vec2(-16.5f, 17.0f), {}},
         {"a rock in the way", 0.0f, Vec2(0.0f, 60.0f), {rock}},
         {"behind a wall", 0.0f, Vec2(0.0f, 60.0f), {wall}},
     };
     const autopilot::Clearance clearance{3.0f, 12.0f};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const autopilot::Grid grid(c.obstacles, Vec2(-120.0f), Vec2(120.0f), 2.0f);
+        const autopilot::Grid grid(c.obstacles, Vec2(-150.0f), Vec2(150.0f), 2.0f);
         const autopilot::Field field(grid, c.goal, clearance);
         autopilot::Steering steering;
         steering.turnRadius = 20.0f;
+        steering.goalRadius = 4.0f;
         const std::vector<Vec2> way = field.CourseFrom(Vec2(0.0f), c.heading, steering);
         ASSERT_GE(way.size(), 2u);
         EXPECT_EQ(way.front(), Vec2(0.0f));
@@ -60,6 +71,7 @@ TEST(AutopilotCourse, BendsNoTighterThanTheBoatTurnsAndKeepsClear)
         // steps' rounding) and clear of everything by the hard clearance.
         std::vector<Vec2> bends(way.begin(), way.end() - 1);
         EXPECT_GT(TightestBend(bends), 0.9f * steering.turnRadius);
+        EXPECT_FALSE(TurnsBack(way));
         for (size_t i = 0; i + 1 < way.size(); ++i)
             EXPECT_GE(grid.AlongSegment(way[i], way[i + 1]), clearance.hard - 2.0f) << "leg " << i;
     }
@@ -95,6 +107,7 @@ TEST(AutopilotCourse, ArrivesLinedUpWhenAskedTo)
         const float heading = std::atan2(last.x, last.y) * 57.29578f;
         EXPECT_LT(std::fabs(std::remainder(heading - c.arrive, 360.0f)), steering.headingTolerance + 5.0f);
         EXPECT_GT(TightestBend(way), 0.9f * steering.turnRadius);
+        EXPECT_FALSE(TurnsBack(way));
     }
 }
 
