@@ -333,7 +333,7 @@ void Autopilot::ChooseGoal(const View& inView)
                 centres.push_back(mLevel.spots[i].center);
                 index.push_back(int(i));
             }
-        const int first = autopilot::NextSpot(inView.pos, inView.heading, centres, mLevel.station, cTurnCost);
+        const int first = autopilot::NextSpot(inView.pos, inView.heading, centres, mLevel.station, cTurnCost, PlanRadius());
         mSpot = first >= 0 ? index[size_t(first)] : -1;
     }
     for (size_t i = 0; i < mLevel.spots.size(); ++i)
@@ -362,6 +362,8 @@ void Autopilot::ChooseGoal(const View& inView)
     }
 }
 
+float Autopilot::PlanRadius() const { return std::max(cPlanRadius, mHandling->TurnRadius(cPlanSpeed)); }
+
 std::vector<Vec2> Autopilot::Way(const View& inView, Vec2 inTo, int inSpot, std::optional<Vec2> inArrive) const
 {
     std::vector<autopilot::Avoid> avoid;
@@ -374,7 +376,7 @@ std::vector<Vec2> Autopilot::Way(const View& inView, Vec2 inTo, int inSpot, std:
     const autopilot::Field field(*mLevel.grid, inTo, mLevel.clearance, avoid);
     // A way the boat can steer from where it points, bending no tighter than it turns at cruising speed.
     autopilot::Steering steering;
-    steering.turnRadius = std::max(cPlanRadius, mHandling->TurnRadius(cPlanSpeed));
+    steering.turnRadius = PlanRadius();
     steering.runOn = inView.forwardSpeed < cTurningSpeed * 0.5f ? cPlanRunOn : 0.0f;
     steering.goalRadius = cPlanNear;
     if (inArrive) {

@@ -462,7 +462,7 @@ std::vector<Vec2> Plan(
     return Field(inGrid, inTo, inClear, inAvoid, inPenalty).WayFrom(inFrom);
 }
 
-int NextSpot(Vec2 inFrom, float inHeading, const std::vector<Vec2>& inSpots, Vec2 inEnd, float inTurnCost)
+int NextSpot(Vec2 inFrom, float inHeading, const std::vector<Vec2>& inSpots, Vec2 inEnd, float inTurnCost, float inTurnRadius)
 {
     constexpr size_t cMost = 16; // spots planned over at the most; the rest wait for the next choice
     const size_t n = std::min(inSpots.size(), cMost);
@@ -488,7 +488,13 @@ int NextSpot(Vec2 inFrom, float inHeading, const std::vector<Vec2>& inSpots, Vec
     for (size_t i = 0; i < n; ++i) {
         const Vec2 to = inSpots[i] - inFrom;
         const float off = std::fabs(std::remainder(std::atan2(to.x, to.y) * 57.2957795f - inHeading, 360.0f));
-        const float cost = glm::length(to) + inTurnCost * off + rest[((masks - 1) & ~(size_t(1) << i)) * n + i];
+        float cost = glm::length(to) + inTurnCost * off + rest[((masks - 1) & ~(size_t(1) << i)) * n + i];
+        // A spot behind the boat, or off to the side nearer than an arc of its circle would reach, takes a
+        // loop to come round to: half a circle more.
+        const float h = inHeading / cRad;
+        const float across = std::fabs(glm::dot(to, RightOf(Forward(h))));
+        if (glm::dot(to, Forward(h)) <= 0.0f || 2.0f * across * inTurnRadius > glm::dot(to, to))
+            cost += 3.14159265f * inTurnRadius;
         if (cost < bestCost) {
             bestCost = cost;
             best = int(i);

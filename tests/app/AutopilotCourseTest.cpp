@@ -112,7 +112,8 @@ TEST(AutopilotCourse, ArrivesLinedUpWhenAskedTo)
 }
 
 // The next spot is the first of the shortest round through all of them that ends at the end point: where
-// the end point lies back beside the start, the spot nearest the start waits for the way home.
+// the end point lies back beside the start, the spot nearest the start waits for the way home, and one
+// close beside the boat waits for a way back to it that is not a loop.
 TEST(AutopilotNextSpot, TakesTheFirstOfTheShortestRoundToTheEndPoint)
 {
     struct Case {
@@ -128,12 +129,14 @@ TEST(AutopilotNextSpot, TakesTheFirstOfTheShortestRoundToTheEndPoint)
         {"a round that comes back: the nearest spot is on the way home", Vec2(0.0f), 0.0f,
             {{20, 20}, {-40, 60}, {0, 120}, {40, 60}}, Vec2(10, 10), 1},
         {"the nearest lies beyond the end point", Vec2(0.0f), 0.0f, {{0, 110}, {0, 40}}, Vec2(0, 100), 1},
+        {"the nearest lies close beside, nearer than the boat's circle: it waits", Vec2(0.0f), 0.0f, {{14, 10}, {20, 45}},
+            Vec2(0, 120), 1},
         {"only one left", Vec2(5.0f, 5.0f), 90.0f, {{-50, 0}}, Vec2(0, 100), 0},
         {"none left", Vec2(0.0f), 0.0f, {}, Vec2(0, 100), -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(autopilot::NextSpot(c.from, c.heading, c.spots, c.end, 0.5f), c.expected);
+        EXPECT_EQ(autopilot::NextSpot(c.from, c.heading, c.spots, c.end, 0.5f, 20.0f), c.expected);
     }
 }
 

@@ -14,7 +14,8 @@ TEST(AutopilotMenusRunTest, PressesFromTheMenuIntoALevelAndOnToTheNext)
 {
     GameRun run;
     const auto out = run.Dir() / "out.json";
-    RunResult r = run.RunHeadless({"--autopilot", "--seconds", "240", "--dump", out.string()});
+    // Long enough for two levels and into the third, which is left before it is played.
+    RunResult r = run.RunHeadless({"--autopilot", "--seconds", "210", "--dump", out.string()});
     ASSERT_EQ(r.status, 0) << r.err;
     const nlohmann::json end = GameRun::ReadJson(out);
     ASSERT_TRUE(end.is_object());
@@ -22,7 +23,8 @@ TEST(AutopilotMenusRunTest, PressesFromTheMenuIntoALevelAndOnToTheNext)
     const std::vector<std::string> steps = {"load scene : Menu", "autopilot: pressing PrivacyOK", "autopilot: pressing BTN_PLAY",
         "load scene : Upgrade", "autopilot: pressing BTN_PLAY", "load scene : LevelSelection", "autopilot: pressing LevelButton1",
         "load scene : Level1", "LevelComplete Here", "autopilot: pressing LC_Next", "load scene : Upgrade",
-        "autopilot: pressing LevelButton2", "load scene : Level2"};
+        "autopilot: pressing LevelButton2", "load scene : Level2", "LevelComplete Here", "autopilot: pressing LC_Next",
+        "load scene : Upgrade", "autopilot: pressing LevelButton3", "load scene : Level3"};
     const nlohmann::json& log = end["log"];
     size_t at = 0;
     for (const std::string& step : steps) {
@@ -33,7 +35,7 @@ TEST(AutopilotMenusRunTest, PressesFromTheMenuIntoALevelAndOnToTheNext)
     }
     // Only open levels are pressed: never one beyond the levels unlocked by the end.
     const int unlocked = end["store"]["UnloackedLevelsCount"].get<int>();
-    EXPECT_GE(unlocked, 2);
+    EXPECT_GE(unlocked, 3);
     for (int n = unlocked + 1; n <= 11; ++n)
         EXPECT_EQ(CountLines(end, "autopilot: pressing LevelButton" + std::to_string(n)), 0) << n;
     EXPECT_EQ(CountLines(end, "Hit Something"), 0);
