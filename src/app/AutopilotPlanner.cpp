@@ -490,11 +490,11 @@ int NextSpot(Vec2 inFrom, float inHeading, const std::vector<Vec2>& inSpots, Vec
         const float off = std::fabs(std::remainder(std::atan2(to.x, to.y) * 57.2957795f - inHeading, 360.0f));
         float cost = glm::length(to) + inTurnCost * off + rest[((masks - 1) & ~(size_t(1) << i)) * n + i];
         // A spot behind the boat, or off to the side nearer than an arc of its circle would reach, takes a
-        // loop to come round to: half a circle more.
+        // loop to come round to: about three quarters of the circle more.
         const float h = inHeading / cRad;
         const float across = std::fabs(glm::dot(to, RightOf(Forward(h))));
         if (glm::dot(to, Forward(h)) <= 0.0f || 2.0f * across * inTurnRadius > glm::dot(to, to))
-            cost += 3.14159265f * inTurnRadius;
+            cost += 1.5f * 3.14159265f * inTurnRadius;
         if (cost < bestCost) {
             bestCost = cost;
             best = int(i);

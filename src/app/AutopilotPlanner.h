@@ -121,8 +121,8 @@ std::vector<eng::Vec2> Plan(const Grid& inGrid, eng::Vec2 inFrom, eng::Vec2 inTo
 
 // Which spot to make for next: the first of the shortest round from inFrom through every one of inSpots (the
 // first 16 of them at the most) and on to inEnd, by straight lines, the first leg costing inTurnCost metres a
-// degree it turns away from inHeading (degrees, clockwise from +y) as well, and half a circle of inTurnRadius
-// more when no arc of that circle reaches it (behind the boat, or close beside it). -1 when inSpots is empty.
+// degree it turns away from inHeading (degrees, clockwise from +y) as well, and three quarters of a circle of
+// inTurnRadius more when no arc of that circle reaches it (behind the boat, or close beside it). -1 when inSpots is empty.
 int NextSpot(eng::Vec2 inFrom, float inHeading, const std::vector<eng::Vec2>& inSpots, eng::Vec2 inEnd, float inTurnCost,
     float inTurnRadius);
 
