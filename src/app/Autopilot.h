@@ -87,11 +87,11 @@ private:
     bool Resolve();
     bool Read(View& outView) const;
     void ChooseGoal(const View& inView);
+    // The tightest circle the ways bend on: the boat's at about its cruise, as it has shown it.
+    float PlanRadius() const;
     // The way from the boat to inTo round everything solid and the spots but inSpot: one it can steer from
     // where it points, arriving along inArrive when given; failing that, the turning points round each
     // obstacle in turn where every leg of them keeps clear, else a way over the grid.
-    // The tightest circle the ways bend on: the boat's at about its cruise, as it has shown it.
-    float PlanRadius() const;
     std::vector<eng::Vec2> Way(const View& inView, eng::Vec2 inTo, int inSpot, std::optional<eng::Vec2> inArrive = {}) const;
     // The way into the end point: run in along its length from behind when that side is open, else from
     // the open side cheapest to reach, lined up before its run-in.

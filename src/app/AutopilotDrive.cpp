@@ -1,6 +1,6 @@
 // Driving along a way: pure pursuit with the speed falling to arrive at its end and before its bends,
-// coming round on the clearer side when far off course, steering or braking clear of anything solid the path ahead meets,
-// backing off, and the finger on the wheel.
+// coming round on the clearer side when far off course, steering or braking clear of anything solid the
+// path ahead meets, backing off, and the finger on the wheel.
 #include "app/Autopilot.h"
 
 #include "app/AutopilotHandling.h"

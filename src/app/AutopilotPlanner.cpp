@@ -194,14 +194,19 @@ float Turned(float inFrom, float inTo, int inSide)
 }
 } // namespace
 
+bool Field::Passable(Vec2 inP, float inClear, float inClearBefore) const
+{
+    // Nearer than the hard clearance only on the way out of it, or close to the goal; never inside.
+    return inClear > 0.0f
+        && (inClear >= mClear.hard || inClear >= inClearBefore || glm::length(inP - mGoal) <= mClear.hard + 2.0f * mGrid.mCell);
+}
+
 bool Field::Open(Vec2 inFrom, const std::vector<Vec2>& inPoints) const
 {
-    const float nearGoal = mClear.hard + 2.0f * mGrid.mCell;
     float clearBefore = mGrid.At(inFrom);
     for (Vec2 q : inPoints) {
         const float c = mGrid.At(q);
-        // Nearer than the hard clearance only on the way out of it, or close to the goal; never inside.
-        if (c <= 0.0f || (c < mClear.hard && c < clearBefore && glm::length(q - mGoal) > nearGoal))
+        if (!Passable(q, c, clearBefore))
             return false;
         clearBefore = c;
     }
@@ -319,7 +324,6 @@ std::vector<Vec2> Field::CourseFrom(Vec2 inP, float inHeading, const Steering& i
     using Entry = std::pair<float, int>;
     std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open;
     open.push({CostAt(inP), 0});
-    const float nearGoal = mClear.hard + 2.0f * mGrid.mCell;
     for (int looked = 0; !open.empty() && looked < inSteering.budget; ++looked) {
         const int at = open.top().second;
         open.pop();
@@ -349,23 +353,20 @@ std::vector<Vec2> Field::CourseFrom(Vec2 inP, float inHeading, const Steering& i
         for (const Bend& bend : bends) {
             if (n.run < inSteering.runOn && bend.hard)
                 continue;
-            const float turn = bend.curvature * cStepLength * 57.29578f / float(cSamples); // per sample
+            const float turn = bend.curvature * cStepLength * cRad / float(cSamples); // per sample
             Vec2 p = n.p;
             float heading = n.heading, cost = n.cost + bend.cost;
             float clearBefore = mGrid.At(p);
-            bool open_ = true;
-            for (int k = 0; k < cSamples && open_; ++k) {
-                const float h = (heading + 0.5f * turn) / 57.29578f; // the chord of each sample's arc
-                p += Vec2(std::sin(h), std::cos(h)) * (cStepLength / float(cSamples));
+            bool passable = true;
+            for (int k = 0; k < cSamples && passable; ++k) {
+                p += Forward((heading + 0.5f * turn) / cRad) * (cStepLength / float(cSamples)); // each sample's chord
                 heading += turn;
                 const float c = mGrid.At(p);
-                // Nearer than the hard clearance only on the way out of it, or close to the goal; never inside.
-                if (c <= 0.0f || (c < mClear.hard && c < clearBefore && glm::length(p - mGoal) > nearGoal))
-                    open_ = false;
+                passable = Passable(p, c, clearBefore);
                 clearBefore = c;
                 cost += Factor(p, c) * (cStepLength / float(cSamples));
             }
-            if (!open_ || !mGrid.Inside(p))
+            if (!passable || !mGrid.Inside(p))
                 continue;
             const float toGo = CostAt(p);
             if (toGo >= cNone)
@@ -487,7 +488,7 @@ int NextSpot(Vec2 inFrom, float inHeading, const std::vector<Vec2>& inSpots, Vec
     float bestCost = 1e30f;
     for (size_t i = 0; i < n; ++i) {
         const Vec2 to = inSpots[i] - inFrom;
-        const float off = std::fabs(std::remainder(std::atan2(to.x, to.y) * 57.2957795f - inHeading, 360.0f));
+        const float off = std::fabs(std::remainder(std::atan2(to.x, to.y) * cRad - inHeading, 360.0f));
         float cost = glm::length(to) + inTurnCost * off + rest[((masks - 1) & ~(size_t(1) << i)) * n + i];
         // A spot behind the boat, or off to the side nearer than an arc of its circle would reach, takes a
         // loop to come round to: about three quarters of the circle more.

@@ -100,6 +100,8 @@ private:
     // The rest of the way from a state straight to the goal, when it is short and open: a single arc (any
     // heading at the goal) or the shortest turn, straight and turn that arrives lined up.
     bool Finish(eng::Vec2 inP, float inHeading, const Steering& inSteering, std::vector<eng::Vec2>& outRest) const;
+    // Whether a point of a way with this clearance may be entered from one with inClearBefore.
+    bool Passable(eng::Vec2 inP, float inClear, float inClearBefore) const;
     // Whether every point of inPoints (a metre apart, from inFrom on) keeps to the clearance rules.
     bool Open(eng::Vec2 inFrom, const std::vector<eng::Vec2>& inPoints) const;
     // What nearness to things and the circles to avoid add to a metre of way at inP.
@@ -122,7 +124,8 @@ std::vector<eng::Vec2> Plan(const Grid& inGrid, eng::Vec2 inFrom, eng::Vec2 inTo
 // Which spot to make for next: the first of the shortest round from inFrom through every one of inSpots (the
 // first 16 of them at the most) and on to inEnd, by straight lines, the first leg costing inTurnCost metres a
 // degree it turns away from inHeading (degrees, clockwise from +y) as well, and three quarters of a circle of
-// inTurnRadius more when no arc of that circle reaches it (behind the boat, or close beside it). -1 when inSpots is empty.
+// inTurnRadius more when no arc of that circle reaches it (behind the boat, or close beside it). -1 when
+// inSpots is empty.
 int NextSpot(eng::Vec2 inFrom, float inHeading, const std::vector<eng::Vec2>& inSpots, eng::Vec2 inEnd, float inTurnCost,
     float inTurnRadius);
 
